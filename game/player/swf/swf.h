@@ -1,0 +1,81 @@
+// The SWF format library: read a movie file into plain data and write plain
+// data back into a movie file. No runtime, no Qt: the player, the builder,
+// the tools and the tests all use it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "types.h"
+
+namespace kestrimo::swf {
+
+// Bounds the reader enforces on untrusted input.
+constexpr std::uint32_t kMinFileLength = 8;
+constexpr std::uint32_t kMaxFileLength = 64u * 1024u * 1024u;
+
+enum class ErrorKind {
+    Truncated,       // the data ends before a field or tag it announced
+    BadSignature,    // not FWS or CWS
+    BadLength,       // header length below 8 or above 64 MiB
+    CorruptZlib,     // the compressed body does not inflate
+    LengthMismatch,  // the body is not exactly as long as the header says
+    BadTag,          // a tag's contents contradict its own length or the format
+    Unsupported,     // a valid construct this library does not handle
+    Io,              // the file could not be read
+};
+
+const char* toString(ErrorKind kind);
+
+// Where and why reading failed. `offset` counts bytes in the uncompressed
+// file (header included); `tagCode` is -1 when no tag was being read.
+struct Error {
+    ErrorKind kind = ErrorKind::BadTag;
+    std::string what;
+    int tagCode = -1;
+    std::size_t offset = 0;
+
+    // One line for people: "<kind> at offset N (tag T): what".
+    std::string message() const;
+};
+
+template <class T>
+class Result {
+public:
+    Result(T value) : v_(std::move(value)) {}
+    Result(Error error) : v_(std::move(error)) {}
+    bool ok() const { return v_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    T& value() { return std::get<0>(v_); }
+    const T& value() const { return std::get<0>(v_); }
+    T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    const Error& error() const { return std::get<1>(v_); }
+
+private:
+    std::variant<T, Error> v_;
+};
+
+// Parses a whole movie file (FWS or CWS).
+Result<Movie> read(std::span<const std::uint8_t> file);
+Result<Movie> readFile(const std::string& path);
+
+// Serialises a movie. Compressed movies get a zlib stream at the highest
+// compression level; the output depends only on `movie`.
+Bytes write(const Movie& movie);
+
+// Bitmap payload helpers for the player: decode a lossless bitmap to
+// premultiplied ARGB32 rows (width*height pixels, 0xAARRGGBB), bounded by its
+// declared size; inflate a JPEG3 alpha plane (width*height bytes).
+Result<std::vector<std::uint32_t>> decodeLossless(const DefineBitsLossless& bitmap);
+Result<Bytes> inflateExactly(std::span<const std::uint8_t> zlibData, std::size_t expectedSize);
+
+// Compresses with zlib at the highest level (used by writers of bitmaps).
+Bytes deflate(std::span<const std::uint8_t> data);
+
+}  // namespace kestrimo::swf
