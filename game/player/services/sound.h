@@ -1,0 +1,158 @@
+// Event sounds: the movie's sounds decoded to PCM once, and a mixer that
+// applies the event-sound rules and produces 44,100 Hz stereo.
+//
+// The mixer knows sounds, not clips: a sound started by a frame or a button
+// plays on after the clip that started it is gone. The core calls start() as
+// frames and buttons fire and mix() (or advance() when there is no audio
+// device) once a tick, so that "is it still playing" follows game time.
+//
+// Not thread-safe: start(), mix() and advance() run on the player's thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/player/swf/types.h"
+
+namespace kestrimo::player {
+
+constexpr int kMixRate = 44100;
+constexpr int kMixChannels = 2;
+constexpr std::size_t kFramesPerTick = 1470;  // 44,100 / 30
+// A loop count at or above this plays for as long as the game runs.
+constexpr std::uint16_t kLoopForever = 32767;
+// Upper bound on a decoded sound, whatever its header declares (10 minutes
+// at 44.1 kHz): a hostile header must not make us allocate without limit.
+constexpr std::uint32_t kMaxSoundFrames = 44100u * 600u;
+
+enum class SoundStatus {
+    Ok,
+    Unsupported,  // a format we do not decode (ADPCM, Nellymoser, Speex)
+    Corrupt,      // the data does not decode, or is shorter than its header says
+    TooLong,      // the declared length is past kMaxSoundFrames
+};
+
+const char* toString(SoundStatus status);
+
+// A sound as PCM. On any status but Ok, `samples` is empty: the sound is
+// silent but still "plays" for no time, so scripts never see a difference.
+struct DecodedSound {
+    std::uint16_t id = 0;
+    SoundStatus status = SoundStatus::Ok;
+    std::string error;            // for people; empty when Ok
+    double sampleRate = kMixRate; // 5512.5, 11025, 22050 or 44100
+    int channels = 1;             // 1 or 2
+    std::vector<std::int16_t> samples;  // interleaved when stereo
+
+    std::size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
+};
+
+// Decodes one sound. MP3 goes through mpg123's feed interface; uncompressed
+// formats (0 and 3, 8 or 16 bit) are converted directly. The result holds at
+// most the declared sample count; the MP3 decoder's lead-in given by the
+// sound's seek-samples field is skipped. Never throws on bad data.
+DecodedSound decodeSound(const swf::DefineSound& sound);
+
+// The movie's sounds by id, each decoded on first use (or all at once with
+// decodeAll(), to keep the decoding out of the ticks).
+class SoundLibrary {
+public:
+    void add(const swf::DefineSound& sound);  // replaces a sound of the same id
+    bool contains(std::uint16_t id) const;
+    std::size_t size() const { return entries_.size(); }
+    // nullptr for an unknown id; a failed decode is returned with its status.
+    std::shared_ptr<const DecodedSound> get(std::uint16_t id);
+    void decodeAll();
+
+private:
+    struct Entry {
+        swf::DefineSound definition;  // dropped once decoded
+        std::shared_ptr<const DecodedSound> decoded;
+    };
+    std::map<std::uint16_t, Entry> entries_;
+};
+
+enum class StartResult {
+    Started,
+    Stopped,         // the stop flag: every instance of the sound stopped, nothing started
+    AlreadyPlaying,  // the no-multiple flag and an instance is playing
+    UnknownSound,    // no such sound in the library
+    Silent,          // the sound did not decode (or is empty): nothing to play
+};
+
+struct SoundLogEntry {
+    enum class Kind { Started, Stopped, Skipped, Finished };
+    Kind kind = Kind::Started;
+    std::uint16_t soundId = 0;
+    std::uint64_t atFrame = 0;  // mixer position (output frames) when it happened
+    bool operator==(const SoundLogEntry&) const = default;
+};
+
+class SoundMixer {
+public:
+    // At most this many sounds at once; starting another drops the oldest.
+    static constexpr std::size_t kMaxVoices = 32;
+    // The log keeps only the newest entries.
+    static constexpr std::size_t kMaxLogEntries = 1024;
+
+    explicit SoundMixer(SoundLibrary& library) : library_(library) {}
+
+    // Applies the event-sound rules of `info`:
+    // - syncStop: stops every playing instance of the sound, starts nothing;
+    // - syncNoMultiple: starts nothing while an instance plays;
+    // - loopCount: plays that many times (absent or 0: once; kLoopForever: forever);
+    // - inPoint/outPoint: in 44.1 kHz sample positions from the sound's start,
+    //   whatever its own rate; each loop plays from in to out;
+    // - envelope: levels 0..32768 per channel at 44.1 kHz positions, linear between.
+    StartResult start(std::uint16_t soundId, const swf::SoundInfo& info);
+    void stop(std::uint16_t soundId);
+    void stopAll();
+
+    int playingCount(std::uint16_t soundId) const;
+    int playingCount() const { return static_cast<int>(voices_.size()); }
+
+    // Writes `frames` frames of interleaved 44.1 kHz stereo to `out`, adding
+    // every playing sound (saturating), and moves time on by as much.
+    void mix(std::int16_t* out, std::size_t frames);
+    // Moves time on exactly as mix() does, without producing samples.
+    void advance(std::size_t frames);
+
+    std::uint64_t position() const { return position_; }
+    const std::deque<SoundLogEntry>& log() const { return log_; }
+    void clearLog() { log_.clear(); }
+
+private:
+    struct Voice;
+    void run(std::int16_t* out, std::size_t frames);
+    void record(SoundLogEntry::Kind kind, std::uint16_t soundId);
+
+    SoundLibrary& library_;
+    std::vector<std::shared_ptr<Voice>> voices_;
+    std::deque<SoundLogEntry> log_;
+    std::uint64_t position_ = 0;
+};
+
+// Where mixed audio goes: a device adapter at the edge, or nowhere.
+class AudioOut {
+public:
+    virtual ~AudioOut() = default;
+    // `frames` frames of interleaved 44.1 kHz stereo.
+    virtual void write(const std::int16_t* samples, std::size_t frames) = 0;
+};
+
+// Discards the audio, counting it (the game runs silent without a device).
+class NullAudioOut final : public AudioOut {
+public:
+    void write(const std::int16_t*, std::size_t frames) override { framesWritten_ += frames; }
+    std::uint64_t framesWritten() const { return framesWritten_; }
+
+private:
+    std::uint64_t framesWritten_ = 0;
+};
+
+}  // namespace kestrimo::player
