@@ -78,4 +78,13 @@ Result<Bytes> inflateExactly(std::span<const std::uint8_t> zlibData, std::size_t
 // Compresses with zlib at the highest level (used by writers of bitmaps).
 Bytes deflate(std::span<const std::uint8_t> data);
 
+// The tag code a tag is written with (its version picks among DefineShape
+// 1-4, PlaceObject2/3 and the like; UnknownTag keeps its own).
+std::uint16_t tagCodeOf(const Tag& tag);
+
+// Notes on raw action bytes: DoAction::actions and ButtonCondAction::actions
+// hold the action records without the closing zero byte, which the writer
+// adds and the reader removes. PlaceObject::clipActions is the whole
+// clip-actions field, byte for byte.
+
 }  // namespace kestrimo::swf

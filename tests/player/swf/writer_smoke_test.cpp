@@ -1,0 +1,59 @@
+// The writer's header and the layout of a minimal movie, checked byte by byte.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include "game/player/swf/swf.h"
+
+namespace swf = kestrimo::swf;
+
+namespace {
+
+swf::Movie minimalMovie(bool compressed) {
+    swf::Movie m;
+    m.compressed = compressed;
+    m.version = 11;
+    m.frameSize = {0, 12800, 0, 9600};
+    m.frameRate = 30 << 8;
+    m.frameCount = 1;
+    m.tags = {swf::FileAttributes{}, swf::SetBackgroundColor{{255, 255, 255, 255}}, swf::ShowFrame{},
+              swf::End{}};
+    return m;
+}
+
+// Frame RECT for 0..12800 x 0..9600: 15-bit fields (12800 needs 14 bits plus
+// a sign bit), 5 + 4 * 15 = 65 bits, so 9 bytes.
+const swf::Bytes kPlainBody = {
+    0x78, 0x00, 0x06, 0x40, 0x00, 0x00, 0x12, 0xC0, 0x00,  // RECT
+    0x00, 0x1E,                                            // 30.0 frames a second
+    0x01, 0x00,                                            // one frame
+    0x44, 0x11, 0x00, 0x00, 0x00, 0x00,                    // FileAttributes, flags 0
+    0x43, 0x02, 0xFF, 0xFF, 0xFF,                          // SetBackgroundColor white
+    0x40, 0x00,                                            // ShowFrame
+    0x00, 0x00,                                            // End
+};
+
+}  // namespace
+
+TEST(SwfWriter, UncompressedMovieLayout) {
+    const swf::Bytes file = swf::write(minimalMovie(false));
+    swf::Bytes expected = {'F', 'W', 'S', 11};
+    const auto length = static_cast<std::uint32_t>(8 + kPlainBody.size());
+    for (int i = 0; i < 4; ++i) expected.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    expected.insert(expected.end(), kPlainBody.begin(), kPlainBody.end());
+    EXPECT_EQ(file, expected);
+}
+
+TEST(SwfWriter, CompressedBodyInflatesToThePlainBody) {
+    const swf::Bytes file = swf::write(minimalMovie(true));
+    ASSERT_GT(file.size(), 10u);
+    EXPECT_EQ(file[0], 'C');
+    EXPECT_EQ(file[8], 0x78);
+    EXPECT_EQ(file[9], 0xDA);  // level 9
+    swf::Bytes plain(kPlainBody.size() + 16);
+    uLongf plainSize = plain.size();
+    ASSERT_EQ(uncompress(plain.data(), &plainSize, file.data() + 8, file.size() - 8), Z_OK);
+    plain.resize(plainSize);
+    EXPECT_EQ(plain, kPlainBody);
+    EXPECT_EQ(swf::write(minimalMovie(true)), file);
+}
