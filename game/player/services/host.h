@@ -60,15 +60,14 @@ public:
 
     // Debug output; goes nowhere unless a sink is set. The sink is not owned.
     void trace(std::string_view line);
-    void setTraceSink(TraceSink* sink) { sink_ = sink ? sink : &nullSink_; }
+    void setTraceSink(TraceSink* sink) { sink_ = sink; }
 
 private:
     bool useCodepage_ = false;
     bool showMenu_ = true;
     std::vector<Command> commands_;
     CommandHandler handler_;
-    NullTraceSink nullSink_;
-    TraceSink* sink_ = &nullSink_;
+    TraceSink* sink_ = nullptr;  // none: trace goes nowhere
 };
 
 }  // namespace kestrimo::player

@@ -1,0 +1,135 @@
+#include "game/player/net/http_form_poster.h"
+
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace kestrimo::player {
+
+QByteArray encodeForm(const FormFields& fields) {
+    QUrlQuery query;
+    for (const auto& [name, value] : fields.items())
+        query.addQueryItem(QString::fromStdString(name), QString::fromStdString(value));
+    // QUrlQuery leaves '+' as it is, and a form decoder would read it as a
+    // space; spaces themselves come out as %20, so every '+' left is data.
+    QByteArray body = query.query(QUrl::FullyEncoded).toUtf8();
+    body.replace("+", "%2B");
+    return body;
+}
+
+FormFields decodeForm(const QByteArray& body) {
+    QByteArray text = body;
+    while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
+    text.replace("+", "%20");  // form encoding writes spaces as '+'
+    QUrlQuery query;
+    query.setQuery(QString::fromUtf8(text));
+    FormFields fields;
+    for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (name.isEmpty()) continue;
+        fields.set(name.toStdString(), value.toStdString());
+    }
+    return fields;
+}
+
+HttpFormPoster::HttpFormPoster(QObject* parent) : HttpFormPoster(Options{}, parent) {}
+
+HttpFormPoster::HttpFormPoster(Options options, QObject* parent)
+    : QObject(parent), options_(options), manager_(new QNetworkAccessManager(this)) {}
+
+// Posts still in flight are dropped without an answer: their replies go with
+// the manager, and the connections to this object are cut first.
+HttpFormPoster::~HttpFormPoster() = default;
+
+namespace {
+
+enum class Ending { Open, TooLarge, TimedOut };
+
+struct Exchange {
+    QByteArray body;
+    Ending ending = Ending::Open;
+    FormPoster::Done done;
+};
+
+}  // namespace
+
+void HttpFormPoster::post(const std::string& url, const FormFields& fields, Done done) {
+    const QUrl target(QString::fromStdString(url), QUrl::StrictMode);
+    const QString scheme = target.scheme().toLower();
+    if (!target.isValid() || target.host().isEmpty() || (scheme != "http" && scheme != "https")) {
+        PostResult result;
+        result.status = PostStatus::BadUrl;
+        result.error = "not an http address: " + url;
+        // Answer later, never from inside post().
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+        return;
+    }
+
+    QNetworkRequest request(target);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    QNetworkReply* reply = manager_->post(request, encodeForm(fields));
+
+    auto exchange = std::make_shared<Exchange>();
+    exchange->done = std::move(done);
+    const std::int64_t maxBytes = options_.maxReplyBytes;
+
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, [reply, exchange] {
+        if (exchange->ending == Ending::Open) exchange->ending = Ending::TimedOut;
+        reply->abort();
+    });
+    timer->start(options_.timeoutMs);
+
+    // A declared length past the bound fails before any body is read.
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, exchange, maxBytes] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes && exchange->ending == Ending::Open) {
+            exchange->ending = Ending::TooLarge;
+            reply->abort();
+        }
+    });
+    auto readSome = [reply, exchange, maxBytes] {
+        if (exchange->ending != Ending::Open) return;
+        const QByteArray chunk = reply->read(maxBytes - exchange->body.size() + 1);
+        exchange->body += chunk;
+        if (exchange->body.size() > maxBytes) {
+            exchange->ending = Ending::TooLarge;
+            exchange->body.clear();
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, readSome);
+
+    connect(reply, &QNetworkReply::finished, this, [reply, exchange, readSome, url] {
+        reply->deleteLater();
+        readSome();
+        PostResult result;
+        result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (exchange->ending == Ending::TooLarge) {
+            result.status = PostStatus::ReplyTooLarge;
+            result.error = "the reply from " + url + " is too large";
+        } else if (exchange->ending == Ending::TimedOut) {
+            result.status = PostStatus::TimedOut;
+            result.error = "no answer in time from " + url;
+        } else if (result.httpStatus >= 400) {
+            result.status = PostStatus::HttpError;
+            result.error = "HTTP " + std::to_string(result.httpStatus) + " from " + url;
+        } else if (reply->error() != QNetworkReply::NoError) {
+            result.status = PostStatus::NetworkError;
+            result.error = reply->errorString().toStdString();
+        } else {
+            result.reply = decodeForm(exchange->body);
+        }
+        auto done = std::move(exchange->done);
+        if (done) done(std::move(result));
+    });
+}
+
+}  // namespace kestrimo::player

@@ -1,0 +1,32 @@
+#include "game/player/services/keys.h"
+
+namespace kestrimo::player {
+
+void KeyState::down(int code) {
+    if (!valid(code)) return;
+    // Auto-repeat sends downs for a held key: only an up-to-down change is a press.
+    if (!live_.test(code)) pressesSinceSample_.set(code);
+    live_.set(code);
+}
+
+void KeyState::up(int code) {
+    if (valid(code)) live_.reset(code);
+}
+
+void KeyState::releaseAll() { live_.reset(); }
+
+void KeyState::sample() {
+    snapshot_ = live_;
+    snapshotPresses_ = pressesSinceSample_;
+    pressesSinceSample_.reset();
+}
+
+bool KeyState::isDown(int code) const { return valid(code) && snapshot_.test(code); }
+
+bool KeyState::pressedSinceLastSample(int code) const {
+    return valid(code) && snapshotPresses_.test(code);
+}
+
+bool KeyState::isHeldNow(int code) const { return valid(code) && live_.test(code); }
+
+}  // namespace kestrimo::player

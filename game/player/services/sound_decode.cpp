@@ -1,0 +1,193 @@
+// Turning a DefineSound into PCM: MP3 through mpg123, uncompressed formats
+// directly. Sound data comes from the movie file and is untrusted: lengths
+// are checked against the header and the decoded length is bounded.
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "game/player/services/sound.h"
+
+namespace kestrimo::player {
+
+namespace {
+
+// An MP3's last frame may be cut short or padded: this much shortfall
+// against the declared length is still a whole sound (two MPEG-1 frames).
+constexpr std::size_t kMp3LengthSlack = 2 * 1152;
+
+double rateOf(std::uint8_t code) {
+    switch (code) {
+        case 0: return 5512.5;
+        case 1: return 11025;
+        case 2: return 22050;
+        default: return 44100;
+    }
+}
+
+DecodedSound failed(const swf::DefineSound& sound, SoundStatus status, std::string why) {
+    DecodedSound out;
+    out.id = sound.id;
+    out.status = status;
+    out.error = "sound " + std::to_string(sound.id) + ": " + std::move(why);
+    out.sampleRate = rateOf(sound.rate);
+    out.channels = sound.stereo ? 2 : 1;
+    return out;
+}
+
+DecodedSound decodeUncompressed(const swf::DefineSound& sound) {
+    DecodedSound out;
+    out.id = sound.id;
+    out.sampleRate = rateOf(sound.rate);
+    out.channels = sound.stereo ? 2 : 1;
+    const std::size_t bytesPerSample = sound.is16Bit ? 2 : 1;
+    const std::size_t values = std::size_t{sound.sampleCount} * out.channels;
+    if (sound.data.size() < values * bytesPerSample)
+        return failed(sound, SoundStatus::Corrupt,
+                      "data holds " + std::to_string(sound.data.size()) + " bytes, header says " +
+                          std::to_string(values * bytesPerSample));
+    out.samples.resize(values);
+    const std::uint8_t* p = sound.data.data();
+    for (std::size_t i = 0; i < values; ++i) {
+        if (sound.is16Bit) {
+            // Both formats are stored little-endian on every platform we run on.
+            out.samples[i] = static_cast<std::int16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+        } else {
+            out.samples[i] = static_cast<std::int16_t>((int(p[i]) - 128) * 256);
+        }
+    }
+    return out;
+}
+
+struct Mpg123Handle {
+    mpg123_handle* h = nullptr;
+    ~Mpg123Handle() {
+        if (h) mpg123_delete(h);
+    }
+};
+
+DecodedSound decodeMp3(const swf::DefineSound& sound) {
+    // The body starts with a signed 16-bit count of decoded samples to skip
+    // (the encoder's and decoder's lead-in), then MPEG frames.
+    if (sound.data.size() < 2) return failed(sound, SoundStatus::Corrupt, "no MP3 data");
+    const int seek = static_cast<std::int16_t>(sound.data[0] | (sound.data[1] << 8));
+    std::size_t toSkip = seek > 0 ? std::size_t(seek) : 0;
+
+    static std::once_flag initOnce;
+    std::call_once(initOnce, [] { mpg123_init(); });  // a no-op on newer releases
+
+    int err = MPG123_OK;
+    Mpg123Handle m;
+    m.h = mpg123_new(nullptr, &err);
+    if (!m.h) return failed(sound, SoundStatus::Corrupt, "decoder: " + std::string(mpg123_plain_strerror(err)));
+    mpg123_param(m.h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    // The lead-in is skipped by the seek field alone, so that a stream with an
+    // encoder's info frame does not lose it twice.
+    mpg123_param(m.h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+    mpg123_format_none(m.h);
+    const long* rates = nullptr;
+    std::size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (std::size_t i = 0; i < rateCount; ++i)
+        mpg123_format(m.h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_open_feed(m.h) != MPG123_OK)
+        return failed(sound, SoundStatus::Corrupt, mpg123_strerror(m.h));
+    if (mpg123_feed(m.h, sound.data.data() + 2, sound.data.size() - 2) != MPG123_OK)
+        return failed(sound, SoundStatus::Corrupt, mpg123_strerror(m.h));
+
+    DecodedSound out;
+    out.id = sound.id;
+    out.sampleRate = rateOf(sound.rate);
+    out.channels = sound.stereo ? 2 : 1;
+    bool formatKnown = false;
+    const std::size_t wantFrames = sound.sampleCount;
+    std::vector<unsigned char> buffer(16384);
+    for (;;) {
+        std::size_t got = 0;
+        const int ret = mpg123_read(m.h, buffer.data(), buffer.size(), &got);
+        if (ret == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0, encoding = 0;
+            mpg123_getformat(m.h, &rate, &channels, &encoding);
+            if (formatKnown && (channels != out.channels || double(rate) != out.sampleRate))
+                return failed(sound, SoundStatus::Corrupt, "format changes inside the sound");
+            if (channels < 1 || channels > 2 || rate <= 0)
+                return failed(sound, SoundStatus::Corrupt, "bad stream format");
+            // The stream's own format wins over the header's.
+            out.channels = channels;
+            out.sampleRate = double(rate);
+            formatKnown = true;
+            continue;
+        }
+        if (ret == MPG123_ERR) return failed(sound, SoundStatus::Corrupt, mpg123_strerror(m.h));
+        if (got > 0 && formatKnown) {
+            const auto* values = reinterpret_cast<const std::int16_t*>(buffer.data());
+            std::size_t count = got / sizeof(std::int16_t);
+            std::size_t skipNow = std::min(count, toSkip * out.channels);
+            toSkip -= skipNow / out.channels;
+            out.samples.insert(out.samples.end(), values + skipNow, values + count);
+            if (out.frames() >= wantFrames) break;  // the declared length bounds the decode
+        }
+        if (ret == MPG123_NEED_MORE || ret == MPG123_DONE) break;
+        if (ret != MPG123_OK) return failed(sound, SoundStatus::Corrupt, mpg123_plain_strerror(ret));
+    }
+    if (out.frames() + kMp3LengthSlack < wantFrames)
+        return failed(sound, SoundStatus::Corrupt,
+                      "decoded " + std::to_string(out.frames()) + " samples, header says " +
+                          std::to_string(wantFrames));
+    out.samples.resize(std::min(out.frames(), wantFrames) * out.channels);
+    return out;
+}
+
+}  // namespace
+
+const char* toString(SoundStatus status) {
+    switch (status) {
+        case SoundStatus::Ok: return "ok";
+        case SoundStatus::Unsupported: return "unsupported format";
+        case SoundStatus::Corrupt: return "corrupt";
+        case SoundStatus::TooLong: return "too long";
+    }
+    return "unknown";
+}
+
+DecodedSound decodeSound(const swf::DefineSound& sound) {
+    if (sound.sampleCount > kMaxSoundFrames)
+        return failed(sound, SoundStatus::TooLong,
+                      "declares " + std::to_string(sound.sampleCount) + " samples");
+    if (sound.rate > 3) return failed(sound, SoundStatus::Corrupt, "bad rate code");
+    switch (sound.format) {
+        case swf::SoundFormat::UncompressedNative:
+        case swf::SoundFormat::UncompressedLittleEndian:
+            return decodeUncompressed(sound);
+        case swf::SoundFormat::Mp3:
+            return decodeMp3(sound);
+        default:
+            return failed(sound, SoundStatus::Unsupported,
+                          "format " + std::to_string(int(sound.format)) + " is not decoded");
+    }
+}
+
+void SoundLibrary::add(const swf::DefineSound& sound) {
+    entries_[sound.id] = Entry{sound, nullptr};
+}
+
+bool SoundLibrary::contains(std::uint16_t id) const { return entries_.count(id) != 0; }
+
+std::shared_ptr<const DecodedSound> SoundLibrary::get(std::uint16_t id) {
+    auto it = entries_.find(id);
+    if (it == entries_.end()) return nullptr;
+    Entry& entry = it->second;
+    if (!entry.decoded) {
+        entry.decoded = std::make_shared<const DecodedSound>(decodeSound(entry.definition));
+        swf::Bytes().swap(entry.definition.data);  // the encoded bytes are not needed again
+    }
+    return entry.decoded;
+}
+
+void SoundLibrary::decodeAll() {
+    for (auto& [id, entry] : entries_) get(id);
+}
+
+}  // namespace kestrimo::player
