@@ -1,0 +1,392 @@
+#include "movie_art.h"
+
+#include <QPaintDevice>
+#include <QtGlobal>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+#include "bitmaps.h"
+#include "color.h"
+#include "filters.h"
+#include "shape_parts.h"
+#include "styles.h"
+
+namespace kestrimo::player::render {
+
+namespace {
+
+// Colour-transformed copies of bitmaps kept at once. Tints are few and
+// short-lived (a fade lasts a handful of ticks), so a small set is enough.
+constexpr std::size_t kTintedCacheSize = 16;
+// Filter layers bigger than this are not made; the node draws unfiltered.
+constexpr qint64 kMaxLayerPixels = 4096LL * 4096LL;
+
+double scaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
+
+struct ShapeEntry {
+    swf::DefineShape def;
+    std::optional<ShapeParts> parts;
+};
+
+struct BitmapEntry {
+    std::variant<swf::DefineBitsLossless, swf::DefineBitsJpeg> def;
+    bool decoded = false;
+    QImage image;
+};
+
+struct TintedImage {
+    std::uint16_t bitmapId = 0;
+    ColorXform color;
+    QImage image;
+    std::uint64_t lastUse = 0;
+};
+
+// Per-draw settings handed down the tree.
+struct DrawContext {
+    double filterScale = 1;  // stage pixel to device pixel, for filter sizes
+};
+
+}  // namespace
+
+struct MovieArt::Impl {
+    std::unordered_map<std::uint16_t, ShapeEntry> shapes;
+    std::unordered_map<std::uint16_t, BitmapEntry> bitmaps;
+    std::optional<QColor> background;
+
+    // Caches filled in while drawing.
+    std::vector<TintedImage> tinted;
+    std::uint64_t useClock = 0;
+    std::unordered_set<std::string> warned;
+
+    void warnOnce(const std::string& key, const std::string& what) {
+        if (warned.insert(key).second)
+            qWarning("render: %s", what.c_str());
+    }
+
+    ShapeParts* partsOf(std::uint16_t id) {
+        auto it = shapes.find(id);
+        if (it == shapes.end()) {
+            warnOnce("shape " + std::to_string(id),
+                     "character " + std::to_string(id) + " is not a shape; drawn as nothing");
+            return nullptr;
+        }
+        if (!it->second.parts)
+            it->second.parts = convertShape(it->second.def);
+        return &*it->second.parts;
+    }
+
+    const QImage& decoded(std::uint16_t id) {
+        static const QImage none;
+        auto it = bitmaps.find(id);
+        if (it == bitmaps.end()) {
+            warnOnce("bitmap " + std::to_string(id),
+                     "bitmap " + std::to_string(id) + " is not in the movie; its fill is empty");
+            return none;
+        }
+        BitmapEntry& e = it->second;
+        if (!e.decoded) {
+            e.decoded = true;
+            DecodedBitmap d = std::visit([](const auto& def) { return decodeBitmap(def); }, e.def);
+            if (d.image.isNull())
+                warnOnce("bitmap " + std::to_string(id),
+                         "bitmap " + std::to_string(id) + " draws as nothing: " + d.error);
+            e.image = std::move(d.image);
+        }
+        return e.image;
+    }
+
+    // The bitmap under a colour transform that is not alpha-only.
+    QImage imageFor(std::uint16_t id, const ColorXform& color) {
+        const QImage& base = decoded(id);
+        if (base.isNull() || classify(color) == ColorXformKind::Identity)
+            return base;
+        ++useClock;
+        for (TintedImage& t : tinted) {
+            if (t.bitmapId == id && t.color == color) {
+                t.lastUse = useClock;
+                return t.image;
+            }
+        }
+        TintedImage fresh{id, color, apply(color, base), useClock};
+        if (tinted.size() < kTintedCacheSize) {
+            tinted.push_back(std::move(fresh));
+            return tinted.back().image;
+        }
+        auto oldest = std::min_element(tinted.begin(), tinted.end(),
+                                       [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+        *oldest = std::move(fresh);
+        return oldest->image;
+    }
+
+    QBrush brushFor(FillPart& part, const ColorXform& color, ColorXformKind kind) {
+        const bool bitmap = isBitmapFill(part.style.type);
+        if (kind == ColorXformKind::Identity) {
+            if (!part.plainBrushReady) {
+                part.plainBrush = fillBrush(part.style, color,
+                                            bitmap ? decoded(part.style.bitmapId) : QImage());
+                part.plainBrushReady = true;
+            }
+            return part.plainBrush;
+        }
+        return fillBrush(part.style, color, bitmap ? imageFor(part.style.bitmapId, color) : QImage());
+    }
+
+    // A clipped bitmap fill covers only the bitmap's own area.
+    const QPainterPath& pathFor(FillPart& part) {
+        if (!isClippedBitmapFill(part.style.type))
+            return part.path;
+        if (!part.clippedPathReady) {
+            const QImage& img = decoded(part.style.bitmapId);
+            if (!img.isNull()) {
+                QPainterPath area;
+                area.addRect(QRectF(0, 0, img.width(), img.height()));
+                part.clippedPath = part.path.intersected(toQTransform(part.style.matrix).map(area));
+            }
+            part.clippedPathReady = true;
+        }
+        return part.clippedPath;
+    }
+
+    void drawShape(QPainter& p, std::uint16_t id, const QTransform& toDevice, const ColorXform& color) {
+        ShapeParts* parts = partsOf(id);
+        if (!parts)
+            return;
+        ColorXform cx = color;
+        ColorXformKind kind = classify(cx);
+        const double opacity = p.opacity();
+        if (kind == ColorXformKind::AlphaOnly) {
+            if (cx.aMult <= 0)
+                return;
+            p.setOpacity(opacity * cx.aMult);
+            cx = ColorXform{};
+            kind = ColorXformKind::Identity;
+        }
+        p.setTransform(toDevice);
+        const double scale = scaleOf(toDevice);
+        const std::uint8_t version = shapes.at(id).def.version;
+        for (StyleGroup& g : parts->groups) {
+            for (FillPart& f : g.fills) {
+                const QBrush brush = brushFor(f, cx, kind);
+                if (brush.style() == Qt::NoBrush)
+                    continue;
+                if (isBitmapFill(f.style.type))
+                    p.setRenderHint(QPainter::SmoothPixmapTransform, isSmoothedBitmapFill(f.style.type));
+                p.fillPath(pathFor(f), brush);
+            }
+            for (LinePart& l : g.lines) {
+                QBrush brush;
+                if (l.style.fill) {
+                    const swf::FillStyle& fs = *l.style.fill;
+                    brush = fillBrush(fs, cx, isBitmapFill(fs.type) ? imageFor(fs.bitmapId, cx) : QImage());
+                } else {
+                    brush = QBrush(apply(cx, l.style.color));
+                }
+                if (brush.style() == Qt::NoBrush)
+                    continue;
+                p.strokePath(l.path, linePen(l.style, brush, scale, version));
+            }
+        }
+        p.setOpacity(opacity);
+    }
+
+    // Everything the fills of a mask's subtree cover, in device pixels.
+    void collectMask(const RenderNode& n, const QTransform& parentToDevice, QPainterPath& out, bool& any) {
+        const QTransform t = toQTransform(n.transform) * parentToDevice;
+        if (n.characterId != 0) {
+            if (ShapeParts* parts = partsOf(n.characterId)) {
+                QPainterPath mapped = t.map(maskPathOf(*parts));
+                out = any ? out.united(mapped) : std::move(mapped);
+                any = true;
+            }
+        }
+        for (const RenderNode& c : n.children)
+            collectMask(c, t, out, any);
+    }
+
+    void collectBounds(const RenderNode& n, const QTransform& parentToDevice, QRectF& out) {
+        const QTransform t = toQTransform(n.transform) * parentToDevice;
+        if (n.characterId != 0) {
+            auto it = shapes.find(n.characterId);
+            if (it != shapes.end()) {
+                const swf::Rect& r = it->second.def.bounds;
+                out |= t.mapRect(QRectF(QPointF(r.xMin, r.yMin), QPointF(r.xMax, r.yMax)).normalized());
+            }
+        }
+        for (const RenderNode& c : n.children)
+            collectBounds(c, t, out);
+    }
+
+    void drawNode(QPainter& p, const RenderNode& n, const QTransform& parentToDevice,
+                  const ColorXform& parentColor, const DrawContext& ctx) {
+        const QTransform t = toQTransform(n.transform) * parentToDevice;
+        const ColorXform cx = compose(parentColor, n.color);
+        if (classify(cx) == ColorXformKind::AlphaOnly && cx.aMult <= 0 && n.filters.empty())
+            return;  // fully transparent
+        if (n.filters.empty())
+            drawContent(p, n, t, cx, ctx);
+        else
+            drawFiltered(p, n, t, cx, ctx);
+    }
+
+    void drawContent(QPainter& p, const RenderNode& n, const QTransform& t, const ColorXform& cx,
+                     const DrawContext& ctx) {
+        if (n.characterId != 0)
+            drawShape(p, n.characterId, t, cx);
+        if (!n.children.empty())
+            drawChildren(p, n.children, t, cx, ctx);
+    }
+
+    // Draws siblings in depth order. A sibling with a clip depth is a mask:
+    // it is not drawn, and the siblings above it up to that depth show only
+    // inside it. Masks that overlap in depth both apply.
+    void drawChildren(QPainter& p, const std::vector<RenderNode>& kids, const QTransform& t,
+                      const ColorXform& cx, const DrawContext& ctx) {
+        struct Mask {
+            std::uint16_t depth, clipDepth;
+            QPainterPath path;
+        };
+        std::vector<Mask> masks;
+        std::vector<std::size_t> applied, wanted;
+        bool saved = false;
+        for (const RenderNode& k : kids) {
+            if (k.clipDepth != 0) {
+                QPainterPath path;
+                bool any = false;
+                collectMask(k, t, path, any);
+                masks.push_back(Mask{k.depth, k.clipDepth, std::move(path)});
+                continue;
+            }
+            if (masks.empty()) {
+                drawNode(p, k, t, cx, ctx);
+                continue;
+            }
+            wanted.clear();
+            for (std::size_t i = 0; i < masks.size(); ++i)
+                if (masks[i].depth < k.depth && k.depth <= masks[i].clipDepth)
+                    wanted.push_back(i);
+            if (wanted != applied) {
+                if (saved)
+                    p.restore();
+                saved = false;
+                if (!wanted.empty()) {
+                    p.save();
+                    saved = true;
+                    p.setTransform(QTransform());
+                    for (std::size_t i : wanted)
+                        p.setClipPath(masks[i].path, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+                }
+                applied = wanted;
+            }
+            drawNode(p, k, t, cx, ctx);
+        }
+        if (saved)
+            p.restore();
+    }
+
+    // A node with filters is drawn into a layer of its own, the filters run
+    // over the layer, and the layer goes onto the painter.
+    void drawFiltered(QPainter& p, const RenderNode& n, const QTransform& t, const ColorXform& cx,
+                      const DrawContext& ctx) {
+        QRectF bounds;
+        if (n.characterId != 0) {
+            auto it = shapes.find(n.characterId);
+            if (it != shapes.end()) {
+                const swf::Rect& r = it->second.def.bounds;
+                bounds = t.mapRect(QRectF(QPointF(r.xMin, r.yMin), QPointF(r.xMax, r.yMax)).normalized());
+            }
+        }
+        for (const RenderNode& c : n.children)
+            collectBounds(c, t, bounds);
+        if (bounds.isEmpty())
+            return;
+
+        // Filters run one after another, so their spreads add up.
+        QMarginsF margin;
+        for (const swf::Filter& f : n.filters)
+            margin += filterMargin(f, ctx.filterScale);
+        const QMargins whole(static_cast<int>(std::ceil(margin.left())), static_cast<int>(std::ceil(margin.top())),
+                             static_cast<int>(std::ceil(margin.right())),
+                             static_cast<int>(std::ceil(margin.bottom())));
+        const QRect device(0, 0, p.device()->width(), p.device()->height());
+        const QRect layerRect =
+            bounds.toAlignedRect().marginsAdded(whole) & device.marginsAdded(whole);
+        if (layerRect.isEmpty())
+            return;
+        if (static_cast<qint64>(layerRect.width()) * layerRect.height() > kMaxLayerPixels) {
+            warnOnce("layer", "a filtered object is too large for a filter layer; drawn unfiltered");
+            drawContent(p, n, t, cx, ctx);
+            return;
+        }
+
+        QImage layer(layerRect.size(), QImage::Format_ARGB32_Premultiplied);
+        if (layer.isNull())
+            return;
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.setRenderHints(p.renderHints());
+            drawContent(lp, n, t * QTransform::fromTranslate(-layerRect.left(), -layerRect.top()), cx, ctx);
+        }
+        for (const swf::Filter& f : n.filters) {
+            if (!applyFilter(layer, f, ctx.filterScale))
+                warnOnce("filter", "a filter kind this player does not draw is skipped");
+        }
+        p.save();
+        p.setTransform(QTransform());
+        p.drawImage(layerRect.topLeft(), layer);
+        p.restore();
+    }
+};
+
+MovieArt::MovieArt(const swf::Movie& movie) : d_(std::make_unique<Impl>()) {
+    for (const swf::Tag& tag : movie.tags) {
+        if (const auto* s = std::get_if<swf::DefineShape>(&tag)) {
+            d_->shapes[s->id] = ShapeEntry{*s, std::nullopt};
+        } else if (const auto* b = std::get_if<swf::DefineBitsLossless>(&tag)) {
+            d_->bitmaps[b->id] = BitmapEntry{*b, false, QImage()};
+        } else if (const auto* j = std::get_if<swf::DefineBitsJpeg>(&tag)) {
+            d_->bitmaps[j->id] = BitmapEntry{*j, false, QImage()};
+        } else if (const auto* bg = std::get_if<swf::SetBackgroundColor>(&tag)) {
+            if (!d_->background)
+                d_->background = QColor(bg->color.r, bg->color.g, bg->color.b);
+        }
+    }
+}
+
+MovieArt::~MovieArt() = default;
+
+void MovieArt::drawTree(QPainter& painter, const RenderNode& root, const QTransform& stageToDevice) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    DrawContext ctx;
+    ctx.filterScale = scaleOf(stageToDevice);
+    const QTransform twipsToDevice =
+        QTransform::fromScale(1.0 / swf::kTwipsPerPixel, 1.0 / swf::kTwipsPerPixel) * stageToDevice;
+    d_->drawNode(painter, root, twipsToDevice, ColorXform{}, ctx);
+    painter.restore();
+}
+
+QTransform MovieArt::fitStage(const QSizeF& stage, const QSizeF& box) {
+    if (stage.isEmpty() || box.isEmpty())
+        return QTransform();
+    const double s = std::min(box.width() / stage.width(), box.height() / stage.height());
+    return QTransform(s, 0, 0, s, (box.width() - stage.width() * s) / 2,
+                      (box.height() - stage.height() * s) / 2);
+}
+
+std::optional<QColor> MovieArt::background() const { return d_->background; }
+
+bool MovieArt::hasShape(std::uint16_t id) const { return d_->shapes.count(id) != 0; }
+
+bool MovieArt::hasBitmap(std::uint16_t id) const { return d_->bitmaps.count(id) != 0; }
+
+QImage MovieArt::bitmapImage(std::uint16_t id) const {
+    if (!hasBitmap(id))
+        return QImage();
+    return d_->decoded(id);
+}
+
+}  // namespace kestrimo::player::render

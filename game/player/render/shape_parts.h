@@ -1,0 +1,54 @@
+// A shape definition converted once into what QPainter draws: one closed
+// path per fill style and one stroked path per line style, grouped by style
+// array (each new style array draws over the ones before it). Coordinates
+// stay in twips; the painter's transform does the rest.
+#pragma once
+
+#include <QBrush>
+#include <QPainterPath>
+#include <QRectF>
+#include <vector>
+
+#include "game/player/swf/types.h"
+
+namespace kestrimo::player::render {
+
+struct FillPart {
+    swf::FillStyle style;
+    QPainterPath path;  // closed contours, the shape's fill rule
+    // Clipped bitmap fills only: `path` cut to the bitmap's area, filled in
+    // when the bitmap's size is known (see MovieArt).
+    QPainterPath clippedPath;
+    bool clippedPathReady = false;
+    // The brush without a colour transform, kept once made.
+    QBrush plainBrush;
+    bool plainBrushReady = false;
+};
+
+struct LinePart {
+    swf::LineStyle style;
+    QPainterPath path;  // open or closed subpaths, in record order
+};
+
+struct StyleGroup {
+    std::vector<FillPart> fills;  // in style index order; empty paths dropped
+    std::vector<LinePart> lines;
+};
+
+struct ShapeParts {
+    std::vector<StyleGroup> groups;  // in record order
+    QRectF bounds;                   // the definition's bounds, twips
+    // Everything the fills cover, for masks; built on first use.
+    QPainterPath maskPath;
+    bool maskPathReady = false;
+};
+
+// Builds the drawable parts from the edge records: each edge bounds the fill
+// on its right (fill1) and, reversed, the fill on its left (fill0); a fill's
+// edges are then chained end to start into closed contours.
+ShapeParts convertShape(const swf::DefineShape& shape);
+
+// The union of a shape's fill paths (twips).
+const QPainterPath& maskPathOf(ShapeParts& parts);
+
+}  // namespace kestrimo::player::render

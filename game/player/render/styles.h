@@ -1,0 +1,37 @@
+// Fill and line styles as QPainter brushes and pens, with a colour transform
+// applied to their colours.
+#pragma once
+
+#include <QBrush>
+#include <QImage>
+#include <QPen>
+#include <QTransform>
+
+#include "game/player/render_tree.h"
+#include "game/player/swf/types.h"
+
+namespace kestrimo::player::render {
+
+// Gradients are defined on the square -16384..16384 twips, placed by the
+// fill's matrix.
+constexpr double kGradientHalfSize = 16384.0;
+
+QTransform toQTransform(const swf::Matrix& m);
+QTransform toQTransform(const Transform& t);
+
+bool isBitmapFill(swf::FillType t);
+bool isClippedBitmapFill(swf::FillType t);
+bool isSmoothedBitmapFill(swf::FillType t);
+
+// The brush for a fill style, in the shape's twips. `bitmap` is the fill's
+// image, already colour-transformed; a bitmap fill without one gets
+// Qt::NoBrush. A gradient with no colour stops gets Qt::NoBrush too.
+QBrush fillBrush(const swf::FillStyle& fill, const ColorXform& color, const QImage& bitmap);
+
+// The pen for a line style. `brush` is what the line is painted with
+// (its colour, or its fill); `twipsToDevice` is the scale from the shape's
+// twips to device pixels, so that lines never get thinner than one pixel.
+QPen linePen(const swf::LineStyle& line, const QBrush& brush, double twipsToDevice,
+             std::uint8_t shapeVersion);
+
+}  // namespace kestrimo::player::render

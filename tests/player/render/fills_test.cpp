@@ -1,0 +1,164 @@
+// Gradient and bitmap fills: where the gradient square lands under the fill
+// matrix, and bitmap fills clipped, repeated, tinted and with an alpha plane.
+#include <QBuffer>
+
+#include "fixtures.h"
+#include "game/player/swf/swf.h"
+
+namespace kestrimo::player::render::test {
+namespace {
+
+swf::Matrix scaleMatrix(double s, int tx = 0, int ty = 0) {
+    swf::Matrix m;
+    m.hasScale = true;
+    m.scaleX = m.scaleY = static_cast<std::int32_t>(s * 65536);
+    m.translateX = tx;
+    m.translateY = ty;
+    return m;
+}
+
+swf::FillStyle gradient(swf::FillType type, swf::Matrix m, swf::Rgba from, swf::Rgba to) {
+    swf::FillStyle f;
+    f.type = type;
+    f.matrix = m;
+    f.gradient.records = {{0, from}, {255, to}};
+    return f;
+}
+
+TEST(Fills, LinearGradientSpansItsSquareUnderTheMatrix) {
+    // The square's -16384..16384 twips mapped onto x = 0..100 px; the shape
+    // is 110 px wide, so its last 10 px are padded with the end colour.
+    const auto fill = gradient(swf::FillType::LinearGradient, scaleMatrix(px(100) / 32768.0, px(50)),
+                               swf::Rgba{255, 0, 0, 255}, swf::Rgba{0, 0, 255, 255});
+    const QImage img = draw(movieOf({rectShape(1, 0, 0, px(110), px(10), fill)}), rootOf({node(1, 1)}), 120, 20);
+    EXPECT_TRUE(near(img, 0, 5, QColor(255, 0, 0), 6));
+    EXPECT_TRUE(near(img, 50, 5, QColor(127, 0, 128), 8));
+    EXPECT_TRUE(near(img, 99, 5, QColor(0, 0, 255), 6));
+    EXPECT_TRUE(near(img, 105, 5, QColor(0, 0, 255), 0));
+}
+
+TEST(Fills, RadialGradientRunsFromCentreToRadius) {
+    // Centre (50, 50) px, radius 40 px, white to black.
+    const auto fill = gradient(swf::FillType::RadialGradient, scaleMatrix(px(40) / 16384.0, px(50), px(50)),
+                               swf::Rgba{255, 255, 255, 255}, swf::Rgba{0, 0, 0, 255});
+    const QImage img =
+        draw(movieOf({rectShape(1, 0, 0, px(100), px(100), fill)}), rootOf({node(1, 1)}), 110, 110, Qt::red);
+    EXPECT_TRUE(near(img, 50, 50, QColor(255, 255, 255), 8));
+    EXPECT_TRUE(near(img, 70, 50, QColor(124, 124, 124), 8));  // half way out
+    EXPECT_TRUE(near(img, 50, 30, QColor(124, 124, 124), 8));
+    EXPECT_TRUE(near(img, 50, 95, QColor(0, 0, 0), 0));  // past the radius
+    EXPECT_TRUE(near(img, 2, 2, QColor(0, 0, 0), 0));
+}
+
+// A 2 x 2 lossless bitmap with alpha: red, green / blue, yellow.
+swf::DefineBitsLossless quadBitmap(std::uint16_t id) {
+    const swf::Bytes argb = {255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0};
+    swf::DefineBitsLossless b;
+    b.id = id;
+    b.version = 2;
+    b.format = 5;
+    b.width = 2;
+    b.height = 2;
+    b.zlibData = swf::deflate(argb);
+    return b;
+}
+
+swf::FillStyle bitmapFill(swf::FillType type, std::uint16_t bitmapId, double pixelsPerTexel) {
+    swf::FillStyle f;
+    f.type = type;
+    f.bitmapId = bitmapId;
+    f.matrix = scaleMatrix(pixelsPerTexel * swf::kTwipsPerPixel);
+    return f;
+}
+
+TEST(Fills, LosslessBitmapClippedAndRepeating) {
+    const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0), white(255, 255, 255);
+    struct Case {
+        const char* name;
+        swf::FillType type;
+        QColor beyondRight, beyondBelow;  // at (12, 2) and (2, 12)
+    };
+    const std::vector<Case> cases = {
+        {"repeating", swf::FillType::NonSmoothedRepeatingBitmap, red, red},
+        {"clipped", swf::FillType::NonSmoothedClippedBitmap, white, white},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        // Each bitmap pixel is 5 x 5 stage pixels; the shape is 20 x 20.
+        const swf::Movie movie =
+            movieOf({quadBitmap(7), rectShape(1, 0, 0, px(20), px(20), bitmapFill(k.type, 7, 5))});
+        const QImage img = draw(movie, rootOf({node(1, 1)}));
+        EXPECT_TRUE(near(img, 2, 2, red, 0));
+        EXPECT_TRUE(near(img, 7, 2, green, 0));
+        EXPECT_TRUE(near(img, 2, 7, blue, 0));
+        EXPECT_TRUE(near(img, 7, 7, yellow, 0));
+        EXPECT_TRUE(near(img, 12, 2, k.beyondRight, 0));
+        EXPECT_TRUE(near(img, 2, 12, k.beyondBelow, 0));
+        EXPECT_TRUE(near(img, 25, 2, white, 0));  // outside the shape
+    }
+}
+
+TEST(Fills, BitmapFillTakesTheColourTransform) {
+    const swf::Movie movie = movieOf(
+        {quadBitmap(7),
+         rectShape(1, 0, 0, px(10), px(10), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 7, 5))});
+    MovieArt art(movie);
+    RenderNode tinted = node(1, 1);
+    tinted.color.rMult = 0.5;
+    tinted.color.bAdd = 100;
+    // Twice, so the second draw comes from the tinted-image cache.
+    for (int round = 0; round < 2; ++round) {
+        const QImage img = draw(art, rootOf({tinted}));
+        EXPECT_TRUE(near(img, 2, 2, QColor(128, 0, 100), 1));
+        EXPECT_TRUE(near(img, 7, 7, QColor(128, 255, 100), 1));
+    }
+    // The untinted bitmap is unchanged by the tinted draws.
+    const QImage plain = draw(art, rootOf({node(1, 1)}));
+    EXPECT_TRUE(near(plain, 2, 2, QColor(255, 0, 0), 0));
+}
+
+swf::Bytes jpegBytes(QColor color, int size) {
+    QImage img(size, size, QImage::Format_RGB32);
+    img.fill(color);
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(img.save(&buf, "JPEG", 95));
+    return swf::Bytes(out.begin(), out.end());
+}
+
+TEST(Fills, JpegBitmapWithAndWithoutAlphaPlane) {
+    const QColor blue(0, 0, 255), white(255, 255, 255);
+    // Opaque on the left 8 columns, transparent on the right 8.
+    swf::Bytes alpha(16 * 16, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            alpha[y * 16 + x] = 255;
+    struct Case {
+        const char* name;
+        std::uint8_t version;
+        swf::Bytes alphaZlib;
+        QColor right;
+    };
+    const std::vector<Case> cases = {
+        {"JPEG with alpha plane", 3, swf::deflate(alpha), white},
+        {"plain JPEG", 2, {}, blue},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        swf::DefineBitsJpeg jpeg;
+        jpeg.id = 9;
+        jpeg.version = k.version;
+        jpeg.imageData = jpegBytes(blue, 16);
+        jpeg.alphaZlib = k.alphaZlib;
+        const swf::Movie movie = movieOf(
+            {jpeg, rectShape(1, 0, 0, px(16), px(16), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 9, 1))});
+        const QImage img = draw(movie, rootOf({node(1, 1)}));
+        EXPECT_TRUE(near(img, 3, 8, blue, 12));
+        EXPECT_TRUE(near(img, 12, 8, k.right, 12));
+        EXPECT_TRUE(near(img, 20, 8, white, 0));
+    }
+}
+
+}  // namespace
+}  // namespace kestrimo::player::render::test

@@ -1,0 +1,140 @@
+// Small movies built as values, and a way to draw a render tree into an image
+// and read its pixels back.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
+
+#include "game/player/render/movie_art.h"
+#include "game/player/render_tree.h"
+#include "game/player/swf/types.h"
+
+namespace kestrimo::player::render::test {
+
+constexpr int px(double pixels) { return static_cast<int>(pixels * swf::kTwipsPerPixel); }
+
+inline swf::FillStyle solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
+    swf::FillStyle f;
+    f.type = swf::FillType::Solid;
+    f.color = swf::Rgba{r, g, b, a};
+    return f;
+}
+
+inline swf::StyleChange moveTo(int x, int y) {
+    swf::StyleChange sc;
+    sc.moveX = x;
+    sc.moveY = y;
+    return sc;
+}
+
+inline swf::StyleChange sides(std::uint32_t fill0, std::uint32_t fill1, std::uint32_t line = 0) {
+    swf::StyleChange sc;
+    sc.fill0 = fill0;
+    sc.fill1 = fill1;
+    sc.line = line;
+    return sc;
+}
+
+// Straight edges from the current point through each of `points` in turn.
+inline void edgesTo(std::vector<swf::ShapeRecord>& out, std::pair<int, int> from,
+                    std::initializer_list<std::pair<int, int>> points) {
+    auto cur = from;
+    for (auto p : points) {
+        out.push_back(swf::StraightEdge{p.first - cur.first, p.second - cur.second});
+        cur = p;
+    }
+}
+
+// A rectangle (twips) traced clockwise on screen with fill1 = `fill`, which
+// puts the fill on the inside.
+inline void rectRecords(std::vector<swf::ShapeRecord>& out, int x0, int y0, int x1, int y1,
+                        std::uint32_t fill0, std::uint32_t fill1) {
+    swf::StyleChange sc = moveTo(x0, y0);
+    sc.fill0 = fill0;
+    sc.fill1 = fill1;
+    out.push_back(sc);
+    edgesTo(out, {x0, y0}, {{x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+}
+
+inline swf::DefineShape shapeWith(std::uint16_t id, swf::Rect bounds, std::vector<swf::FillStyle> fills,
+                                  std::vector<swf::ShapeRecord> records, std::uint8_t version = 3) {
+    swf::DefineShape s;
+    s.id = id;
+    s.version = version;
+    s.bounds = bounds;
+    s.edgeBounds = bounds;
+    s.styles.fills = std::move(fills);
+    s.records = std::move(records);
+    return s;
+}
+
+// A filled rectangle shape, in twips.
+inline swf::DefineShape rectShape(std::uint16_t id, int x0, int y0, int x1, int y1, swf::FillStyle fill) {
+    std::vector<swf::ShapeRecord> recs;
+    rectRecords(recs, x0, y0, x1, y1, 0, 1);
+    return shapeWith(id, swf::Rect{x0, x1, y0, y1}, {std::move(fill)}, std::move(recs));
+}
+
+inline swf::Movie movieOf(std::vector<swf::Tag> definitions) {
+    swf::Movie m;
+    m.frameSize = swf::Rect{0, px(640), 0, px(480)};
+    m.tags = std::move(definitions);
+    m.tags.push_back(swf::End{});
+    return m;
+}
+
+inline RenderNode node(std::uint16_t characterId, std::uint16_t depth, Transform t = {}) {
+    RenderNode n;
+    n.characterId = characterId;
+    n.depth = depth;
+    n.transform = t;
+    return n;
+}
+
+inline Transform translate(double xPixels, double yPixels) {
+    Transform t;
+    t.tx = xPixels * swf::kTwipsPerPixel;
+    t.ty = yPixels * swf::kTwipsPerPixel;
+    return t;
+}
+
+inline RenderNode rootOf(std::vector<RenderNode> children) {
+    RenderNode root;
+    root.children = std::move(children);
+    return root;
+}
+
+// Draws the tree on a `w` x `h` image, one stage pixel to one image pixel.
+inline QImage draw(const MovieArt& art, const RenderNode& root, int w = 64, int h = 64,
+                   QColor background = Qt::white) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(background);
+    QPainter p(&img);
+    art.drawTree(p, root, QTransform());
+    p.end();
+    return img;
+}
+
+inline QImage draw(const swf::Movie& movie, const RenderNode& root, int w = 64, int h = 64,
+                   QColor background = Qt::white) {
+    MovieArt art(movie);
+    return draw(art, root, w, h, background);
+}
+
+// Channel-by-channel closeness, with the values in the failure message.
+inline ::testing::AssertionResult near(const QImage& img, int x, int y, QColor want, int tolerance) {
+    const QColor got = img.pixelColor(x, y);
+    const int worst = std::max({std::abs(got.red() - want.red()), std::abs(got.green() - want.green()),
+                                std::abs(got.blue() - want.blue()), std::abs(got.alpha() - want.alpha())});
+    if (worst <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << "," << y << ") is " << got.name(QColor::HexArgb).toStdString()
+           << ", want " << want.name(QColor::HexArgb).toStdString() << " within " << tolerance;
+}
+
+}  // namespace kestrimo::player::render::test
