@@ -1,0 +1,211 @@
+// Buttons: the pointer's events and key presses, the button looks (up, over,
+// down), their sounds and the C++ actions bound to them.
+#include <algorithm>
+
+#include "game/player/player.h"
+
+namespace kestrimo::player {
+
+namespace {
+
+std::uint8_t stateBit(ButtonLook look) {
+    switch (look) {
+        case ButtonLook::Up: return swf::kButtonUp;
+        case ButtonLook::Over: return swf::kButtonOver;
+        case ButtonLook::Down: return swf::kButtonDown;
+    }
+    return swf::kButtonUp;
+}
+
+// The whole transform from a clip's space to the stage, in twips.
+Affine worldOf(const Clip& clip) {
+    Affine m;
+    for (const Clip* c = &clip; c && c->kind() != ClipKind::Root; c = &c->parent()) {
+        const Transform t = c->transform();
+        m = multiply(Affine{t.a, t.b, t.c, t.d, t.tx, t.ty}, m);
+        if (!c->parent().exists()) break;
+    }
+    return m;
+}
+
+bool shownOnStage(const Clip& clip) {
+    for (const Clip* c = &clip; c && c->exists(); c = &c->parent()) {
+        if (!c->visible()) return false;
+        if (c->kind() == ClipKind::Root) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Player::setButtonLook(Clip& button, ButtonLook look) {
+    if (button.look_ == look || !button.button_) {
+        button.look_ = look;
+        return;
+    }
+    button.look_ = look;
+    // The look's records as a display list; the record's index is its
+    // placement identity, so a record shown in both looks stays as it is.
+    std::vector<Slot> slots;
+    const auto& records = button.button_->records;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& r = records[i];
+        if (!(r.states & stateBit(look))) continue;
+        Slot slot;
+        slot.depth = r.depth;
+        slot.characterId = r.characterId;
+        slot.serial = static_cast<std::uint32_t>(i + 1);
+        slot.matrix = r.matrix;
+        slot.color = r.colorTransform;
+        if (r.filters) slot.filters = *r.filters;
+        slots.push_back(std::move(slot));
+    }
+    std::stable_sort(slots.begin(), slots.end(),
+                     [](const Slot& x, const Slot& y) { return x.depth < y.depth; });
+    rebuildTo(button, slots);
+}
+
+void Player::handleButtons() {
+    if (!root_) {
+        pointer_.clear();
+        return;
+    }
+    // Key presses: every button on the display list that has an action for
+    // the key answers, wherever it stands, off-stage included.
+    for (int code = 0; code < KeyState::kCodeCount; ++code) {
+        if (!keys_.pressedSinceLastSample(code)) continue;
+        std::vector<Clip*> buttons;
+        collect(*root_, buttons, true);
+        for (Clip* button : buttons) {
+            if (button->exists()) runButtonActions(*button, ButtonEvent::KeyPress, code);
+        }
+    }
+
+    while (!pointer_.empty()) {
+        const PointerEvent ev = pointer_.front();
+        pointer_.pop_front();
+        pointerX_ = ev.x;
+        pointerY_ = ev.y;
+        Clip* hitRaw = buttonAt(ev.x, ev.y);
+        std::shared_ptr<Clip> hit = hitRaw ? hitRaw->shared_from_this() : nullptr;
+
+        if (hit != overButton_) {
+            std::shared_ptr<Clip> left = std::move(overButton_);
+            overButton_ = hit;
+            if (left && left->exists()) {
+                setButtonLook(*left, ButtonLook::Up);
+                if (!pressedButton_) {
+                    if (left->button_ && left->button_->sounds) {
+                        const auto& s = left->button_->sounds->overUpToIdle;
+                        startSound(s.soundId, s.info);
+                    }
+                    runButtonActions(*left, ButtonEvent::RollOut, 0);
+                }
+            }
+            if (hit && hit->exists()) {
+                if (pressedButton_ == hit) {
+                    setButtonLook(*hit, ButtonLook::Down);
+                } else if (!pressedButton_) {
+                    setButtonLook(*hit, ButtonLook::Over);
+                    if (hit->button_ && hit->button_->sounds) {
+                        const auto& s = hit->button_->sounds->idleToOverUp;
+                        startSound(s.soundId, s.info);
+                    }
+                    runButtonActions(*hit, ButtonEvent::RollOver, 0);
+                }
+            }
+        }
+
+        if (ev.kind == PointerEvent::Kind::Press && hit && hit->exists()) {
+            pressedButton_ = hit;
+            setButtonLook(*hit, ButtonLook::Down);
+            if (hit->button_ && hit->button_->sounds) {
+                const auto& s = hit->button_->sounds->overUpToOverDown;
+                startSound(s.soundId, s.info);
+            }
+            runButtonActions(*hit, ButtonEvent::Press, 0);
+        } else if (ev.kind == PointerEvent::Kind::Release && pressedButton_) {
+            std::shared_ptr<Clip> pressed = std::move(pressedButton_);
+            pressedButton_.reset();
+            if (!pressed->exists()) continue;
+            if (pressed == hit) {
+                // Released over the button it was pressed on: the action.
+                setButtonLook(*pressed, ButtonLook::Over);
+                if (pressed->button_ && pressed->button_->sounds) {
+                    const auto& s = pressed->button_->sounds->overDownToOverUp;
+                    startSound(s.soundId, s.info);
+                }
+                runButtonActions(*pressed, ButtonEvent::Release, 0);
+            } else {
+                // Released off it: nothing happens.
+                setButtonLook(*pressed, ButtonLook::Up);
+            }
+        }
+    }
+}
+
+void Player::runButtonActions(Clip& button, ButtonEvent event, int key) {
+    const auto* actions = bindings_.buttonActions(button.characterId_);
+    if (!actions) return;
+    // The button itself may go while its action runs; keep it alive.
+    std::shared_ptr<Clip> hold = button.shared_from_this();
+    for (const auto& bound : *actions) {
+        if (bound.event != event || (event == ButtonEvent::KeyPress && bound.key != key)) continue;
+        if (!button.exists()) return;
+        Clip& timeline = button.parent();
+        runGuarded("button action", button, [&] { bound.action(timeline); });
+        drain();
+    }
+}
+
+// The topmost shown button whose hit area holds the stage point.
+Clip* Player::buttonAt(double x, double y) {
+    std::vector<Clip*> buttons;
+    collect(*root_, buttons, true);
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        Clip* button = *it;
+        if (button->exists() && shownOnStage(*button) && hitButton(*button, x, y)) return button;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Whether a character, drawn at `toLocal` from stage twips, covers a point.
+// Sprites in a hit area count with their first frame's shapes.
+bool hitCharacter(const MovieDef& movie, std::uint16_t id, double x, double y, int depthLeft) {
+    if (const auto* shape = movie.shape(id)) return hitTestShape(*shape, x, y);
+    if (depthLeft <= 0) return false;
+    if (const auto* sprite = movie.sprite(id)) {
+        for (const Slot& slot : sprite->frame(1).display) {
+            auto inv = invert(toAffine(slot.matrix));
+            if (!inv) continue;
+            const double lx = inv->a * x + inv->c * y + inv->tx;
+            const double ly = inv->b * x + inv->d * y + inv->ty;
+            if (hitCharacter(movie, slot.characterId, lx, ly, depthLeft - 1)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Player::hitButton(const Clip& button, double x, double y) const {
+    if (!button.button_) return false;
+    auto inv = invert(worldOf(button));
+    if (!inv) return false;
+    const double sx = x * swf::kTwipsPerPixel, sy = y * swf::kTwipsPerPixel;
+    const double bx = inv->a * sx + inv->c * sy + inv->tx;
+    const double by = inv->b * sx + inv->d * sy + inv->ty;
+    for (const auto& record : button.button_->records) {
+        if (!(record.states & swf::kButtonHitTest)) continue;
+        auto rinv = invert(toAffine(record.matrix));
+        if (!rinv) continue;
+        const double lx = rinv->a * bx + rinv->c * by + rinv->tx;
+        const double ly = rinv->b * bx + rinv->d * by + rinv->ty;
+        if (hitCharacter(*movie_, record.characterId, lx, ly, 4)) return true;
+    }
+    return false;
+}
+
+}  // namespace kestrimo::player

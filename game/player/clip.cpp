@@ -1,0 +1,211 @@
+#include "game/player/clip.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "game/player/player.h"
+
+namespace kestrimo::player {
+
+Clip::Clip(Player& player, Clip* parent, ClipKind kind, std::uint16_t characterId)
+    : player_(&player), parent_(parent), kind_(kind), characterId_(characterId) {
+    if (kind == ClipKind::Null) life_ = Life::Removed;
+}
+
+void Clip::setName(std::string name) {
+    if (!exists()) return;
+    name_ = std::move(name);
+}
+
+Clip& Clip::parent() const {
+    if (exists() && parent_) return *parent_;
+    return player_->nullClip();
+}
+
+Clip& Clip::root() const { return player_->root(); }
+
+Clip& Clip::child(std::string_view name) const {
+    if (exists()) {
+        for (const auto& c : children_) {
+            if (c->name_ == name) return *c;
+        }
+    }
+    return player_->nullClip();
+}
+
+Clip& Clip::childAtDepth(std::uint16_t depth) const {
+    if (exists()) {
+        for (const auto& c : children_) {
+            if (c->depth_ == depth) return *c;
+        }
+    }
+    return player_->nullClip();
+}
+
+Clip& Clip::path(std::string_view dotted) {
+    Clip* at = this;
+    while (!dotted.empty()) {
+        const auto dot = dotted.find('.');
+        const std::string_view step = dotted.substr(0, dot);
+        dotted = dot == std::string_view::npos ? std::string_view{} : dotted.substr(dot + 1);
+        if (step == "_root") at = &at->root();
+        else if (step == "_parent") at = &at->parent();
+        else if (step == "this" || step.empty()) continue;
+        else at = &at->child(step);
+        if (!at->exists()) return player_->nullClip();
+    }
+    return *at;
+}
+
+std::string Clip::target() const {
+    if (kind_ == ClipKind::Null) return "undefined";
+    if (kind_ == ClipKind::Root || !parent_) return "_root";
+    return parent_->target() + "." + name_;
+}
+
+int Clip::totalFrames() const { return timeline_ ? timeline_->frameCount() : 1; }
+
+void Clip::gotoAndStop(int frame) {
+    if (!exists()) return warnScratch("a clip for gotoAndStop");
+    player_->jump(*this, frame, PlayState::Stopped);
+}
+
+void Clip::gotoAndPlay(int frame) {
+    if (!exists()) return warnScratch("a clip for gotoAndPlay");
+    player_->jump(*this, frame, PlayState::Playing);
+}
+
+void Clip::play() {
+    if (exists()) play_ = PlayState::Playing;
+}
+
+void Clip::stop() {
+    if (exists()) play_ = PlayState::Stopped;
+}
+
+// Scale in percent and rotation in degrees, read back from the matrix the
+// way the timeline's placements set it. A mirrored matrix (negative
+// determinant) reads as a negative horizontal scale, so that a clip flipped
+// with _xscale = -130 reads back -130.
+void Clip::updateDerived() {
+    const double sx = std::hypot(a_, b_);
+    const double sy = std::hypot(c_, d_);
+    const double det = a_ * d_ - b_ * c_;
+    if (det < 0) {
+        xscale_ = -sx * 100.0;
+        rotation_ = std::atan2(-b_, -a_) * 180.0 / std::numbers::pi;
+    } else {
+        xscale_ = sx * 100.0;
+        rotation_ = std::atan2(b_, a_) * 180.0 / std::numbers::pi;
+    }
+    yscale_ = sy * 100.0;
+}
+
+void Clip::rebuildMatrix() {
+    const double r = rotation_ * std::numbers::pi / 180.0;
+    const double cs = std::cos(r), sn = std::sin(r);
+    const double sx = xscale_ / 100.0, sy = yscale_ / 100.0;
+    a_ = sx * cs;
+    b_ = sx * sn;
+    c_ = -sy * sn;
+    d_ = sy * cs;
+    transformSource_ = TransformSource::Script;
+}
+
+void Clip::setX(double px) {
+    if (!exists()) return;
+    tx_ = px * swf::kTwipsPerPixel;
+    transformSource_ = TransformSource::Script;
+}
+
+void Clip::setY(double px) {
+    if (!exists()) return;
+    ty_ = px * swf::kTwipsPerPixel;
+    transformSource_ = TransformSource::Script;
+}
+
+void Clip::setXscale(double percent) {
+    if (!exists()) return;
+    xscale_ = percent;
+    rebuildMatrix();
+}
+
+void Clip::setYscale(double percent) {
+    if (!exists()) return;
+    yscale_ = percent;
+    rebuildMatrix();
+}
+
+void Clip::setRotation(double degrees) {
+    if (!exists()) return;
+    // Kept in -180..180 as scripts read it back.
+    double r = std::fmod(degrees, 360.0);
+    if (r > 180) r -= 360;
+    if (r < -180) r += 360;
+    rotation_ = r;
+    rebuildMatrix();
+}
+
+void Clip::setAlpha(double percent) {
+    if (!exists()) return;
+    color_.aMult = percent / 100.0;
+    transformSource_ = TransformSource::Script;
+}
+
+void Clip::setVisible(bool visible) {
+    if (exists()) visible_ = visible;
+}
+
+void Clip::setColor(const ColorXform& color) {
+    if (!exists()) return;
+    color_ = color;
+    transformSource_ = TransformSource::Script;
+}
+
+void Clip::setEnterFrame(std::function<void(Clip&)> handler) {
+    if (exists()) onEnterFrame_ = std::move(handler);
+}
+
+void Clip::warnScratch(const char* what) {
+    player_->warnOnce(std::string("no ") + what + " at " + target() + " (character " +
+                      std::to_string(characterId_) + ")");
+}
+
+// Takes the timeline's placement of this clip, unless a script has since set
+// its properties (then the timeline no longer moves it).
+void Clip::applySlot(const Slot& slot) {
+    if (slot.name.empty()) {
+        // Keeps the generated name of an unnamed clip.
+    } else if (name_.empty() || serial_ != slot.serial) {
+        name_ = slot.name;
+    }
+    serial_ = slot.serial;
+    clipDepth_ = slot.clipDepth;
+    filters_ = slot.filters;
+    if (transformSource_ == TransformSource::Script) return;
+    const Affine m = toAffine(slot.matrix);
+    a_ = m.a;
+    b_ = m.b;
+    c_ = m.c;
+    d_ = m.d;
+    tx_ = m.tx;
+    ty_ = m.ty;
+    updateDerived();
+    const auto& ct = slot.color;
+    color_ = ColorXform{};
+    if (ct.hasMult) {
+        color_.rMult = ct.multR / 256.0;
+        color_.gMult = ct.multG / 256.0;
+        color_.bMult = ct.multB / 256.0;
+        color_.aMult = ct.multA / 256.0;
+    }
+    if (ct.hasAdd) {
+        color_.rAdd = ct.addR;
+        color_.gAdd = ct.addG;
+        color_.bAdd = ct.addB;
+        color_.aAdd = ct.addA;
+    }
+    visible_ = slot.visible;
+}
+
+}  // namespace kestrimo::player

@@ -1,0 +1,289 @@
+#include "game/player/movie.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace kestrimo::player {
+
+namespace {
+
+// Builds the frames of one timeline from its control tags. Keeps the display
+// list as a map from depth to slot while walking the tags; at each ShowFrame
+// the map becomes the frame's snapshot and the difference from the previous
+// snapshot becomes the frame's changes.
+class TimelineBuilder {
+public:
+    TimelineBuilder(std::uint16_t id, std::uint32_t& serials, std::vector<std::string>* warnings)
+        : serials_(serials), warnings_(warnings) {
+        def_.id = id;
+    }
+
+    void add(const swf::Tag& tag) {
+        if (auto* place = std::get_if<swf::PlaceObject>(&tag)) {
+            placeObject(*place);
+        } else if (auto* remove = std::get_if<swf::RemoveObject2>(&tag)) {
+            current_.erase(remove->depth);
+        } else if (auto* sound = std::get_if<swf::StartSound>(&tag)) {
+            pending_.sounds.push_back(*sound);
+        } else if (auto* label = std::get_if<swf::FrameLabel>(&tag)) {
+            pending_.label = label->name;
+        } else if (std::holds_alternative<swf::ShowFrame>(tag)) {
+            showFrame();
+        }
+    }
+
+    // Closes the timeline at `declared` frames: extra ShowFrames are cut,
+    // missing ones repeat the last display list. Always at least one frame.
+    TimelineDef finish(int declared) {
+        const int shown = def_.frameCount();
+        if (declared < 1) declared = 1;
+        if (shown != declared && warnings_ && !(shown == 0 && declared == 1)) {
+            warnings_->push_back("timeline " + std::to_string(def_.id) + " declares " +
+                                 std::to_string(declared) + " frames but shows " +
+                                 std::to_string(shown));
+        }
+        while (def_.frameCount() < declared) showFrame();
+        def_.frames.resize(static_cast<std::size_t>(declared));
+        return std::move(def_);
+    }
+
+private:
+    void placeObject(const swf::PlaceObject& p) {
+        auto it = current_.find(p.depth);
+        if (p.characterId) {
+            Slot slot;
+            // A replace (move with a new character) keeps what it does not set.
+            if (p.move && it != current_.end()) slot = it->second;
+            slot.depth = p.depth;
+            slot.characterId = *p.characterId;
+            slot.serial = ++serials_;
+            if (!p.move) {
+                const std::uint32_t serial = slot.serial;
+                slot = Slot{};
+                slot.depth = p.depth;
+                slot.characterId = *p.characterId;
+                slot.serial = serial;
+            }
+            apply(slot, p);
+            current_[p.depth] = std::move(slot);
+        } else if (it != current_.end()) {
+            apply(it->second, p);
+        } else if (warnings_) {
+            warnings_->push_back("timeline " + std::to_string(def_.id) +
+                                 " moves empty depth " + std::to_string(p.depth));
+        }
+    }
+
+    static void apply(Slot& slot, const swf::PlaceObject& p) {
+        if (p.matrix) slot.matrix = *p.matrix;
+        if (p.colorTransform) slot.color = *p.colorTransform;
+        if (p.ratio) slot.ratio = p.ratio;
+        if (p.name) slot.name = *p.name;
+        if (p.clipDepth) slot.clipDepth = *p.clipDepth;
+        if (p.filters) slot.filters = *p.filters;
+        if (p.visible) slot.visible = *p.visible != 0;
+    }
+
+    void showFrame() {
+        FrameDef frame = std::move(pending_);
+        pending_ = {};
+        for (auto& [depth, slot] : current_) frame.display.push_back(slot);
+        const std::vector<Slot> empty;
+        const auto& before = def_.frames.empty() ? empty : def_.frames.back().display;
+        frame.changes = diff(before, frame.display);
+        def_.frames.push_back(std::move(frame));
+    }
+
+    static bool sameProperties(const Slot& x, const Slot& y) {
+        return x.matrix == y.matrix && x.color == y.color && x.ratio == y.ratio &&
+               x.name == y.name && x.clipDepth == y.clipDepth && x.filters == y.filters &&
+               x.visible == y.visible;
+    }
+
+    static std::vector<Change> diff(const std::vector<Slot>& from, const std::vector<Slot>& to) {
+        std::vector<Change> out;
+        std::size_t i = 0, j = 0;
+        while (i < from.size() || j < to.size()) {
+            if (j == to.size() || (i < from.size() && from[i].depth < to[j].depth)) {
+                Change removal{ChangeKind::Remove, Slot{}};
+                removal.slot.depth = from[i].depth;
+                out.push_back(std::move(removal));
+                ++i;
+            } else if (i == from.size() || to[j].depth < from[i].depth) {
+                out.push_back({ChangeKind::Place, to[j]});
+                ++j;
+            } else {
+                if (from[i].serial != to[j].serial) {
+                    out.push_back({ChangeKind::Place, to[j]});
+                } else if (!sameProperties(from[i], to[j])) {
+                    out.push_back({ChangeKind::Move, to[j]});
+                }
+                ++i;
+                ++j;
+            }
+        }
+        return out;
+    }
+
+    std::uint32_t& serials_;
+    std::vector<std::string>* warnings_;
+    TimelineDef def_;
+    FrameDef pending_;
+    std::map<std::uint16_t, Slot> current_;
+};
+
+}  // namespace
+
+const char* toString(CharacterKind kind) {
+    switch (kind) {
+        case CharacterKind::Missing: return "missing";
+        case CharacterKind::Shape: return "shape";
+        case CharacterKind::Sprite: return "sprite";
+        case CharacterKind::Button: return "button";
+        case CharacterKind::Bitmap: return "bitmap";
+        case CharacterKind::Sound: return "sound";
+    }
+    return "?";
+}
+
+std::shared_ptr<const MovieDef> MovieDef::load(const swf::Movie& movie,
+                                               std::vector<std::string>* warnings) {
+    // Built in place: the shape and sound tables point into `source_`.
+    std::shared_ptr<MovieDef> def(new MovieDef);
+    def->source_ = movie;
+    def->byId_.resize(65536);
+    std::uint32_t serials = 0;
+
+    auto enter = [&](std::uint16_t id, CharacterKind kind, std::size_t index) {
+        if (def->byId_[id].kind != CharacterKind::Missing && warnings) {
+            warnings->push_back("character " + std::to_string(id) + " defined twice");
+        }
+        def->byId_[id] = Entry{kind, static_cast<std::uint32_t>(index)};
+    };
+
+    TimelineBuilder root(0, serials, warnings);
+    for (const swf::Tag& tag : def->source_.tags) {
+        if (auto* shape = std::get_if<swf::DefineShape>(&tag)) {
+            enter(shape->id, CharacterKind::Shape, def->shapes_.size());
+            def->shapes_.push_back(shape);
+        } else if (auto* sprite = std::get_if<swf::DefineSprite>(&tag)) {
+            TimelineBuilder builder(sprite->id, serials, warnings);
+            for (const swf::Tag& inner : sprite->tags) builder.add(inner);
+            enter(sprite->id, CharacterKind::Sprite, def->sprites_.size());
+            def->sprites_.push_back(builder.finish(sprite->frameCount));
+        } else if (auto* button = std::get_if<swf::DefineButton2>(&tag)) {
+            enter(button->id, CharacterKind::Button, def->buttons_.size());
+            def->buttons_.push_back(ButtonDef{button->id, button->records, button->actions, {}});
+        } else if (auto* sound = std::get_if<swf::DefineSound>(&tag)) {
+            enter(sound->id, CharacterKind::Sound, def->sounds_.size());
+            def->sounds_.push_back(sound);
+        } else if (auto* lossless = std::get_if<swf::DefineBitsLossless>(&tag)) {
+            enter(lossless->id, CharacterKind::Bitmap, 0);
+        } else if (auto* jpeg = std::get_if<swf::DefineBitsJpeg>(&tag)) {
+            enter(jpeg->id, CharacterKind::Bitmap, 0);
+        } else if (auto* exports = std::get_if<swf::ExportAssets>(&tag)) {
+            for (const auto& asset : exports->assets) def->exports_.push_back(asset);
+        } else {
+            root.add(tag);
+        }
+    }
+    // Button sounds may come before or after their button; attach them last.
+    for (const swf::Tag& tag : def->source_.tags) {
+        if (auto* bs = std::get_if<swf::DefineButtonSound>(&tag)) {
+            if (def->kind(bs->buttonId) == CharacterKind::Button) {
+                def->buttons_[def->byId_[bs->buttonId].index].sounds = *bs;
+            } else if (warnings) {
+                warnings->push_back("button sounds for missing button " +
+                                    std::to_string(bs->buttonId));
+            }
+        }
+    }
+    def->root_ = root.finish(movie.frameCount);
+
+    if (warnings) {
+        auto check = [&](const TimelineDef& t) {
+            for (const FrameDef& f : t.frames) {
+                for (const Change& c : f.changes) {
+                    if (c.kind == ChangeKind::Place && !def->has(c.slot.characterId)) {
+                        warnings->push_back("timeline " + std::to_string(t.id) +
+                                            " places missing character " +
+                                            std::to_string(c.slot.characterId));
+                    }
+                }
+            }
+        };
+        check(def->root_);
+        for (const auto& s : def->sprites_) check(s);
+    }
+    return def;
+}
+
+double MovieDef::stageWidth() const {
+    return (source_.frameSize.xMax - source_.frameSize.xMin) / double(swf::kTwipsPerPixel);
+}
+
+double MovieDef::stageHeight() const {
+    return (source_.frameSize.yMax - source_.frameSize.yMin) / double(swf::kTwipsPerPixel);
+}
+
+CharacterKind MovieDef::kind(std::uint16_t id) const { return byId_[id].kind; }
+
+const TimelineDef* MovieDef::sprite(std::uint16_t id) const {
+    return kind(id) == CharacterKind::Sprite ? &sprites_[byId_[id].index] : nullptr;
+}
+
+const swf::DefineShape* MovieDef::shape(std::uint16_t id) const {
+    return kind(id) == CharacterKind::Shape ? shapes_[byId_[id].index] : nullptr;
+}
+
+const ButtonDef* MovieDef::button(std::uint16_t id) const {
+    return kind(id) == CharacterKind::Button ? &buttons_[byId_[id].index] : nullptr;
+}
+
+const swf::DefineSound* MovieDef::sound(std::uint16_t id) const {
+    return kind(id) == CharacterKind::Sound ? sounds_[byId_[id].index] : nullptr;
+}
+
+std::optional<std::uint16_t> MovieDef::exported(const std::string& name) const {
+    for (const auto& e : exports_) {
+        if (e.name == name) return e.id;
+    }
+    return std::nullopt;
+}
+
+Affine toAffine(const swf::Matrix& m) {
+    Affine r;
+    if (m.hasScale) {
+        r.a = m.scaleX / 65536.0;
+        r.d = m.scaleY / 65536.0;
+    }
+    if (m.hasRotate) {
+        r.b = m.rotateSkew0 / 65536.0;
+        r.c = m.rotateSkew1 / 65536.0;
+    }
+    r.tx = m.translateX;
+    r.ty = m.translateY;
+    return r;
+}
+
+Affine multiply(const Affine& o, const Affine& i) {
+    return Affine{o.a * i.a + o.c * i.b,         o.b * i.a + o.d * i.b,
+                  o.a * i.c + o.c * i.d,         o.b * i.c + o.d * i.d,
+                  o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
+}
+
+std::optional<Affine> invert(const Affine& m) {
+    const double det = m.a * m.d - m.b * m.c;
+    if (std::abs(det) < 1e-12) return std::nullopt;
+    Affine r;
+    r.a = m.d / det;
+    r.b = -m.b / det;
+    r.c = -m.c / det;
+    r.d = m.a / det;
+    r.tx = -(r.a * m.tx + r.c * m.ty);
+    r.ty = -(r.b * m.tx + r.d * m.ty);
+    return r;
+}
+
+}  // namespace kestrimo::player

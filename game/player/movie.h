@@ -1,0 +1,124 @@
+// The movie's dictionary: every definition of a parsed movie, read once and
+// never changed while it plays. Timelines (the root and each sprite) are
+// precomputed frame by frame, so that playing a frame or jumping to one is a
+// lookup rather than a replay of tags. Running instances live in Clip.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/player/swf/types.h"
+
+namespace kestrimo::player {
+
+// One depth of a timeline frame as the timeline places it.
+struct Slot {
+    std::uint16_t depth = 0;
+    std::uint16_t characterId = 0;
+    // Identity of the placement: every PlaceObject that puts a character at a
+    // depth gets a new serial; moves keep it. A clip is "held" across a jump
+    // when the target frame has the same depth, character and serial.
+    std::uint32_t serial = 0;
+    swf::Matrix matrix;
+    swf::ColorTransform color;
+    std::optional<std::uint16_t> ratio;
+    std::string name;
+    std::uint16_t clipDepth = 0;
+    std::vector<swf::Filter> filters;
+    bool visible = true;
+};
+
+enum class ChangeKind : std::uint8_t {
+    Place,   // a new placement at the depth (replaces whatever was there)
+    Move,    // same placement, new properties
+    Remove,  // the depth empties
+};
+
+struct Change {
+    ChangeKind kind = ChangeKind::Place;
+    Slot slot;  // Remove uses slot.depth only
+};
+
+struct FrameDef {
+    std::vector<Change> changes;  // from the previous frame to this one (frame 1: from empty)
+    std::vector<Slot> display;    // the whole display list of this frame, ascending depth
+    std::vector<swf::StartSound> sounds;
+    std::string label;
+};
+
+// A timeline: the root (id 0) or a sprite. frames[0] is frame 1.
+struct TimelineDef {
+    std::uint16_t id = 0;
+    std::vector<FrameDef> frames;
+    int frameCount() const { return static_cast<int>(frames.size()); }
+    // Frames count from 1 here, as scripts count them.
+    const FrameDef& frame(int number) const { return frames[static_cast<std::size_t>(number - 1)]; }
+};
+
+struct ButtonDef {
+    std::uint16_t id = 0;
+    std::vector<swf::ButtonRecord> records;
+    std::vector<swf::ButtonCondAction> actions;
+    std::optional<swf::DefineButtonSound> sounds;
+};
+
+enum class CharacterKind : std::uint8_t { Missing, Shape, Sprite, Button, Bitmap, Sound };
+
+const char* toString(CharacterKind kind);
+
+class MovieDef {
+public:
+    // Reads the dictionary of a parsed movie. Never fails: problems that can
+    // be played around (a placement of an unknown id, a frame count that
+    // disagrees with the ShowFrame tags) go to `warnings`.
+    static std::shared_ptr<const MovieDef> load(const swf::Movie& movie,
+                                                std::vector<std::string>* warnings = nullptr);
+
+    const swf::Movie& source() const { return source_; }
+    const TimelineDef& root() const { return root_; }
+    double stageWidth() const;   // pixels
+    double stageHeight() const;  // pixels
+    double frameRate() const { return source_.frameRate / 256.0; }
+
+    CharacterKind kind(std::uint16_t id) const;
+    bool has(std::uint16_t id) const { return kind(id) != CharacterKind::Missing; }
+    const TimelineDef* sprite(std::uint16_t id) const;
+    const swf::DefineShape* shape(std::uint16_t id) const;
+    const ButtonDef* button(std::uint16_t id) const;
+    const swf::DefineSound* sound(std::uint16_t id) const;
+    std::optional<std::uint16_t> exported(const std::string& name) const;
+
+    // Counts for tools and tests.
+    std::size_t spriteCount() const { return sprites_.size(); }
+    std::size_t shapeCount() const { return shapes_.size(); }
+    std::size_t buttonCount() const { return buttons_.size(); }
+    std::size_t soundCount() const { return sounds_.size(); }
+
+private:
+    struct Entry {
+        CharacterKind kind = CharacterKind::Missing;
+        std::uint32_t index = 0;
+    };
+
+    swf::Movie source_;
+    TimelineDef root_;
+    std::vector<Entry> byId_;  // indexed by character id
+    std::vector<TimelineDef> sprites_;
+    std::vector<const swf::DefineShape*> shapes_;
+    std::vector<ButtonDef> buttons_;
+    std::vector<const swf::DefineSound*> sounds_;
+    std::vector<swf::ExportAsset> exports_;
+};
+
+// Doubles for a format matrix (translation stays in twips).
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+Affine toAffine(const swf::Matrix& m);
+Affine multiply(const Affine& outer, const Affine& inner);  // inner first, then outer
+std::optional<Affine> invert(const Affine& m);
+
+}  // namespace kestrimo::player

@@ -1,0 +1,369 @@
+#include "game/player/player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace kestrimo::player {
+
+int FrameClock::advance(double seconds) {
+    if (!(seconds > 0)) return 0;  // negative or NaN: no time passed
+    pending_ += seconds * kTicksPerSecond;
+    if (pending_ >= kMaxTicks + 1) {
+        // The host stalled: run the cap and drop the rest rather than race.
+        pending_ = 0;
+        return kMaxTicks;
+    }
+    const int due = static_cast<int>(std::floor(pending_));
+    pending_ -= due;
+    return due;
+}
+
+Player::Player(std::shared_ptr<const MovieDef> movie) : movie_(std::move(movie)) {
+    null_ = std::make_unique<Clip>(*this, nullptr, ClipKind::Null, 0);
+    for (const swf::Tag& tag : movie_->source().tags) {
+        if (auto* sound = std::get_if<swf::DefineSound>(&tag)) sounds_.add(*sound);
+    }
+}
+
+Player::~Player() {
+    queue_.clear();
+    overButton_.reset();
+    pressedButton_.reset();
+    root_.reset();
+    removed_.clear();
+}
+
+void Player::setRandom(RandomSource* source) { random_ = source ? source : &ownRandom_; }
+
+int Player::advance(double seconds) {
+    const int due = clock_.advance(seconds);
+    for (int i = 0; i < due; ++i) tick();
+    return due;
+}
+
+void Player::click(double x, double y) {
+    pointerMove(x, y);
+    pointerPress(x, y);
+    pointerRelease(x, y);
+}
+
+Clip& Player::root() { return root_ ? *root_ : *null_; }
+
+int Player::random(int n) { return random_->next(n); }
+
+void Player::warnOnce(const std::string& message) {
+    if (!warned_.insert(message).second) return;
+    warnings_.push_back(message);
+    host_.trace("warning: " + message);
+}
+
+// The order of work in one tick. Everything the game's timings rest on is
+// decided here, one phase after another:
+//  - a clip placed on tick t shows its frame n on tick t + n - 1 (placed
+//    clips and clips a button just sent somewhere are not advanced on the
+//    tick they appear);
+//  - a frame's placements, removals and sounds apply before its script runs;
+//  - a clip's load handler runs before its first enter-frame handler, and
+//    after the script whose jump placed it has finished.
+void Player::tick() {
+    ++tick_;
+
+    // Replies: form-post replies that arrived since the last tick set their
+    // fields and run their onLoad here, between ticks, never mid-script.
+    deliverReplies();
+
+    // Keys: one sample a tick, so every handler in this tick reads the same
+    // Key.isDown and a press between two ticks is seen exactly once.
+    keys_.sample();
+
+    // Buttons: queued pointer events and fresh key presses reach the
+    // buttons, and their actions run (with the scripts their jumps queue)
+    // before timelines move, as a click lands between two frames.
+    handleButtons();
+
+    // Advance: every playing timeline present before this tick moves one
+    // frame (after the last, back to frame 1), applying that frame's
+    // placements, removals and sounds; the root appears on the first tick.
+    // Frame scripts and load handlers are queued, not run, so that every
+    // timeline has moved before any script looks at it.
+    advanceTimelines();
+
+    // Scripts: the queued frame scripts and load handlers run in the order
+    // they were queued (a parent's frame script before the loads of the
+    // clips that frame placed). Jumps they make queue more, run after them.
+    drain();
+
+    // Enter-frame: every clip present when this phase starts runs its
+    // enter-frame handlers once, parents before children, in depth order.
+    // Clips a handler places load after it and first run here next tick.
+    runEnterFrames();
+
+    // Sound: one tick of audio, mixed to the device or, without one, only
+    // moved on, so that "is it still playing" follows game time.
+    mixSound();
+
+    // Clean-up: clips removed during the tick are freed now, not mid-tick,
+    // so a script holding a reference to one never reads freed memory.
+    releaseRemoved();
+}
+
+void Player::deliverReplies() {
+    if (!loadVars_) return;
+    loadVars_->deliverPending();
+    drain();
+}
+
+void Player::advanceTimelines() {
+    if (!root_) {
+        root_ = std::make_shared<Clip>(*this, nullptr, ClipKind::Root, 0);
+        root_->timeline_ = &movie_->root();
+        root_->bornTick_ = tick_;
+        root_->script_ = bindings_.makeRoot();
+        if (root_->script_) queue_.push_back({Pending::Kind::Load, root_, 0});
+        enterFrame(*root_, 1, false);
+        return;
+    }
+    std::vector<Clip*> clips;
+    clips.swap(scratch_);
+    clips.clear();
+    collect(*root_, clips, false);
+    for (Clip* clip : clips) {
+        if (!clip->exists() || clip->play_ != PlayState::Playing) continue;
+        if (clip->bornTick_ == tick_ || clip->jumpedTick_ == tick_) continue;
+        const int total = clip->timeline_->frameCount();
+        if (total <= 1) continue;
+        if (clip->frame_ >= total) {
+            enterFrame(*clip, 1, true);  // looping back is a jump to frame 1
+        } else {
+            enterFrame(*clip, clip->frame_ + 1, false);
+        }
+    }
+    clips.swap(scratch_);
+}
+
+void Player::runEnterFrames() {
+    if (!root_) return;
+    std::vector<Clip*> clips;
+    clips.swap(scratch_);
+    clips.clear();
+    collect(*root_, clips, false);
+    for (Clip* clip : clips) {
+        if (!clip->exists()) continue;
+        if (clip->script_) {
+            runGuarded("enter-frame", *clip, [clip] { clip->script_->enterFrame(*clip); });
+            drain();
+        }
+        if (clip->exists() && clip->onEnterFrame_) {
+            // A copy: the handler may replace or clear itself.
+            auto handler = clip->onEnterFrame_;
+            runGuarded("onEnterFrame", *clip, [&] { handler(*clip); });
+            drain();
+        }
+    }
+    clips.swap(scratch_);
+}
+
+void Player::mixSound() {
+    if (audioOut_) {
+        mixBuffer_.resize(kFramesPerTick * kMixChannels);
+        mixer_.mix(mixBuffer_.data(), kFramesPerTick);
+        audioOut_->write(mixBuffer_.data(), kFramesPerTick);
+    } else {
+        mixer_.advance(kFramesPerTick);
+    }
+}
+
+void Player::releaseRemoved() {
+    if (overButton_ && !overButton_->exists()) overButton_.reset();
+    if (pressedButton_ && !pressedButton_->exists()) pressedButton_.reset();
+    removed_.clear();
+}
+
+// Every timeline clip (root, sprites, and sprites inside buttons) in
+// pre-order: a parent before its children, children by ascending depth.
+void Player::collect(Clip& clip, std::vector<Clip*>& out, bool buttonsOnly) const {
+    if (buttonsOnly ? clip.kind_ == ClipKind::Button : clip.timeline_ != nullptr) {
+        out.push_back(&clip);
+    }
+    for (const auto& child : clip.children_) {
+        if (!child->children_.empty() || child->timeline_ || child->kind_ == ClipKind::Button) {
+            collect(*child, out, buttonsOnly);
+        }
+    }
+}
+
+// ---- display list ----
+
+// Puts `clip` on frame `frame` (from 1): queues its frame script, then
+// either applies the frame's own changes (one frame on from the previous)
+// or rebuilds the display list from the frame's snapshot (any other jump),
+// then starts the frame's sounds.
+void Player::enterFrame(Clip& clip, int frame, bool rebuild) {
+    clip.frame_ = frame;
+    const FrameDef& def = clip.timeline_->frame(frame);
+    if (clip.script_) queue_.push_back({Pending::Kind::Frame, clip.shared_from_this(), frame});
+    if (rebuild) {
+        rebuildTo(clip, def.display);
+    } else {
+        for (const Change& change : def.changes) applyChange(clip, change);
+    }
+    for (const auto& sound : def.sounds) startSound(sound.soundId, sound.info);
+}
+
+namespace {
+std::size_t findDepth(const std::vector<std::shared_ptr<Clip>>& children, std::uint16_t depth) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i]->depth() == depth) return i;
+    }
+    return children.size();
+}
+}  // namespace
+
+void Player::applyChange(Clip& clip, const Change& change) {
+    const std::size_t at = findDepth(clip.children_, change.slot.depth);
+    const bool present = at < clip.children_.size();
+    switch (change.kind) {
+        case ChangeKind::Remove:
+            if (present) removeChild(clip, at);
+            break;
+        case ChangeKind::Place:
+            if (present) removeChild(clip, at);
+            makeChild(clip, change.slot);
+            break;
+        case ChangeKind::Move:
+            if (present && clip.children_[at]->serial_ == change.slot.serial) {
+                clip.children_[at]->applySlot(change.slot);
+            } else {
+                if (present) removeChild(clip, at);
+                makeChild(clip, change.slot);
+            }
+            break;
+    }
+}
+
+// A clip held at the same depth with the same placement keeps its state
+// (frame, variables, script-set properties); anything else at a depth is
+// removed at once; a placement not yet present is a new instance.
+void Player::rebuildTo(Clip& clip, const std::vector<Slot>& target) {
+    for (std::size_t i = clip.children_.size(); i-- > 0;) {
+        const Clip& child = *clip.children_[i];
+        auto slot = std::find_if(target.begin(), target.end(),
+                                 [&](const Slot& s) { return s.depth == child.depth_; });
+        if (slot == target.end() || slot->serial != child.serial_ ||
+            slot->characterId != child.characterId_) {
+            removeChild(clip, i);
+        }
+    }
+    for (const Slot& slot : target) {
+        const std::size_t at = findDepth(clip.children_, slot.depth);
+        if (at < clip.children_.size()) {
+            clip.children_[at]->applySlot(slot);
+        } else {
+            makeChild(clip, slot);
+        }
+    }
+}
+
+std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
+    ClipKind kind = ClipKind::Other;
+    switch (movie_->kind(slot.characterId)) {
+        case CharacterKind::Sprite: kind = ClipKind::Sprite; break;
+        case CharacterKind::Shape: kind = ClipKind::Shape; break;
+        case CharacterKind::Button: kind = ClipKind::Button; break;
+        case CharacterKind::Missing:
+            warnOnce("timeline " + std::to_string(parent.characterId_) +
+                     " places missing character " + std::to_string(slot.characterId));
+            break;
+        default: break;
+    }
+    auto child = std::make_shared<Clip>(*this, &parent, kind, slot.characterId);
+    child->depth_ = slot.depth;
+    child->bornTick_ = tick_;
+    child->applySlot(slot);
+    if (child->name_.empty() && (kind == ClipKind::Sprite || kind == ClipKind::Button)) {
+        child->name_ = "instance" + std::to_string(++instanceCounter_);
+    }
+    auto pos = std::find_if(parent.children_.begin(), parent.children_.end(),
+                            [&](const auto& c) { return c->depth_ > slot.depth; });
+    parent.children_.insert(pos, child);
+
+    if (kind == ClipKind::Sprite) {
+        child->timeline_ = movie_->sprite(slot.characterId);
+        child->script_ = bindings_.make(parent.characterId_, slot.depth, slot.characterId);
+        if (child->script_) queue_.push_back({Pending::Kind::Load, child, 0});
+        enterFrame(*child, 1, false);
+    } else if (kind == ClipKind::Button) {
+        child->button_ = movie_->button(slot.characterId);
+        child->look_ = ButtonLook::Over;  // so that the next line builds the up look
+        setButtonLook(*child, ButtonLook::Up);
+    }
+    return child;
+}
+
+void Player::removeChild(Clip& parent, std::size_t index) {
+    std::shared_ptr<Clip> child = std::move(parent.children_[index]);
+    parent.children_.erase(parent.children_.begin() + static_cast<std::ptrdiff_t>(index));
+    markRemoved(*child);
+    removed_.push_back(std::move(child));
+}
+
+void Player::markRemoved(Clip& clip) {
+    clip.life_ = Life::Removed;
+    for (auto& child : clip.children_) markRemoved(*child);
+}
+
+void Player::startSound(std::uint16_t soundId, const swf::SoundInfo& info) {
+    if (soundId == 0) return;
+    if (mixer_.start(soundId, info) == StartResult::UnknownSound) {
+        warnOnce("no sound " + std::to_string(soundId));
+    }
+}
+
+void Player::jump(Clip& clip, int frame, PlayState after) {
+    if (!clip.timeline_) {
+        warnOnce("a jump on " + clip.target() + ", which has no timeline");
+        return;
+    }
+    clip.play_ = after;
+    const int total = clip.timeline_->frameCount();
+    frame = std::clamp(frame, 1, total);  // past the last frame shows the last
+    if (frame == clip.frame_) return;     // the frame shown: nothing changes
+    clip.jumpedTick_ = tick_;
+    enterFrame(clip, frame, frame != clip.frame_ + 1);
+    // A jump made by the host between ticks runs its scripts at once; one
+    // made by a script runs them after that script, from drain().
+    if (!draining_ && scriptDepth_ == 0) drain();
+}
+
+void Player::drain() {
+    if (draining_) return;
+    draining_ = true;
+    while (!queue_.empty()) {
+        Pending item = std::move(queue_.front());
+        queue_.pop_front();
+        Clip& clip = *item.clip;
+        if (!clip.exists() || !clip.script_) continue;
+        if (item.kind == Pending::Kind::Load) {
+            runGuarded("load", clip, [&] { clip.script_->load(clip); });
+        } else if (clip.frame_ == item.frame) {
+            // Skipped when a later jump already moved the clip elsewhere.
+            runGuarded("frame script", clip, [&] { clip.script_->frame(clip, item.frame); });
+        }
+    }
+    draining_ = false;
+}
+
+void Player::runGuarded(const char* what, Clip& clip, const std::function<void()>& body) {
+    ++scriptDepth_;
+    try {
+        body();
+    } catch (const std::exception& e) {
+        warnOnce(std::string(what) + " of " + clip.target() + " failed: " + e.what());
+    } catch (...) {
+        warnOnce(std::string(what) + " of " + clip.target() + " failed");
+    }
+    --scriptDepth_;
+}
+
+}  // namespace kestrimo::player

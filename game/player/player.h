@@ -1,0 +1,172 @@
+// The movie player core: runs a movie's timelines on a fixed frame clock and
+// runs the C++ scripts bound to them. No window, no clock, no device: the
+// host feeds time (advance) or ticks directly, sets keys, moves the pointer,
+// and reads clips, fields and the render tree.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/player/bindings.h"
+#include "game/player/clip.h"
+#include "game/player/movie.h"
+#include "game/player/render_tree.h"
+#include "game/player/services/services.h"
+
+namespace kestrimo::player {
+
+constexpr int kTicksPerSecond = 30;
+
+// Feeds ticks from host time at a fixed step. At most kMaxTicks a call, so a
+// stalled host does not make the game race to catch up.
+class FrameClock {
+public:
+    static constexpr int kMaxTicks = 5;
+    // Adds elapsed seconds; returns how many ticks are due now.
+    int advance(double seconds);
+
+private:
+    double pending_ = 0;
+};
+
+// A pointer event in stage pixels.
+struct PointerEvent {
+    enum class Kind : std::uint8_t { Move, Press, Release };
+    Kind kind = Kind::Move;
+    double x = 0, y = 0;
+};
+
+class Player {
+public:
+    explicit Player(std::shared_ptr<const MovieDef> movie);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // ---- set-up (before the first tick) ----
+    Bindings& bindings() { return bindings_; }
+    // The source of random(); not owned. The player's own seeded source
+    // (seed 0) is used until one is set.
+    void setRandom(RandomSource* source);
+    void setLoadVars(LoadVarsService* service) { loadVars_ = service; }
+    void setAudioOut(AudioOut* out) { audioOut_ = out; }
+    void setTraceSink(TraceSink* sink) { host_.setTraceSink(sink); }
+
+    // ---- running ----
+    // Host time in seconds since the last call; runs the ticks that are due.
+    int advance(double seconds);
+    void tick();
+    std::uint64_t tickCount() const { return tick_; }
+
+    // ---- input (applied at the start of the next tick) ----
+    void keyDown(int code) { keys_.down(code); }
+    void keyUp(int code) { keys_.up(code); }
+    void pointerMove(double x, double y) { pointer_.push_back({PointerEvent::Kind::Move, x, y}); }
+    void pointerPress(double x, double y) { pointer_.push_back({PointerEvent::Kind::Press, x, y}); }
+    void pointerRelease(double x, double y) { pointer_.push_back({PointerEvent::Kind::Release, x, y}); }
+    void click(double x, double y);  // move, press and release on one tick
+
+    // ---- what scripts use ----
+    Clip& root();  // the null clip before the first tick
+    Clip& nullClip() { return *null_; }
+    bool isDown(int code) const { return keys_.isDown(code); }
+    bool isDown(KeyCode code) const { return keys_.isDown(code); }
+    int random(int n);
+    KeyState& keys() { return keys_; }
+    HostServices& host() { return host_; }
+    SoundMixer& mixer() { return mixer_; }
+    LoadVarsService* loadVars() { return loadVars_; }
+    void trace(std::string_view line) { host_.trace(line); }
+    // Warns once per distinct message, through the trace sink.
+    void warnOnce(const std::string& message);
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+    // ---- reading state ----
+    const MovieDef& movie() const { return *movie_; }
+    // A clip by dotted path from the root ("zone.mc", "_root.zone").
+    Clip& clipAt(std::string_view path);
+    // A value by dotted path: a field of a clip's script ("_root.sco",
+    // "zone.enm.st") or a property ("zone.mc._currentframe", "_x", "_name").
+    // Undefined when any step does not resolve.
+    Value read(std::string_view path);
+    void buildRenderTree(RenderNode& root) const;
+
+private:
+    friend class Clip;
+
+    struct Pending {
+        enum class Kind : std::uint8_t { Load, Frame };
+        Kind kind;
+        std::shared_ptr<Clip> clip;
+        int frame;
+    };
+
+    // Tick phases, in the order tick() runs them.
+    void deliverReplies();
+    void handleButtons();
+    void advanceTimelines();
+    void runEnterFrames();
+    void mixSound();
+    void releaseRemoved();
+
+    // Display-list work shared by advancing and jumping.
+    void enterFrame(Clip& clip, int frame, bool rebuild);
+    void applyChange(Clip& clip, const Change& change);
+    void rebuildTo(Clip& clip, const std::vector<Slot>& target);
+    std::shared_ptr<Clip> makeChild(Clip& parent, const Slot& slot);
+    void removeChild(Clip& parent, std::size_t index);
+    void markRemoved(Clip& clip);
+    void setButtonLook(Clip& button, ButtonLook look);
+    void startSound(std::uint16_t soundId, const swf::SoundInfo& info);
+    void jump(Clip& clip, int frame, PlayState after);
+
+    // Runs queued frame scripts and load handlers until none is left.
+    void drain();
+    void runGuarded(const char* what, Clip& clip, const std::function<void()>& body);
+    void collect(Clip& clip, std::vector<Clip*>& out, bool buttonsOnly) const;
+
+    Clip* buttonAt(double x, double y);
+    bool hitButton(const Clip& button, double x, double y) const;
+    void runButtonActions(Clip& button, ButtonEvent event, int key);
+
+    std::shared_ptr<const MovieDef> movie_;
+    Bindings bindings_;
+    std::shared_ptr<Clip> root_;
+    std::unique_ptr<Clip> null_;
+
+    SeededRandom ownRandom_{0};
+    RandomSource* random_ = &ownRandom_;
+    KeyState keys_;
+    HostServices host_;
+    SoundLibrary sounds_;
+    SoundMixer mixer_{sounds_};
+    AudioOut* audioOut_ = nullptr;
+    std::vector<std::int16_t> mixBuffer_;
+    LoadVarsService* loadVars_ = nullptr;
+
+    FrameClock clock_;
+    std::uint64_t tick_ = 0;
+    std::uint64_t instanceCounter_ = 0;
+    std::deque<Pending> queue_;
+    bool draining_ = false;
+    int scriptDepth_ = 0;  // scripts running now (nested through host calls)
+    std::vector<std::shared_ptr<Clip>> removed_;
+    std::vector<Clip*> scratch_;
+
+    std::deque<PointerEvent> pointer_;
+    double pointerX_ = -1, pointerY_ = -1;
+    std::shared_ptr<Clip> overButton_;     // the button under the pointer
+    std::shared_ptr<Clip> pressedButton_;  // the button a press started on
+
+    std::set<std::string> warned_;
+    std::vector<std::string> warnings_;
+};
+
+}  // namespace kestrimo::player
