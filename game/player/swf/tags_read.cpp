@@ -104,8 +104,11 @@ ButtonRecord readButtonRecord(BitReader& r, std::uint8_t first) {
 
 // Action records closed by a zero byte; the zero is not kept.
 Bytes readActionBlock(BitReader& r) {
+    const std::size_t start = r.offset();
     const auto body = r.rest();
-    if (body.empty() || body.back() != 0) r.fail(ErrorKind::BadTag, "actions lack their closing zero byte");
+    if (body.empty() || body.back() != 0)
+        fail(ErrorKind::BadTag, "actions lack their closing zero byte", r.tagCode(),
+             start + (body.empty() ? 0 : body.size() - 1));
     return Bytes(body.begin(), body.end() - 1);
 }
 
