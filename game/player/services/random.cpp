@@ -24,6 +24,12 @@ SeededRandom::SeededRandom(std::uint64_t seed) {
     for (auto& word : s_) word = splitmix64(seed);
 }
 
+SeededRandom SeededRandom::fromState(const std::array<std::uint64_t, 4>& state) {
+    SeededRandom r(0);
+    for (int i = 0; i < 4; ++i) r.s_[i] = state[i];
+    return r;
+}
+
 std::uint64_t SeededRandom::nextU64() {
     const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
     const std::uint64_t t = s_[1] << 17;

@@ -3,6 +3,7 @@
 // game tick for tick on any machine.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace kestrimo::player {
@@ -23,6 +24,9 @@ public:
 class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(std::uint64_t seed);
+    // Starts from a raw xoshiro state (not all zero), to check the generator
+    // against the algorithm's published outputs.
+    static SeededRandom fromState(const std::array<std::uint64_t, 4>& state);
     int next(int n) override;
     // The raw 64-bit stream (exposed for tests of the reduction).
     std::uint64_t nextU64();

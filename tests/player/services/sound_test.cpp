@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+#include <lame/lame.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "game/player/services/sound.h"
+
+namespace kestrimo::player {
+namespace {
+
+constexpr std::uint8_t kRate5k = 0, kRate11k = 1, kRate22k = 2, kRate44k = 3;
+
+swf::DefineSound pcmSound(std::uint16_t id, std::uint8_t rate, const std::vector<std::int16_t>& values,
+                          bool stereo = false) {
+    swf::DefineSound s;
+    s.id = id;
+    s.format = swf::SoundFormat::UncompressedLittleEndian;
+    s.rate = rate;
+    s.is16Bit = true;
+    s.stereo = stereo;
+    s.sampleCount = static_cast<std::uint32_t>(values.size() / (stereo ? 2 : 1));
+    for (std::int16_t v : values) {
+        s.data.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        s.data.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    }
+    return s;
+}
+
+std::vector<std::int16_t> ramp(int n, int step) {
+    std::vector<std::int16_t> v(n);
+    for (int i = 0; i < n; ++i) v[i] = static_cast<std::int16_t>(i * step);
+    return v;
+}
+
+std::vector<std::int16_t> constant(int n, std::int16_t value) { return std::vector<std::int16_t>(n, value); }
+
+std::vector<std::int16_t> sine(int n, double hz, double rate, double amplitude) {
+    std::vector<std::int16_t> v(n);
+    for (int i = 0; i < n; ++i)
+        v[i] = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate)));
+    return v;
+}
+
+// An MP3 sound made here with LAME, with the seek field set to the encoder's
+// and decoder's lead-in so the decoded samples line up with `pcm`.
+swf::DefineSound mp3Sound(std::uint16_t id, const std::vector<std::int16_t>& pcm) {
+    lame_t lame = lame_init();
+    lame_set_in_samplerate(lame, 11025);
+    lame_set_out_samplerate(lame, 11025);
+    lame_set_num_channels(lame, 1);
+    lame_set_mode(lame, MONO);
+    lame_set_brate(lame, 32);
+    lame_set_bWriteVbrTag(lame, 0);
+    EXPECT_GE(lame_init_params(lame), 0);
+    std::vector<unsigned char> mp3(pcm.size() * 5 / 4 + 7200);
+    int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), int(pcm.size()), mp3.data(), int(mp3.size()));
+    EXPECT_GE(n, 0);
+    int m = lame_encode_flush(lame, mp3.data() + n, int(mp3.size()) - n);
+    EXPECT_GE(m, 0);
+    const int leadIn = lame_get_encoder_delay(lame) + 529;  // 529: the decoder's delay
+    lame_close(lame);
+
+    swf::DefineSound s;
+    s.id = id;
+    s.format = swf::SoundFormat::Mp3;
+    s.rate = kRate11k;
+    s.is16Bit = true;
+    s.sampleCount = static_cast<std::uint32_t>(pcm.size());
+    s.data.assign(2 + std::size_t(n + m), 0);
+    s.data[0] = static_cast<std::uint8_t>(leadIn & 0xFF);
+    s.data[1] = static_cast<std::uint8_t>(leadIn >> 8);
+    std::copy(mp3.begin(), mp3.begin() + n + m, s.data.begin() + 2);
+    return s;
+}
+
+TEST(SoundDecode, UncompressedFormats) {
+    auto sixteen = decodeSound(pcmSound(1, kRate22k, {0, 1000, -1000, 32767}));
+    ASSERT_EQ(sixteen.status, SoundStatus::Ok) << sixteen.error;
+    EXPECT_EQ(sixteen.samples, (std::vector<std::int16_t>{0, 1000, -1000, 32767}));
+    EXPECT_EQ(sixteen.sampleRate, 22050);
+
+    swf::DefineSound eight;
+    eight.format = swf::SoundFormat::UncompressedNative;
+    eight.rate = kRate5k;
+    eight.is16Bit = false;
+    eight.stereo = true;
+    eight.sampleCount = 2;
+    eight.data = {128, 255, 0, 129};
+    auto decoded = decodeSound(eight);
+    ASSERT_EQ(decoded.status, SoundStatus::Ok) << decoded.error;
+    EXPECT_EQ(decoded.channels, 2);
+    EXPECT_EQ(decoded.sampleRate, 5512.5);
+    EXPECT_EQ(decoded.samples, (std::vector<std::int16_t>{0, 127 * 256, -128 * 256, 256}));
+}
+
+TEST(SoundDecode, BadSoundsGiveAStatusAndSilence) {
+    auto shortData = pcmSound(2, kRate11k, ramp(10, 1));
+    shortData.sampleCount = 11;  // one more than the data holds
+    auto huge = pcmSound(3, kRate11k, ramp(10, 1));
+    huge.sampleCount = kMaxSoundFrames + 1;
+    auto adpcm = pcmSound(4, kRate11k, ramp(10, 1));
+    adpcm.format = swf::SoundFormat::Adpcm;
+    swf::DefineSound emptyMp3;
+    emptyMp3.data = {};
+    emptyMp3.sampleCount = 100;
+
+    const std::pair<swf::DefineSound, SoundStatus> cases[] = {
+        {shortData, SoundStatus::Corrupt},
+        {huge, SoundStatus::TooLong},
+        {adpcm, SoundStatus::Unsupported},
+        {emptyMp3, SoundStatus::Corrupt},
+    };
+    for (const auto& [sound, status] : cases) {
+        auto d = decodeSound(sound);
+        EXPECT_EQ(d.status, status) << sound.id << ": " << d.error;
+        EXPECT_TRUE(d.samples.empty()) << sound.id;
+        EXPECT_FALSE(d.error.empty()) << sound.id;
+    }
+}
+
+TEST(SoundDecode, Mp3DecodesToTheDeclaredLengthAndLinesUp) {
+    const auto pcm = sine(11025, 440, 11025, 12000);
+    auto decoded = decodeSound(mp3Sound(9, pcm));
+    ASSERT_EQ(decoded.status, SoundStatus::Ok) << decoded.error;
+    EXPECT_EQ(decoded.sampleRate, 11025);
+    EXPECT_EQ(decoded.channels, 1);
+    ASSERT_EQ(decoded.frames(), pcm.size());
+    // Lossy, so compare shapes: the normalised correlation with the input is
+    // highest at no shift only if exactly the lead-in was skipped.
+    auto correlation = [&](int lag) {
+        double xy = 0, xx = 0, yy = 0;
+        for (std::size_t i = 1000; i < pcm.size() - 1000; ++i) {
+            const double x = pcm[i], y = decoded.samples[i + lag];
+            xy += x * y;
+            xx += x * x;
+            yy += y * y;
+        }
+        return xy / std::sqrt(xx * yy);
+    };
+    int bestLag = 0;
+    for (int lag = -20; lag <= 20; ++lag)
+        if (correlation(lag) > correlation(bestLag)) bestLag = lag;
+    EXPECT_EQ(bestLag, 0);
+    EXPECT_GT(correlation(0), 0.9);
+}
+
+TEST(SoundDecode, CorruptOrTruncatedMp3IsSilentNotACrash) {
+    const auto good = mp3Sound(10, sine(11025, 440, 11025, 12000));
+    auto truncated = good;
+    truncated.data.resize(good.data.size() / 2);
+
+    auto garbage = good;
+    std::mt19937 bytes(1);
+    for (std::size_t i = 2; i < garbage.data.size(); ++i) garbage.data[i] = std::uint8_t(bytes());
+
+    for (const auto& sound : {truncated, garbage}) {
+        auto d = decodeSound(sound);
+        EXPECT_EQ(d.status, SoundStatus::Corrupt) << d.error;
+        EXPECT_TRUE(d.samples.empty());
+    }
+}
+
+class Mixer : public ::testing::Test {
+protected:
+    // Mixes `frames` frames and returns the left channel.
+    std::vector<int> left(std::size_t frames) {
+        std::vector<std::int16_t> out(frames * 2, 12345);
+        mixer.mix(out.data(), frames);
+        std::vector<int> l;
+        for (std::size_t i = 0; i < frames; ++i) l.push_back(out[2 * i]);
+        return l;
+    }
+    // The mixer frame at which the last instance of `id` finished, or -1.
+    long long finishedAt(std::uint16_t id) const {
+        long long at = -1;
+        for (const auto& e : mixer.log())
+            if (e.kind == SoundLogEntry::Kind::Finished && e.soundId == id) at = (long long)e.atFrame;
+        return at;
+    }
+
+    SoundLibrary library;
+    SoundMixer mixer{library};
+};
+
+TEST_F(Mixer, EachRatePlaysForItsLengthAt44kHz) {
+    const std::pair<std::uint8_t, long long> rates[] = {
+        {kRate5k, 800}, {kRate11k, 400}, {kRate22k, 200}, {kRate44k, 100}};
+    std::uint16_t id = 1;
+    for (const auto& [rate, expected] : rates) {
+        library.add(pcmSound(id, rate, constant(100, 1000)));
+        const std::uint64_t begin = mixer.position();
+        ASSERT_EQ(mixer.start(id, {}), StartResult::Started);
+        mixer.advance(expected - 1);
+        EXPECT_EQ(mixer.playingCount(id), 1) << "rate code " << int(rate);
+        mixer.advance(2000);
+        EXPECT_EQ(mixer.playingCount(id), 0);
+        EXPECT_EQ(finishedAt(id) - (long long)begin, expected) << "rate code " << int(rate);
+        ++id;
+    }
+}
+
+TEST_F(Mixer, ResamplingInterpolatesBetweenSourceSamples) {
+    library.add(pcmSound(1, kRate11k, ramp(10, 400)));
+    mixer.start(1, {});
+    const auto out = left(12);
+    EXPECT_EQ(out, (std::vector<int>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100}));
+}
+
+TEST_F(Mixer, MonoFeedsBothChannelsStereoKeepsThemAndSumsSaturate) {
+    library.add(pcmSound(1, kRate44k, constant(10, 1000)));
+    library.add(pcmSound(2, kRate44k, {2000, -3000, 2000, -3000}, true));
+    library.add(pcmSound(3, kRate44k, constant(10, 30000)));
+    mixer.start(1, {});
+    mixer.start(2, {});
+    std::vector<std::int16_t> out(8);
+    mixer.mix(out.data(), 4);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{3000, -2000, 3000, -2000, 1000, 1000, 1000, 1000}));
+
+    mixer.start(3, {});
+    mixer.start(3, {});
+    mixer.mix(out.data(), 1);
+    EXPECT_EQ(out[0], 32767);
+}
+
+TEST_F(Mixer, StopFlagStopsEveryInstanceAndStartsNothing) {
+    library.add(pcmSound(7, kRate11k, constant(100, 1000)));
+    library.add(pcmSound(8, kRate11k, constant(100, 1000)));
+    mixer.start(7, {});
+    mixer.advance(10);
+    mixer.start(7, {});
+    mixer.start(8, {});
+    swf::SoundInfo stop;
+    stop.syncStop = true;
+    EXPECT_EQ(mixer.start(7, stop), StartResult::Stopped);
+    EXPECT_EQ(mixer.playingCount(7), 0);
+    EXPECT_EQ(mixer.playingCount(8), 1) << "other sounds play on";
+    EXPECT_EQ(mixer.start(7, stop), StartResult::Stopped) << "stopping a silent sound is harmless";
+    EXPECT_EQ(mixer.playingCount(7), 0);
+}
+
+TEST_F(Mixer, NoMultipleFlagWaitsUntilTheSoundHasEnded) {
+    library.add(pcmSound(5, kRate11k, constant(100, 1000)));  // 400 frames at 44.1 kHz
+    swf::SoundInfo once;
+    once.syncNoMultiple = true;
+    EXPECT_EQ(mixer.start(5, once), StartResult::Started);
+    mixer.advance(399);
+    EXPECT_EQ(mixer.start(5, once), StartResult::AlreadyPlaying);
+    EXPECT_EQ(mixer.playingCount(5), 1);
+    mixer.advance(1);
+    EXPECT_EQ(mixer.start(5, once), StartResult::Started);
+    EXPECT_EQ(mixer.start(5, {}), StartResult::Started) << "without the flag, instances pile up";
+    EXPECT_EQ(mixer.playingCount(5), 2);
+}
+
+TEST_F(Mixer, LoopCountRepeatsTheSound) {
+    library.add(pcmSound(1, kRate44k, ramp(50, 10)));
+    swf::SoundInfo thrice;
+    thrice.loopCount = 3;
+    mixer.start(1, thrice);
+    const auto out = left(160);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[49], 490);
+    EXPECT_EQ(out[50], 0) << "the second time starts over";
+    EXPECT_EQ(out[149], 490);
+    EXPECT_EQ(out[150], 0) << "then silence";
+    EXPECT_EQ(finishedAt(1), 150);
+
+    library.add(pcmSound(2, kRate11k, ramp(50, 10)));
+    swf::SoundInfo music;
+    music.loopCount = kLoopForever;
+    mixer.start(2, music);
+    mixer.advance(200 * 1000);  // a thousand times through
+    EXPECT_EQ(mixer.playingCount(2), 1);
+}
+
+TEST_F(Mixer, InAndOutPointsCount44kHzSamples) {
+    library.add(pcmSound(1, kRate44k, ramp(100, 10)));
+    swf::SoundInfo cut;
+    cut.inPoint = 10;
+    cut.outPoint = 30;
+    const std::uint64_t begin = mixer.position();
+    mixer.start(1, cut);
+    const auto out = left(25);
+    EXPECT_EQ(out[0], 100);
+    EXPECT_EQ(out[19], 290);
+    EXPECT_EQ(out[20], 0);
+    EXPECT_EQ(finishedAt(1) - (long long)begin, 20);
+
+    // At 11,025 Hz, 44.1 kHz positions 40 to 80 are source samples 10 to 20.
+    library.add(pcmSound(2, kRate11k, ramp(100, 40)));
+    cut.inPoint = 40;
+    cut.outPoint = 80;
+    const std::uint64_t begin2 = mixer.position();
+    mixer.start(2, cut);
+    const auto out2 = left(41);
+    EXPECT_EQ(out2[0], 400);
+    EXPECT_EQ(out2[40], 0);
+    EXPECT_EQ(finishedAt(2) - (long long)begin2, 40);
+
+    cut.inPoint = 80;
+    cut.outPoint = 40;
+    EXPECT_EQ(mixer.start(2, cut), StartResult::Silent) << "an empty range plays nothing";
+}
+
+TEST_F(Mixer, EnvelopeScalesEachChannel) {
+    library.add(pcmSound(1, kRate44k, constant(10, 1000)));
+    swf::SoundInfo info;
+    info.envelope = std::vector<swf::SoundEnvelopePoint>{{0, 16384, 0}};
+    mixer.start(1, info);
+    std::vector<std::int16_t> out(2);
+    mixer.mix(out.data(), 1);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{500, 0}));
+}
+
+TEST_F(Mixer, UnknownAndUndecodableSoundsStartNothing) {
+    auto adpcm = pcmSound(4, kRate11k, ramp(10, 1));
+    adpcm.format = swf::SoundFormat::Adpcm;
+    library.add(adpcm);
+    EXPECT_EQ(mixer.start(999, {}), StartResult::UnknownSound);
+    EXPECT_EQ(mixer.start(4, {}), StartResult::Silent);
+    EXPECT_EQ(library.get(4)->status, SoundStatus::Unsupported);
+    EXPECT_EQ(mixer.playingCount(), 0);
+}
+
+TEST_F(Mixer, TooManyVoicesDropTheOldest) {
+    library.add(pcmSound(1, kRate11k, constant(100, 1)));
+    library.add(pcmSound(2, kRate11k, constant(100, 1)));
+    mixer.start(1, {});
+    for (std::size_t i = 0; i < SoundMixer::kMaxVoices; ++i) mixer.start(2, {});
+    EXPECT_EQ(mixer.playingCount(), int(SoundMixer::kMaxVoices));
+    EXPECT_EQ(mixer.playingCount(1), 0);
+    ASSERT_FALSE(mixer.log().empty());
+    EXPECT_EQ(mixer.log().back(), (SoundLogEntry{SoundLogEntry::Kind::Started, 2, 0}));
+}
+
+}  // namespace
+}  // namespace kestrimo::player
