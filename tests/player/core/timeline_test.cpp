@@ -1,0 +1,222 @@
+// Timelines on the frame clock: placement, removal, jumps, load and
+// enter-frame order, names. Each test plays a tiny movie and checks the trace
+// of what ran, tick by tick.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/player/core/fixture.h"
+
+namespace kestrimo::player::test {
+namespace {
+
+struct Session {
+    Trace trace;
+    std::unique_ptr<Player> player;
+    explicit Session(const swf::Movie& m) {
+        player = std::make_unique<Player>(MovieDef::load(m));
+        trace.player = player.get();
+    }
+    Lines tick() {
+        player->tick();
+        return trace.take();
+    }
+    std::string read(std::string_view path) { return formatValue(player->read(path)); }
+};
+
+TEST(Timeline, PlacedClipShowsFrameNOnTickTPlusNMinusOneAndGoesWhenRemoved) {
+    // Root: frame 1 places `a`, frame 2 places `b`, frame 3 removes `a`; the
+    // root loops, so frame 1 places `a` again as a new instance.
+    Session run(movie({sprite(10, Frames(4)), sprite(11, Frames(5))},
+                  {{place(1, 10, "a")}, {place(2, 11, "b")}, {removeAt(1)}}));
+    run.player->bindings().bindSymbol(10, traced(run.trace));
+
+    EXPECT_EQ(run.tick(), (Lines{"1 a load", "1 a frame1", "1 a enter"}));
+    EXPECT_EQ(run.read("a._currentframe"), "1");
+    run.player->clipAt("a").vars<Traced>().v = 5;
+
+    EXPECT_EQ(run.tick(), (Lines{"2 a frame2", "2 a enter"}));
+    EXPECT_EQ(run.read("a._currentframe"), "2");
+    EXPECT_EQ(run.read("b._currentframe"), "1");  // placed on tick 2
+
+    EXPECT_EQ(run.tick(), Lines{});  // frame 3 removes `a` before it would move on
+    EXPECT_FALSE(run.player->clipAt("a").exists());
+    EXPECT_EQ(run.read("a._currentframe"), "undefined");
+    EXPECT_EQ(run.read("b._currentframe"), "2");
+
+    // Back to frame 1: `a` is new, with fresh variables; `b` is not on
+    // frame 1 and goes.
+    EXPECT_EQ(run.tick(), (Lines{"4 a load", "4 a frame1", "4 a enter"}));
+    EXPECT_EQ(run.read("a.v"), "0");
+    EXPECT_FALSE(run.player->clipAt("b").exists());
+}
+
+TEST(Timeline, JumpsKeepHeldClipsCreateNewOnesAndDropTheRest) {
+    Session run(movie({sprite(10, Frames(3)), sprite(11, Frames(3)), sprite(12, Frames(3))},
+                  {{place(1, 10, "held")},
+                   {place(2, 11, "dropped")},
+                   {removeAt(2), place(3, 12, "fresh")},
+                   {}}));
+    auto& b = run.player->bindings();
+    b.bindRoot(traced(run.trace, [](Traced& t) { t.onFrame[1] = [](Clip& self) { self.stop(); }; },
+                      false));
+    for (std::uint16_t id : {10, 11, 12}) b.bindSymbol(id, traced(run.trace, {}, false));
+
+    EXPECT_EQ(run.tick(), (Lines{"1 root load", "1 root frame1", "1 held load", "1 held frame1"}));
+    EXPECT_EQ(run.tick(), (Lines{"2 held frame2"}));
+    Clip& held = run.player->clipAt("held");
+    held.vars<Traced>().v = 9;
+    Clip& root = run.player->root();
+
+    // Forward skip 1 -> 3: frame 2's clip is never made, frame 2's script
+    // never runs; the target's script and the new clip's load do.
+    root.gotoAndStop(3);
+    EXPECT_EQ(run.trace.take(), (Lines{"2 root frame3", "2 fresh load", "2 fresh frame1"}));
+    EXPECT_FALSE(run.player->clipAt("dropped").exists());
+    EXPECT_EQ(&run.player->clipAt("held"), &held);
+    EXPECT_EQ(run.tick(), (Lines{"3 held frame3", "3 fresh frame2"}));
+
+    // Rewind 3 -> 2: `fresh` goes at once, `dropped` is new, `held` stays
+    // with its variables and its own frame.
+    Clip& fresh = run.player->clipAt("fresh");
+    root.gotoAndStop(2);
+    EXPECT_EQ(run.trace.take(), (Lines{"3 root frame2", "3 dropped load", "3 dropped frame1"}));
+    EXPECT_FALSE(fresh.exists());
+    EXPECT_EQ(&run.player->clipAt("held"), &held);
+    EXPECT_EQ(run.read("held.v"), "9");
+    EXPECT_EQ(run.read("held._currentframe"), "3");
+
+    // A jump to the frame shown changes nothing, its script included.
+    root.gotoAndStop(2);
+    EXPECT_EQ(run.trace.take(), Lines{});
+
+    // Past the last frame: the last.
+    root.gotoAndStop(99);
+    EXPECT_EQ(run.trace.take(), (Lines{"3 root frame4", "3 fresh load", "3 fresh frame1"}));
+    EXPECT_EQ(run.read("_root._currentframe"), "4");
+    EXPECT_FALSE(run.player->clipAt("dropped").exists());
+
+    // gotoAndPlay: the root moves on again next tick, looping to frame 1,
+    // which rebuilds frame 1's list (only `held`).
+    root.gotoAndPlay(4);
+    EXPECT_EQ(run.trace.take(), Lines{});
+    EXPECT_EQ(run.tick(), (Lines{"4 root frame1", "4 held frame1"}));
+    EXPECT_FALSE(run.player->clipAt("fresh").exists());
+    EXPECT_EQ(run.read("held.v"), "9");
+}
+
+TEST(Timeline, LoadRunsAfterTheScriptWhoseJumpPlacedTheClipAndBeforeItsFirstEnterFrame) {
+    Session run(movie({sprite(10, Frames(3))}, {{}, {place(1, 10, "kid")}}));
+    auto& b = run.player->bindings();
+    b.bindRoot(traced(run.trace, [&](Traced& t) {
+        t.onFrame[1] = [](Clip& self) { self.stop(); };
+        t.onFrame[2] = [&](Clip& self) {
+            // Frame scripts run with their frame's clips present.
+            run.trace.add(self, self.child("kid").exists() ? "kid present" : "kid missing");
+        };
+        t.onEnter = [&](Clip& self) {
+            if (run.player->tickCount() != 2) return;
+            self.gotoAndStop(2);
+            self.vars<Traced>().v = 7;  // written after the jump
+        };
+    }));
+    b.bindSymbol(10, traced(run.trace, [&](Traced& t) {
+        t.onLoad = [&](Clip& self) {
+            run.trace.add(self, "sees v=" + std::to_string(self.root().vars<Traced>().v));
+        };
+    }));
+
+    EXPECT_EQ(run.tick(), (Lines{"1 root load", "1 root frame1", "1 root enter"}));
+    EXPECT_EQ(run.tick(), (Lines{"2 root enter", "2 root frame2", "2 root kid present",
+                                 "2 kid load", "2 kid sees v=7", "2 kid frame1"}));
+    // Placed during the enter-frame phase: its own enter-frame starts next tick.
+    EXPECT_EQ(run.tick(), (Lines{"3 kid frame2", "3 root enter", "3 kid enter"}));
+}
+
+TEST(Timeline, RenamedAndComputedNames) {
+    Session run(movie({sprite(10, Frames(1))},
+                  {{place(1, 10, "b0"), place(2, 10, "b1"), place(3, 10, "b2")},
+                   {moveTo(2, 50, 60)}}));
+    auto& b = run.player->bindings();
+    b.bindSymbol(10, traced(run.trace, {}, false));
+    b.bindRoot(traced(run.trace, [](Traced& t) {
+        t.onFrame[1] = [](Clip& self) {
+            for (int k = 0; k < 3; ++k) {
+                self.child("b" + std::to_string(k)).vars<Traced>().v = 10 * k;
+            }
+            self.child("b1").setName("zz");
+        };
+        t.onFrame[2] = [](Clip& self) { self.stop(); };
+    }, false));
+
+    run.tick();
+    EXPECT_EQ(run.read("b0.v"), "0");
+    EXPECT_EQ(run.read("b2.v"), "20");
+    EXPECT_EQ(run.read("zz.v"), "10");
+    EXPECT_EQ(run.read("b1.v"), "undefined");  // answers to the new name only
+    EXPECT_FALSE(run.player->clipAt("b1").exists());
+
+    run.tick();  // the timeline moves the renamed clip; the name stays
+    EXPECT_EQ(run.read("zz._x"), "50");
+    EXPECT_EQ(run.read("zz._y"), "60");
+    EXPECT_EQ(run.read("zz._name"), "zz");
+    EXPECT_EQ(run.read("_root.zz.v"), "10");
+    EXPECT_EQ(run.read("_root._currentframe"), "2");
+    EXPECT_EQ(run.read("zz.nothing"), "undefined");
+    EXPECT_EQ(run.read("nothing.v"), "undefined");
+}
+
+TEST(Timeline, EnterFrameFunctionAssignedAtRunTimeAndBadReferencesWarnOnly) {
+    Session run(movie({sprite(10, Frames(2))}, {{place(1, 10, "e")}}));
+    run.player->bindings().bindRoot(traced(run.trace, [&](Traced& t) {
+        t.onFrame[1] = [&](Clip& self) {
+            self.child("e").setEnterFrame([&](Clip& c) {
+                run.trace.add(c, "handler");
+                c.setX(c.x() + 1);
+            });
+            // Bad references: no clip, wrong script type. Nothing breaks.
+            self.child("nope").gotoAndStop(3);
+            self.child("e").vars<Traced>().v = 3;
+            self.path("e.deeper._parent").stop();
+        };
+    }, false));
+
+    EXPECT_EQ(run.tick(), (Lines{"1 root load", "1 root frame1", "1 e handler"}));
+    EXPECT_EQ(run.tick(), (Lines{"2 e handler"}));
+    EXPECT_EQ(run.read("e._x"), "2");
+    EXPECT_EQ(run.read("e.v"), "undefined");
+    EXPECT_GE(run.player->warnings().size(), 2u);
+    // Warned once each, not once a tick.
+    const auto count = run.player->warnings().size();
+    run.tick();
+    EXPECT_EQ(run.player->warnings().size(), count);
+}
+
+TEST(Timeline, ScaleRotationAndMirroringReadBack) {
+    Session run(movie({sprite(10, Frames(1))}, {{place(1, 10, "m", 10, 20)}}));
+    run.tick();
+    Clip& m = run.player->clipAt("m");
+    m.setXscale(-130);
+    EXPECT_NEAR(m.xscale(), -130, 1e-9);
+    EXPECT_NEAR(m.transform().a, -1.3, 1e-9);
+    EXPECT_NEAR(m.transform().d, 1.0, 1e-9);
+    m.setRotation(90);
+    EXPECT_NEAR(m.rotation(), 90, 1e-9);
+    EXPECT_NEAR(m.xscale(), -130, 1e-9);
+    EXPECT_NEAR(m.x(), 10, 1e-9);
+    EXPECT_NEAR(m.y(), 20, 1e-9);
+}
+
+TEST(FrameClock, FixedStepWithACap) {
+    FrameClock clock;
+    EXPECT_EQ(clock.advance(1.0 / 60), 0);
+    EXPECT_EQ(clock.advance(1.0 / 60), 1);
+    EXPECT_EQ(clock.advance(0.1), 3);
+    EXPECT_EQ(clock.advance(10.0), FrameClock::kMaxTicks);  // a stalled host
+    EXPECT_EQ(clock.advance(0.0), 0);
+    EXPECT_EQ(clock.advance(-1.0), 0);
+    EXPECT_EQ(clock.advance(std::nan("")), 0);
+}
+
+}  // namespace
+}  // namespace kestrimo::player::test
