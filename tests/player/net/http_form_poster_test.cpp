@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+#include "game/player/net/http_form_poster.h"
+
+namespace kestrimo::player {
+namespace {
+
+// A one-purpose HTTP server on 127.0.0.1: records each request and answers
+// with the configured status and body.
+class TestHttpServer {
+public:
+    struct Request {
+        QByteArray method, path, contentType, body;
+    };
+    enum class Answer { Normal, NoLengthHeader, Never };
+
+    QByteArray status = "200 OK";
+    QByteArray body;
+    Answer answer = Answer::Normal;
+    std::vector<Request> requests;
+
+    TestHttpServer() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] { accept(); });
+    }
+    bool listening() const { return server_.isListening(); }
+    std::string url(const char* path) const {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+    }
+
+private:
+    void accept() {
+        QTcpSocket* socket = server_.nextPendingConnection();
+        auto received = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
+            *received += socket->readAll();
+            const auto headerEnd = received->indexOf("\r\n\r\n");
+            if (headerEnd < 0) return;
+            Request request;
+            qsizetype length = 0;
+            const auto lines = received->left(headerEnd).split('\n');
+            const auto first = lines[0].trimmed().split(' ');
+            request.method = first.value(0);
+            request.path = first.value(1);
+            for (const auto& raw : lines.mid(1)) {
+                const auto line = raw.trimmed();
+                const auto colon = line.indexOf(':');
+                const auto name = line.left(colon).trimmed().toLower();
+                const auto value = line.mid(colon + 1).trimmed();
+                if (name == "content-length") length = value.toLongLong();
+                if (name == "content-type") request.contentType = value;
+            }
+            if (received->size() < headerEnd + 4 + length) return;
+            request.body = received->mid(headerEnd + 4, length);
+            requests.push_back(request);
+            respond(socket);
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    void respond(QTcpSocket* socket) {
+        if (answer == Answer::Never) return;
+        QByteArray head = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+        if (answer == Answer::Normal) head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        socket->write(head + "\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server_;
+};
+
+// Posts and runs the event loop until the answer (or a generous guard, so
+// that a broken poster fails the test instead of hanging it).
+std::optional<PostResult> postAndWait(HttpFormPoster& poster, const std::string& url,
+                                      const FormFields& fields) {
+    std::optional<PostResult> result;
+    int calls = 0;
+    poster.post(url, fields, [&](PostResult r) {
+        ++calls;
+        result = std::move(r);
+    });
+    EXPECT_EQ(calls, 0) << "answered from inside post()";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 10000)) << "no answer";
+    QCoreApplication::processEvents();
+    EXPECT_LE(calls, 1) << "answered more than once";
+    return result;
+}
+
+FormFields scoreFields() {
+    FormFields f;
+    f.set("bubi1", "");
+    f.set("bubi2", "");
+    f.set("score", "1250");
+    f.set("game_id", "67");
+    f.set("user_id", "");
+    return f;
+}
+
+TEST(FormEncoding, WritesFormEncodingThatKeepsEveryCharacter) {
+    FormFields f;
+    f.set("score", "1250");
+    f.set("text", "a b+c&d=e%f");
+    f.set("name", "\xE4\xB8\xAD");  // one Chinese character in UTF-8
+    f.set("empty", "");
+    EXPECT_EQ(encodeForm(f), "score=1250&text=a%20b%2Bc%26d%3De%25f&name=%E4%B8%AD&empty=");
+    EXPECT_EQ(decodeForm(encodeForm(f)), f);
+}
+
+TEST(FormEncoding, ReadsRepliesTheWayFormsAreWritten) {
+    const FormFields reply = decodeForm("result_var=12&name=a+b%2Bc&&=skipped&cn=%E4%B8%AD\r\n");
+    FormFields expected;
+    expected.set("result_var", "12");
+    expected.set("name", "a b+c");
+    expected.set("cn", "\xE4\xB8\xAD");
+    EXPECT_EQ(reply, expected);
+    EXPECT_TRUE(decodeForm("").empty());
+}
+
+TEST(HttpFormPoster, PostsTheFieldsAndDecodesTheReply) {
+    TestHttpServer server;
+    ASSERT_TRUE(server.listening());
+    server.body = "result_var=7&message=well+done";
+    HttpFormPoster poster;
+    auto result = postAndWait(poster, server.url("/all/end.php?ran=321"), scoreFields());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, PostStatus::Ok) << result->error;
+    EXPECT_EQ(result->httpStatus, 200);
+    ASSERT_NE(result->reply.get("result_var"), nullptr);
+    EXPECT_EQ(*result->reply.get("result_var"), "7");
+    EXPECT_EQ(*result->reply.get("message"), "well done");
+
+    ASSERT_EQ(server.requests.size(), 1u);
+    const auto& request = server.requests[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/all/end.php?ran=321");
+    EXPECT_EQ(request.contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(request.body, "bubi1=&bubi2=&score=1250&game_id=67&user_id=");
+}
+
+TEST(HttpFormPoster, ServerErrorsAreReported) {
+    TestHttpServer server;
+    server.status = "500 Internal Server Error";
+    server.body = "result_var=1";
+    HttpFormPoster poster;
+    auto result = postAndWait(poster, server.url("/all/end.php"), scoreFields());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, PostStatus::HttpError);
+    EXPECT_EQ(result->httpStatus, 500);
+    EXPECT_TRUE(result->reply.empty());
+}
+
+TEST(HttpFormPoster, ARefusedConnectionIsANetworkError) {
+    quint16 port;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+        port = closed.serverPort();
+    }
+    HttpFormPoster poster;
+    auto result = postAndWait(poster, "http://127.0.0.1:" + std::to_string(port) + "/all/end.php",
+                              scoreFields());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, PostStatus::NetworkError);
+    EXPECT_FALSE(result->error.empty());
+}
+
+TEST(HttpFormPoster, OversizedRepliesAreCutOff) {
+    // Once with a declared length past the bound, once streamed without one.
+    for (auto answer : {TestHttpServer::Answer::Normal, TestHttpServer::Answer::NoLengthHeader}) {
+        TestHttpServer server;
+        server.answer = answer;
+        server.body = "result_var=" + QByteArray(4096, 'x');
+        HttpFormPoster poster(HttpFormPoster::Options{.maxReplyBytes = 1024, .timeoutMs = 10000});
+        auto result = postAndWait(poster, server.url("/all/end.php"), scoreFields());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, PostStatus::ReplyTooLarge) << result->error;
+        EXPECT_TRUE(result->reply.empty());
+    }
+}
+
+TEST(HttpFormPoster, AServerThatNeverAnswersTimesOut) {
+    TestHttpServer server;
+    server.answer = TestHttpServer::Answer::Never;
+    HttpFormPoster poster(HttpFormPoster::Options{.maxReplyBytes = 1024, .timeoutMs = 200});
+    auto result = postAndWait(poster, server.url("/all/end.php"), scoreFields());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, PostStatus::TimedOut);
+}
+
+TEST(HttpFormPoster, NonHttpAddressesAreRefusedLater) {
+    HttpFormPoster poster;
+    for (const char* url : {"ftp://127.0.0.1/x", "not a url", "http:///nohost"}) {
+        auto result = postAndWait(poster, url, scoreFields());
+        ASSERT_TRUE(result) << url;
+        EXPECT_EQ(result->status, PostStatus::BadUrl) << url;
+    }
+}
+
+}  // namespace
+}  // namespace kestrimo::player
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
