@@ -82,6 +82,10 @@ Bytes deflate(std::span<const std::uint8_t> data);
 // 1-4, PlaceObject2/3 and the like; UnknownTag keeps its own).
 std::uint16_t tagCodeOf(const Tag& tag);
 
+// The format's name for a tag code ("DefineShape3", "PlaceObject2"), or
+// nullptr for a code this library has no name for.
+const char* tagName(std::uint16_t code);
+
 // Notes on raw action bytes: DoAction::actions and ButtonCondAction::actions
 // hold the action records without the closing zero byte, which the writer
 // adds and the reader removes. PlaceObject::clipActions is the whole

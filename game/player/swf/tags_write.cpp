@@ -47,6 +47,43 @@ std::uint16_t tagCodeOf(const Tag& tag) {
     return std::visit(Code{}, static_cast<const TagVariant&>(tag));
 }
 
+const char* tagName(std::uint16_t code) {
+    switch (static_cast<TagCode>(code)) {
+    case TagCode::End: return "End";
+    case TagCode::ShowFrame: return "ShowFrame";
+    case TagCode::DefineShape: return "DefineShape";
+    case TagCode::PlaceObject: return "PlaceObject";
+    case TagCode::RemoveObject: return "RemoveObject";
+    case TagCode::DefineBits: return "DefineBits";
+    case TagCode::DefineButton: return "DefineButton";
+    case TagCode::JpegTables: return "JPEGTables";
+    case TagCode::SetBackgroundColor: return "SetBackgroundColor";
+    case TagCode::DoAction: return "DoAction";
+    case TagCode::DefineSound: return "DefineSound";
+    case TagCode::StartSound: return "StartSound";
+    case TagCode::DefineButtonSound: return "DefineButtonSound";
+    case TagCode::SoundStreamHead: return "SoundStreamHead";
+    case TagCode::SoundStreamBlock: return "SoundStreamBlock";
+    case TagCode::DefineBitsLossless: return "DefineBitsLossless";
+    case TagCode::DefineBitsJpeg2: return "DefineBitsJPEG2";
+    case TagCode::DefineShape2: return "DefineShape2";
+    case TagCode::PlaceObject2: return "PlaceObject2";
+    case TagCode::RemoveObject2: return "RemoveObject2";
+    case TagCode::DefineShape3: return "DefineShape3";
+    case TagCode::DefineButton2: return "DefineButton2";
+    case TagCode::DefineBitsJpeg3: return "DefineBitsJPEG3";
+    case TagCode::DefineBitsLossless2: return "DefineBitsLossless2";
+    case TagCode::DefineSprite: return "DefineSprite";
+    case TagCode::FrameLabel: return "FrameLabel";
+    case TagCode::SoundStreamHead2: return "SoundStreamHead2";
+    case TagCode::ExportAssets: return "ExportAssets";
+    case TagCode::FileAttributes: return "FileAttributes";
+    case TagCode::PlaceObject3: return "PlaceObject3";
+    case TagCode::DefineShape4: return "DefineShape4";
+    }
+    return nullptr;
+}
+
 namespace detail {
 namespace {
 
