@@ -1,0 +1,138 @@
+// The root timeline's scripts and buttons on a movie shaped like the game's.
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "game/shell/root_timeline.h"
+#include "tests/game/root_movie.h"
+
+namespace kestrimo::game::test {
+namespace {
+
+namespace c = character;
+
+struct Game {
+    player::Player player;
+    explicit Game(const swf::Movie& m) : player(player::MovieDef::load(m)) {
+        GameSettings settings;
+        settings.portalHost = "portal.test";
+        EXPECT_TRUE(bindGame(player, settings).empty());
+    }
+    int frame() { return player.root().currentFrame(); }
+    RootScript& root() { return player.root().vars<RootScript>(); }
+    std::string read(std::string_view path) { return player::formatValue(player.read(path)); }
+    void ticks(int n) {
+        for (int k = 0; k < n; ++k) player.tick();
+    }
+};
+
+TEST(RootTimeline, StartSettingsThenTheTitleWhereTheRootWaits) {
+    Game g(rootShapedMovie());
+    g.player.tick();
+    EXPECT_EQ(g.frame(), 1);
+    EXPECT_TRUE(g.player.host().useCodepage());
+    EXPECT_FALSE(g.player.host().showMenu());
+    ASSERT_EQ(g.player.host().commands().size(), 1u);
+    EXPECT_EQ(g.player.host().commands()[0],
+              (player::HostServices::Command{"INIT_PARAMS", ""}));
+    EXPECT_EQ(g.read("_root.lv"), "0");  // nothing written yet
+
+    g.player.tick();  // frame 1 does not stop
+    EXPECT_EQ(g.frame(), 2);
+    EXPECT_EQ(g.read("_root.lv"), "1");
+    EXPECT_EQ(g.read("_root.sco"), "0");
+    EXPECT_EQ(g.read("_root.game_num"), "67");
+    EXPECT_EQ(g.read("_root.url"), "portal.test");
+    EXPECT_TRUE(g.player.clipAt("intm").exists());
+
+    g.ticks(60);
+    EXPECT_EQ(g.frame(), 2);
+    EXPECT_EQ(g.player.host().commands().size(), 1u);
+}
+
+TEST(RootTimeline, TheRoadOfAGameAndTheRootNeverMovingOnByItself) {
+    Game g(rootShapedMovie());
+    g.ticks(2);
+
+    // A press on the start button released off it does nothing.
+    g.player.pointerPress(556.95, 314.3);
+    g.player.pointerRelease(556.95, 420);
+    g.ticks(3);
+    EXPECT_EQ(g.frame(), 2);
+
+    // Start button (its hit area is centred on 556.95, 314.3): introduction.
+    g.player.click(560, 320);
+    g.player.tick();
+    EXPECT_EQ(g.frame(), 6);
+    EXPECT_FALSE(g.player.clipAt("intm").exists());  // title items are gone
+    EXPECT_FALSE(g.player.root().childAtDepth(18).exists());  // and the hint line
+    EXPECT_TRUE(g.player.root().childAtDepth(150).exists());  // the overlay stays
+    g.ticks(30);
+    EXPECT_EQ(g.frame(), 6);
+
+    // Space on the fight button (inside the VS burst): the match.
+    g.player.keyDown(32);
+    g.player.tick();
+    g.player.keyUp(32);
+    EXPECT_EQ(g.frame(), 7);
+    EXPECT_EQ(g.read("_root.rond"), "1");
+    EXPECT_TRUE(g.player.clipAt("zone").exists());
+    g.ticks(30);
+    EXPECT_EQ(g.frame(), 7);
+
+    // A knockout: the level goes up, the score stays, the root goes to 5,
+    // whose script moves on to 6 within the same tick.
+    g.root().lv = 2;
+    g.root().sco = 1450;
+    g.root().rond = 3;
+    g.player.root().gotoAndStop(5);
+    EXPECT_EQ(g.frame(), 6);
+    EXPECT_FALSE(g.player.clipAt("zone").exists());
+    EXPECT_FALSE(g.player.root().childAtDepth(18).exists());
+    g.ticks(10);
+    EXPECT_EQ(g.frame(), 6);
+
+    // Fight button by click (stage 255.8, 375.4): the match again, round 1.
+    g.player.click(255.8, 375.4);
+    g.player.tick();
+    EXPECT_EQ(g.frame(), 7);
+    EXPECT_EQ(g.read("_root.rond"), "1");
+    EXPECT_EQ(g.read("_root.sco"), "1450");
+    EXPECT_EQ(g.read("_root.lv"), "2");
+
+    // Restart: back to the title, whose script resets level and score and
+    // rebuilds the title items as new instances.
+    g.player.root().gotoAndStop(2);
+    g.player.tick();
+    EXPECT_EQ(g.frame(), 2);
+    EXPECT_EQ(g.read("_root.lv"), "1");
+    EXPECT_EQ(g.read("_root.sco"), "0");
+    EXPECT_TRUE(g.player.clipAt("how").exists());
+}
+
+TEST(RootTimeline, SpaceDoesNothingOnTheTitle) {
+    Game g(rootShapedMovie());
+    g.ticks(2);
+    g.player.keyDown(32);
+    g.ticks(2);
+    EXPECT_EQ(g.frame(), 2);
+}
+
+TEST(BindGame, RefusesAMovieThatLacksABoundCharacterOrHoldsTheWrongKind) {
+    player::Player missing(player::MovieDef::load(rootShapedMovie({c::kFightButton})));
+    const auto problems = bindGame(missing);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("199"), std::string::npos);
+    EXPECT_NE(problems[0].find("missing"), std::string::npos);
+    EXPECT_EQ(missing.bindings().makeRoot(), nullptr);  // nothing bound
+
+    // The arena id held by a shape instead of a sprite.
+    auto m = rootShapedMovie({c::kArena});
+    m.tags.insert(m.tags.begin(), rectShape(c::kArena, 0, 0, 1, 1));
+    player::Player wrongKind(player::MovieDef::load(m));
+    const auto kinds = bindGame(wrongKind);
+    ASSERT_EQ(kinds.size(), 1u);
+    EXPECT_NE(kinds[0].find("is a shape, not a sprite"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrimo::game::test
