@@ -16,24 +16,32 @@ int passesOf(std::uint8_t passes) { return std::clamp<int>(passes, 1, kMaxFilter
 int boxWidth(double width) { return std::max(1, static_cast<int>(std::lround(width))); }
 
 // One box pass along a line of `n` samples of `channels` bytes each, the
-// samples `step` bytes apart. Outside the line counts as zero.
+// samples `step` bytes apart. Outside the line counts as zero. The box is
+// centred on each sample: an odd width takes `box` whole samples; an even
+// width takes box - 1 whole samples and half of the next one on each side,
+// so that the blur does not lean to one side.
 void boxLine(std::uint8_t* data, int n, int step, int channels, int box,
              std::vector<std::uint32_t>& tmp) {
-    const int before = (box - 1) / 2, after = box - 1 - before;
+    const bool even = box % 2 == 0;
+    const int r = box / 2;  // reach on each side
     tmp.resize(static_cast<std::size_t>(n));
+    auto at = [&](int i) -> std::uint32_t { return i >= 0 && i < n ? tmp[i] : 0; };
     for (int c = 0; c < channels; ++c) {
         for (int i = 0; i < n; ++i)
             tmp[i] = data[static_cast<std::ptrdiff_t>(i) * step + c];
+        // Running sum of the samples i - r .. i + r.
         std::uint32_t sum = 0;
-        for (int i = 0; i <= after && i < n; ++i)
+        for (int i = 0; i <= r && i < n; ++i)
             sum += tmp[i];
         for (int i = 0; i < n; ++i) {
-            data[static_cast<std::ptrdiff_t>(i) * step + c] =
-                static_cast<std::uint8_t>((sum + box / 2) / box);
-            if (i + after + 1 < n)
-                sum += tmp[i + after + 1];
-            if (i - before >= 0)
-                sum -= tmp[i - before];
+            std::uint32_t v;
+            if (even)  // twice the weighted sum, over twice the width
+                v = (2 * sum - at(i - r) - at(i + r) + box) / (2 * box);
+            else
+                v = (sum + box / 2) / box;
+            data[static_cast<std::ptrdiff_t>(i) * step + c] = static_cast<std::uint8_t>(v);
+            sum += at(i + r + 1);
+            sum -= at(i - r);
         }
     }
 }

@@ -36,6 +36,8 @@ TEST(Tree, ColourTransformsMultiplyAddAndCompose) {
         // The child's transform applies first: (200 * 1 + 0) * 0.5, (100 + 50) * 1.
         {"parent over child", half, plusGreen, QColor(100, 150, 50)},
         {"child over parent", plusGreen, half, QColor(100, 150, 50)},
+        // The parent's multiplier scales what the child added: (200 + 50) * 0.5.
+        {"parent scales the child's addition", half, ColorXform{1, 1, 1, 1, 50, 0, 0, 0}, QColor(125, 100, 50)},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
