@@ -54,6 +54,10 @@ struct LoadVarsService::Shared {
     std::vector<PostResult> failures;
 };
 
+namespace {
+constexpr std::size_t kMaxKeptFailures = 64;
+}  // namespace
+
 LoadVarsService::LoadVarsService(FormPoster& poster)
     : poster_(poster), shared_(std::make_shared<Shared>()) {}
 
@@ -100,6 +104,9 @@ int LoadVarsService::deliverPending() {
     for (auto& [target, result] : batch) {
         if (result.status != PostStatus::Ok) {
             std::lock_guard lock(shared_->mutex);
+            // Kept for the host to log; bounded in case nobody takes them.
+            if (shared_->failures.size() >= kMaxKeptFailures)
+                shared_->failures.erase(shared_->failures.begin());
             shared_->failures.push_back(std::move(result));
             continue;
         }

@@ -95,6 +95,7 @@ public:
     int deliverPending();
 
     std::size_t inFlight() const;  // posted, reply not delivered yet
+    // The failed posts since the last call (the newest 64 at most).
     std::vector<PostResult> takeFailures();
 
 private:
