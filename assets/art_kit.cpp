@@ -1,0 +1,125 @@
+#include "assets/art_kit.h"
+
+#include <QPainterPath>
+
+#include "assets/drawings.h"
+#include "assets/shape_recorder.h"
+
+namespace kestrimo::assets {
+
+namespace {
+std::uint16_t take(Dictionary& dict, std::uint16_t id) { return id ? id : dict.newId(); }
+}  // namespace
+
+std::uint16_t svgShape(Dictionary& dict, const QString& file, std::uint16_t id) {
+    id = take(dict, id);
+    const QString path = dict.artFile(file);
+    dict.add(drawShape(id, [&](QPainter& p) { paintSvg(p, path); }));
+    return id;
+}
+
+std::uint16_t codeShape(Dictionary& dict, const std::function<void(QPainter&)>& paint, std::uint16_t id) {
+    id = take(dict, id);
+    dict.add(drawShape(id, paint));
+    return id;
+}
+
+std::uint16_t letteringShape(Dictionary& dict, const QString& text, double pixelSize,
+                             const QBrush& fill, QColor rim, std::uint16_t id) {
+    const QPainterPath path = letteringPath(text, pixelSize);
+    return codeShape(dict, [&](QPainter& p) {
+        if (rim.alpha() > 0) p.setPen(QPen(rim, std::max(1.0, pixelSize / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        else p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawPath(path);
+    }, id);
+}
+
+std::uint16_t placeholderShape(Dictionary& dict) {
+    return codeShape(dict, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 0));
+        p.drawRect(QRectF(-5, -5, 10, 10));
+    });
+}
+
+std::array<std::uint16_t, 10> digitShapes(Dictionary& dict) {
+    std::array<std::uint16_t, 10> ids{};
+    for (int d = 0; d < 10; ++d) {
+        QLinearGradient g(0, -10, 0, 10);
+        g.setColorAt(0, QColor(255, 255, 255));
+        g.setColorAt(1, QColor(255, 214, 90));
+        ids[static_cast<std::size_t>(d)] =
+            letteringShape(dict, QString::number(d), 20, QBrush(g), QColor(60, 20, 10));
+    }
+    return ids;
+}
+
+swf::DefineSprite digitSprite(std::uint16_t id, const std::array<std::uint16_t, 10>& digits) {
+    std::vector<Frame> frames(10);
+    for (std::size_t k = 0; k < 10; ++k) {
+        if (k > 0) frames[k].emplace_back(removeAt(1));
+        frames[k].emplace_back(place({.depth = 1, .id = digits[k]}));
+    }
+    return sprite(id, frames);
+}
+
+std::vector<swf::ButtonCondAction> onRelease(std::uint8_t keyCode) {
+    swf::ButtonCondAction a;
+    a.conditions = swf::kCondOverDownToOverUp;
+    a.keyPress = keyCode;
+    return {a};
+}
+
+swf::DefineButton2 plateButton(Dictionary& dict, std::uint16_t id, const PlateStyle& style,
+                               std::vector<swf::ButtonCondAction> actions) {
+    const QSizeF size = style.size;
+    const std::uint16_t shadow = codeShape(dict, [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 90));
+        const QSizeF s = size * 1.2;
+        p.drawRoundedRect(QRectF(-s.width() / 2 + 3, -s.height() / 2 + 4, s.width(), s.height()),
+                          s.height() / 3, s.height() / 3);
+    });
+    auto glow = [&](QColor c) {
+        return codeShape(dict, [&, c](QPainter& p) {
+            QRadialGradient g(QPointF(0, 0), size.width() * 0.75);
+            g.setColorAt(0.55, c);
+            QColor clear = c;
+            clear.setAlpha(0);
+            g.setColorAt(1, clear);
+            p.setPen(Qt::NoPen);
+            p.setBrush(g);
+            p.drawEllipse(QPointF(0, 0), size.width() * 0.75, size.height() * 1.1);
+        });
+    };
+    const std::uint16_t over = glow(QColor(255, 255, 255, 200));
+    const std::uint16_t down = glow(QColor(255, 40, 40, 210));
+    const std::uint16_t plate = codeShape(dict, [&](QPainter& p) { paintPlate(p, size, style.light, style.dark); });
+    const std::uint16_t caption =
+        letteringShape(dict, style.caption, style.captionPixels, QBrush(Qt::white), style.dark.darker(160));
+    const QSizeF hit = style.hitArea.isEmpty() ? size : style.hitArea;
+    const std::uint16_t hitShape = codeShape(dict, [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRect(QRectF(-hit.width() / 2, -hit.height() / 2, hit.width(), hit.height()));
+    });
+
+    using namespace swf;
+    auto record = [](std::uint8_t states, std::uint16_t character, std::uint16_t depth) {
+        ButtonRecord r;
+        r.states = states;
+        r.characterId = character;
+        r.depth = depth;
+        return r;
+    };
+    DefineButton2 button;
+    button.id = id;
+    const std::uint8_t shown = kButtonUp | kButtonOver | kButtonDown;
+    button.records = {record(shown, shadow, 1), record(kButtonOver, over, 2), record(kButtonDown, down, 3),
+                      record(shown, plate, 4), record(shown, caption, 5), record(kButtonHitTest, hitShape, 6)};
+    button.actions = std::move(actions);
+    return button;
+}
+
+}  // namespace kestrimo::assets

@@ -1,0 +1,54 @@
+// Building blocks the screens share: shapes from SVG files, lettering and
+// code, digit clips and captioned plate buttons, each defined into the
+// dictionary and answered with its character id.
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QPainter>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "assets/timeline.h"
+
+namespace kestrimo::assets {
+
+// id 0: take a fresh art id from the dictionary.
+std::uint16_t svgShape(Dictionary& dict, const QString& file, std::uint16_t id = 0);
+std::uint16_t codeShape(Dictionary& dict, const std::function<void(QPainter&)>& paint,
+                        std::uint16_t id = 0);
+// Lettering centred on the origin, filled with `fill`, outlined with `rim`
+// (no outline when rim is transparent).
+std::uint16_t letteringShape(Dictionary& dict, const QString& text, double pixelSize,
+                             const QBrush& fill, QColor rim = Qt::transparent,
+                             std::uint16_t id = 0);
+
+// A fully transparent square that marks an empty frame off the stage.
+std::uint16_t placeholderShape(Dictionary& dict);
+
+// Ten frames, frame k showing the digit k - 1 (shapes from digitShapes).
+swf::DefineSprite digitSprite(std::uint16_t id, const std::array<std::uint16_t, 10>& digits);
+std::array<std::uint16_t, 10> digitShapes(Dictionary& dict);
+
+struct PlateStyle {
+    QSizeF size;
+    QColor light, dark;
+    QString caption;
+    double captionPixels = 22;
+    QSizeF hitArea;  // centred on the origin; empty: the plate itself
+};
+
+// A captioned plate button over a soft shadow: up shows the plate, over adds
+// a pale glow, down a red glow, the hit area is a rectangle. `actions` are
+// the button's conditions, with no action bytes: the game binds them in code.
+swf::DefineButton2 plateButton(Dictionary& dict, std::uint16_t id, const PlateStyle& style,
+                               std::vector<swf::ButtonCondAction> actions);
+
+// Release over the button; optionally also a key press (key code).
+std::vector<swf::ButtonCondAction> onRelease(std::uint8_t keyCode = 0);
+
+}  // namespace kestrimo::assets

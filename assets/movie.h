@@ -1,0 +1,35 @@
+// The whole movie: header, first tags, the characters of every screen and
+// the root timeline's seven frames; and the check that it holds every
+// character game code binds to.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/characters.h"
+#include "game/player/swf/types.h"
+
+namespace kestrimo::assets {
+
+constexpr int kStageWidthTwips = 12800;
+constexpr int kStageHeightTwips = 9600;
+constexpr int kRootFrames = 7;
+constexpr std::uint16_t kScanlineDepth = 150;
+
+// Assembles the movie from the drawings in `artDir`. Throws ArtError when a
+// drawing cannot be made.
+swf::Movie buildMovie(const QString& artDir);
+
+// The kind of character a tag defines, if it defines one.
+std::optional<game::CharacterKind> definedKind(const swf::Tag& tag);
+std::optional<std::uint16_t> definedId(const swf::Tag& tag);
+
+// Everything wrong with the movie's dictionary: each bound character that is
+// missing or of another kind, and each id defined twice. Empty when sound.
+std::vector<std::string> checkBoundCharacters(const swf::Movie& movie);
+
+}  // namespace kestrimo::assets

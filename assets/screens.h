@@ -1,0 +1,14 @@
+// The characters of each screen, defined into the dictionary in file order:
+// the ids game code binds to (game/characters.h) and the art beneath them.
+// The root timeline places them (movie.cpp).
+#pragma once
+
+#include "assets/timeline.h"
+
+namespace kestrimo::assets {
+
+void defineTitle(Dictionary& dict);
+void defineIntroduction(Dictionary& dict);
+void defineMatch(Dictionary& dict);
+
+}  // namespace kestrimo::assets

@@ -1,0 +1,168 @@
+// Every character id of the movie that game code binds to, by name. The
+// builder refuses to write a movie that lacks one of them (or holds it as the
+// wrong kind of character), and the player refuses to load such a movie, so a
+// script never binds to an id that is not there.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kestrimo::game {
+
+enum class CharacterKind : std::uint8_t { Sound, Bitmap, Shape, Sprite, Button };
+
+struct CharacterEntry {
+    std::uint16_t id;
+    CharacterKind kind;
+    std::string_view name;
+};
+
+namespace character {
+
+// ---- Movie-wide ----
+inline constexpr std::uint16_t kSwishSound = 1;       // exported as "huk"
+inline constexpr std::uint16_t kScanlineBitmap = 2;
+inline constexpr std::uint16_t kScanlineShape = 3;    // root frame 1, depth 150
+
+// ---- Title (root frame 2) ----
+inline constexpr std::uint16_t kCloudLoop = 89;
+inline constexpr std::uint16_t kTitleGirl = 99;
+inline constexpr std::uint16_t kTitleCaption = 101;
+inline constexpr std::uint16_t kStartButton = 108;
+inline constexpr std::uint16_t kHintLine = 110;
+inline constexpr std::uint16_t kHowToPlayButton = 115;
+inline constexpr std::uint16_t kTitleMusicHolder = 119;  // "intm"
+inline constexpr std::uint16_t kReturnButton = 145;      // inside "how"
+inline constexpr std::uint16_t kHowToPlayPanel = 164;    // "how"
+
+// ---- Introduction (root frame 6) ----
+inline constexpr std::uint16_t kIntroBackground = 165;
+inline constexpr std::uint16_t kFlashingRays = 168;
+inline constexpr std::uint16_t kOpponentPortrait = 181;  // one frame per level
+inline constexpr std::uint16_t kPlayerPortrait = 188;
+inline constexpr std::uint16_t kPortraitStrip = 190;
+inline constexpr std::uint16_t kFightButton = 199;       // inside the VS burst
+inline constexpr std::uint16_t kVsBurst = 200;
+
+// ---- Match (root frame 7): arena and boxers ----
+inline constexpr std::uint16_t kOpponent1 = 265;  // "e1"
+inline constexpr std::uint16_t kOpponent2 = 280;  // "e2"
+inline constexpr std::uint16_t kOpponent3 = 299;  // "e3"
+inline constexpr std::uint16_t kOpponent4 = 314;  // "e4"
+inline constexpr std::uint16_t kPlayerClip = 384;  // "mc"
+inline constexpr std::uint16_t kArena = 463;       // "zone"
+
+// Move clips on the player clip's frames 1 to 10.
+inline constexpr std::uint16_t kMoveStance = 323;
+inline constexpr std::uint16_t kMoveSway = 329;
+inline constexpr std::uint16_t kMovePunchZ = 336;
+inline constexpr std::uint16_t kMovePunchX = 338;
+inline constexpr std::uint16_t kMoveGuard = 342;
+inline constexpr std::uint16_t kMoveHit = 350;
+inline constexpr std::uint16_t kMoveHit2 = 359;
+inline constexpr std::uint16_t kMoveSuperCombo = 369;
+inline constexpr std::uint16_t kMoveVictory = 382;
+inline constexpr std::uint16_t kMoveDazed = 383;
+
+// ---- Match: HUD and announcements ----
+inline constexpr std::uint16_t kDigitsClock = 395;     // b0, b1 inside "tim"
+inline constexpr std::uint16_t kClockDisplay = 396;    // "tim"
+inline constexpr std::uint16_t kEnergyGauge = 468;     // holds "bar"
+inline constexpr std::uint16_t kClockMedallion = 469;
+inline constexpr std::uint16_t kBottomBar = 470;
+inline constexpr std::uint16_t kLogoPicture = 473;
+inline constexpr std::uint16_t kLogoCaption = 477;
+inline constexpr std::uint16_t kSuperDialMask = 480;  // turns with the super gauge
+inline constexpr std::uint16_t kSuperDial = 483;
+inline constexpr std::uint16_t kReadyLamp = 490;
+inline constexpr std::uint16_t kGameOver = 498;        // "ovm"
+inline constexpr std::uint16_t kFightCall = 503;       // "fht"
+inline constexpr std::uint16_t kDigitsRound = 516;     // inside "rrr"
+inline constexpr std::uint16_t kSpaceKeyButton = 521;  // inside "rrr"
+inline constexpr std::uint16_t kRoundAnnouncement = 522;  // "rrr"
+inline constexpr std::uint16_t kRestartButton = 532;   // inside "res"
+inline constexpr std::uint16_t kResultPanel = 533;     // "res"
+inline constexpr std::uint16_t kKnockout = 536;        // "kom"
+inline constexpr std::uint16_t kScoreLabel = 538;
+inline constexpr std::uint16_t kDigitsScore = 540;     // b0 to b5 inside "scom"
+inline constexpr std::uint16_t kScoreDisplay = 541;    // "scom"
+inline constexpr std::uint16_t kMatchMusicHolder = 545;  // "mbgm"
+inline constexpr std::uint16_t kPaperOverlay = 549;
+
+}  // namespace character
+
+// The one list of bound ids; the movie must hold each with this kind.
+inline constexpr std::array kBoundCharacters = {
+    CharacterEntry{character::kSwishSound, CharacterKind::Sound, "swish sound"},
+    CharacterEntry{character::kScanlineBitmap, CharacterKind::Bitmap, "scanline bitmap"},
+    CharacterEntry{character::kScanlineShape, CharacterKind::Shape, "scanline overlay"},
+    CharacterEntry{character::kCloudLoop, CharacterKind::Sprite, "cloud loop"},
+    CharacterEntry{character::kTitleGirl, CharacterKind::Sprite, "title girl"},
+    CharacterEntry{character::kTitleCaption, CharacterKind::Sprite, "title caption"},
+    CharacterEntry{character::kStartButton, CharacterKind::Button, "start button"},
+    CharacterEntry{character::kHintLine, CharacterKind::Sprite, "hint line"},
+    CharacterEntry{character::kHowToPlayButton, CharacterKind::Button, "how-to-play button"},
+    CharacterEntry{character::kTitleMusicHolder, CharacterKind::Sprite, "title music holder"},
+    CharacterEntry{character::kReturnButton, CharacterKind::Button, "return button"},
+    CharacterEntry{character::kHowToPlayPanel, CharacterKind::Sprite, "how-to-play panel"},
+    CharacterEntry{character::kIntroBackground, CharacterKind::Shape, "introduction background"},
+    CharacterEntry{character::kFlashingRays, CharacterKind::Sprite, "flashing rays"},
+    CharacterEntry{character::kOpponentPortrait, CharacterKind::Sprite, "opponent portrait"},
+    CharacterEntry{character::kPlayerPortrait, CharacterKind::Sprite, "player portrait"},
+    CharacterEntry{character::kPortraitStrip, CharacterKind::Sprite, "portrait strip"},
+    CharacterEntry{character::kFightButton, CharacterKind::Button, "fight button"},
+    CharacterEntry{character::kVsBurst, CharacterKind::Sprite, "VS burst"},
+    CharacterEntry{character::kOpponent1, CharacterKind::Sprite, "opponent 1"},
+    CharacterEntry{character::kOpponent2, CharacterKind::Sprite, "opponent 2"},
+    CharacterEntry{character::kOpponent3, CharacterKind::Sprite, "opponent 3"},
+    CharacterEntry{character::kOpponent4, CharacterKind::Sprite, "opponent 4"},
+    CharacterEntry{character::kMoveStance, CharacterKind::Sprite, "stance"},
+    CharacterEntry{character::kMoveSway, CharacterKind::Sprite, "sway"},
+    CharacterEntry{character::kMovePunchZ, CharacterKind::Sprite, "Z punch"},
+    CharacterEntry{character::kMovePunchX, CharacterKind::Sprite, "X punch"},
+    CharacterEntry{character::kMoveGuard, CharacterKind::Sprite, "guard"},
+    CharacterEntry{character::kMoveHit, CharacterKind::Sprite, "hit reaction"},
+    CharacterEntry{character::kMoveHit2, CharacterKind::Sprite, "second hit reaction"},
+    CharacterEntry{character::kMoveSuperCombo, CharacterKind::Sprite, "super combo"},
+    CharacterEntry{character::kMoveVictory, CharacterKind::Sprite, "victory pose"},
+    CharacterEntry{character::kMoveDazed, CharacterKind::Sprite, "dazed pose"},
+    CharacterEntry{character::kPlayerClip, CharacterKind::Sprite, "player clip"},
+    CharacterEntry{character::kArena, CharacterKind::Sprite, "arena"},
+    CharacterEntry{character::kDigitsClock, CharacterKind::Sprite, "clock digit"},
+    CharacterEntry{character::kClockDisplay, CharacterKind::Sprite, "round clock display"},
+    CharacterEntry{character::kEnergyGauge, CharacterKind::Sprite, "energy gauge"},
+    CharacterEntry{character::kClockMedallion, CharacterKind::Shape, "clock medallion"},
+    CharacterEntry{character::kBottomBar, CharacterKind::Shape, "bottom bar"},
+    CharacterEntry{character::kLogoPicture, CharacterKind::Sprite, "studio logo picture"},
+    CharacterEntry{character::kLogoCaption, CharacterKind::Sprite, "studio logo caption"},
+    CharacterEntry{character::kSuperDialMask, CharacterKind::Sprite, "super dial mask"},
+    CharacterEntry{character::kSuperDial, CharacterKind::Sprite, "super dial"},
+    CharacterEntry{character::kReadyLamp, CharacterKind::Sprite, "ready lamp"},
+    CharacterEntry{character::kGameOver, CharacterKind::Sprite, "game-over announcement"},
+    CharacterEntry{character::kFightCall, CharacterKind::Sprite, "fight call"},
+    CharacterEntry{character::kDigitsRound, CharacterKind::Sprite, "round digit"},
+    CharacterEntry{character::kSpaceKeyButton, CharacterKind::Button, "Space key button"},
+    CharacterEntry{character::kRoundAnnouncement, CharacterKind::Sprite, "round announcement"},
+    CharacterEntry{character::kRestartButton, CharacterKind::Button, "restart button"},
+    CharacterEntry{character::kResultPanel, CharacterKind::Sprite, "result panel"},
+    CharacterEntry{character::kKnockout, CharacterKind::Sprite, "knockout announcement"},
+    CharacterEntry{character::kScoreLabel, CharacterKind::Sprite, "score label"},
+    CharacterEntry{character::kDigitsScore, CharacterKind::Sprite, "score digit"},
+    CharacterEntry{character::kScoreDisplay, CharacterKind::Sprite, "score display"},
+    CharacterEntry{character::kMatchMusicHolder, CharacterKind::Sprite, "match music holder"},
+    CharacterEntry{character::kPaperOverlay, CharacterKind::Sprite, "paper overlay"},
+};
+
+constexpr std::string_view toString(CharacterKind kind) {
+    switch (kind) {
+        case CharacterKind::Sound: return "sound";
+        case CharacterKind::Bitmap: return "bitmap";
+        case CharacterKind::Shape: return "shape";
+        case CharacterKind::Sprite: return "sprite";
+        case CharacterKind::Button: return "button";
+    }
+    return "character";
+}
+
+}  // namespace kestrimo::game
