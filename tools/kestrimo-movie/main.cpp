@@ -21,6 +21,8 @@ struct Mode {
 
 constexpr Mode kModes[] = {
     {"info", "FILE", "print the header and a summary of tags, characters and the root timeline", runInfo},
+    {"play", "MOVIE [--random seed:N|min|max] [--ticks N] [--input FILE] [--print PATH,...] [--every N] [--bare]",
+     "run the movie without a window, the game's scripts bound, printing values by path", runPlay},
 };
 
 int usage() {

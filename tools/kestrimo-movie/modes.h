@@ -12,5 +12,7 @@ enum ExitCode : int { kExitOk = 0, kExitBadFile = 1, kExitUsage = 2 };
 
 // info FILE: the header and a summary of the tags and characters.
 int runInfo(const std::vector<std::string>& args);
+// play MOVIE [options]: runs the movie headless and prints values by path.
+int runPlay(const std::vector<std::string>& args);
 
 }  // namespace kestrimo::movie_tool
