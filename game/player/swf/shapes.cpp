@@ -19,10 +19,11 @@ bool isBitmap(FillType t) {
 }
 
 // Style array counts: one byte, or 0xFF and a 16-bit count from version 2 on.
-// Version 1 cannot say more than 255, so longer arrays are cut there.
+// Version 1 has no extended form and 0xFF would be taken for one by some
+// readers, so its arrays are cut at 254.
 std::size_t writeCount(BitWriter& w, std::size_t n, std::uint8_t version) {
     if (version == 1) {
-        n = std::min<std::size_t>(n, 255);
+        n = std::min<std::size_t>(n, 254);
         w.u8(static_cast<std::uint8_t>(n));
         return n;
     }
