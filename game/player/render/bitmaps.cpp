@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <algorithm>
 
 #include "game/player/swf/swf.h"
 
@@ -68,18 +69,40 @@ DecodedBitmap decodeBitmap(const swf::DefineBitsJpeg& bitmap) {
             return failure("alpha plane: " + alpha.error().message());
         if (alpha->size() != count)
             return failure("alpha plane has the wrong size");
-        img = img.convertToFormat(QImage::Format_ARGB32);
+        // The colour samples are taken as already multiplied by the alpha
+        // plane, which is how the independent reference player shows such
+        // bitmaps; samples above their alpha (JPEG noise) are held to it.
+        img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const std::uint8_t* a = alpha->data();
         for (int y = 0; y < img.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x, ++a)
-                line[x] = (line[x] & 0x00FFFFFFu) | (static_cast<QRgb>(*a) << 24);
+            for (int x = 0; x < img.width(); ++x, ++a) {
+                const int al = *a;
+                line[x] = qRgba(std::min(qRed(line[x]), al), std::min(qGreen(line[x]), al),
+                                std::min(qBlue(line[x]), al), al);
+            }
         }
+        return DecodedBitmap{std::move(img), {}};
     }
     img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (img.isNull())
         return failure("out of memory for an image bitmap");
     return DecodedBitmap{std::move(img), {}};
+}
+
+QImage extendEdges(const QImage& image, int left, int top, int right, int bottom) {
+    const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = src.width(), h = src.height();
+    QImage out(w + left + right, h + top + bottom, QImage::Format_ARGB32_Premultiplied);
+    if (src.isNull() || out.isNull())
+        return QImage();
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(std::clamp(y - top, 0, h - 1)));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = in[std::clamp(x - left, 0, w - 1)];
+    }
+    return out;
 }
 
 }  // namespace kestrimo::player::render

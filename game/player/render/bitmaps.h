@@ -23,4 +23,9 @@ struct DecodedBitmap {
 DecodedBitmap decodeBitmap(const swf::DefineBitsLossless& bitmap);
 DecodedBitmap decodeBitmap(const swf::DefineBitsJpeg& bitmap);
 
+// `image` grown by the given number of pixels on each side, the new pixels
+// repeating the nearest edge pixel: a clipped bitmap fill shows its edge
+// pixels beyond the bitmap.
+QImage extendEdges(const QImage& image, int left, int top, int right, int bottom);
+
 }  // namespace kestrimo::player::render

@@ -23,6 +23,8 @@ namespace {
 constexpr std::size_t kTintedCacheSize = 16;
 // Filter layers bigger than this are not made; the node draws unfiltered.
 constexpr qint64 kMaxLayerPixels = 4096LL * 4096LL;
+// How far (bitmap pixels) a clipped bitmap's edge pixels are extended.
+constexpr int kMaxEdgeExtension = 256;
 
 double scaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
 
@@ -38,7 +40,7 @@ struct BitmapEntry {
 };
 
 struct TintedImage {
-    std::uint16_t bitmapId = 0;
+    qint64 imageKey = 0;
     ColorXform color;
     QImage image;
     std::uint64_t lastUse = 0;
@@ -57,7 +59,7 @@ struct MovieArt::Impl {
     std::optional<QColor> background;
 
     // Caches filled in while drawing.
-    std::vector<TintedImage> tinted;
+    std::vector<TintedImage> tintedCache;
     std::uint64_t useClock = 0;
     std::unordered_set<std::string> warned;
 
@@ -98,56 +100,96 @@ struct MovieArt::Impl {
         return e.image;
     }
 
-    // The bitmap under a colour transform that is not alpha-only.
-    QImage imageFor(std::uint16_t id, const ColorXform& color) {
-        const QImage& base = decoded(id);
+    // An image under a colour transform that is not alpha-only, kept in a
+    // small cache keyed by the image's identity and the transform.
+    QImage tinted(const QImage& base, const ColorXform& color) {
         if (base.isNull() || classify(color) == ColorXformKind::Identity)
             return base;
         ++useClock;
-        for (TintedImage& t : tinted) {
-            if (t.bitmapId == id && t.color == color) {
+        const qint64 key = base.cacheKey();
+        for (TintedImage& t : tintedCache) {
+            if (t.imageKey == key && t.color == color) {
                 t.lastUse = useClock;
                 return t.image;
             }
         }
-        TintedImage fresh{id, color, apply(color, base), useClock};
-        if (tinted.size() < kTintedCacheSize) {
-            tinted.push_back(std::move(fresh));
-            return tinted.back().image;
+        TintedImage fresh{key, color, apply(color, base), useClock};
+        if (tintedCache.size() < kTintedCacheSize) {
+            tintedCache.push_back(std::move(fresh));
+            return tintedCache.back().image;
         }
-        auto oldest = std::min_element(tinted.begin(), tinted.end(),
+        auto oldest = std::min_element(tintedCache.begin(), tintedCache.end(),
                                        [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
         *oldest = std::move(fresh);
         return oldest->image;
     }
 
+    // Works out, once, what a bitmap fill repeats and where. A clipped fill
+    // shows the bitmap's edge pixels wherever the shape reaches past it, so
+    // its image is the bitmap grown by as much as the shape needs (up to a
+    // bound; beyond that the shape is cut).
+    void prepareBitmap(FillPart& part) {
+        if (part.bitmapReady)
+            return;
+        part.bitmapReady = true;
+        const QImage& img = decoded(part.style.bitmapId);
+        if (img.isNull())
+            return;
+        const QTransform m = toQTransform(part.style.matrix);
+        if (!isClippedBitmapFill(part.style.type)) {
+            part.bitmap = img;
+            part.bitmapToShape = m;
+            part.bitmapPath = part.path;
+            return;
+        }
+        bool invertible = false;
+        const QTransform shapeToBitmap = m.inverted(&invertible);
+        if (!invertible)
+            return;
+        const QRectF reach = shapeToBitmap.mapRect(part.path.boundingRect());
+        bool cut = false;
+        // At least one pixel all round, so that smoothing at the bitmap's
+        // border samples its edge rather than wrapping to the far side.
+        auto grow = [&](double beyond) {
+            if (beyond <= 0)
+                return 1;
+            const double want = std::ceil(beyond) + 1;
+            if (want > kMaxEdgeExtension)
+                cut = true;
+            return static_cast<int>(std::min<double>(want, kMaxEdgeExtension));
+        };
+        const int left = grow(-reach.left()), top = grow(-reach.top());
+        const int right = grow(reach.right() - img.width()), bottom = grow(reach.bottom() - img.height());
+        part.bitmap = extendEdges(img, left, top, right, bottom);
+        part.bitmapToShape = QTransform::fromTranslate(-left, -top) * m;
+        if (cut) {
+            QPainterPath area;
+            area.addRect(QRectF(0, 0, part.bitmap.width(), part.bitmap.height()));
+            part.bitmapPath = part.path.intersected(part.bitmapToShape.map(area));
+        } else {
+            part.bitmapPath = part.path;
+        }
+    }
+
     QBrush brushFor(FillPart& part, const ColorXform& color, ColorXformKind kind) {
         const bool bitmap = isBitmapFill(part.style.type);
+        if (bitmap)
+            prepareBitmap(part);
         if (kind == ColorXformKind::Identity) {
             if (!part.plainBrushReady) {
-                part.plainBrush = fillBrush(part.style, color,
-                                            bitmap ? decoded(part.style.bitmapId) : QImage());
+                part.plainBrush = fillBrush(part.style, color, part.bitmap, part.bitmapToShape);
                 part.plainBrushReady = true;
             }
             return part.plainBrush;
         }
-        return fillBrush(part.style, color, bitmap ? imageFor(part.style.bitmapId, color) : QImage());
+        return fillBrush(part.style, color, bitmap ? tinted(part.bitmap, color) : QImage(), part.bitmapToShape);
     }
 
-    // A clipped bitmap fill covers only the bitmap's own area.
     const QPainterPath& pathFor(FillPart& part) {
-        if (!isClippedBitmapFill(part.style.type))
+        if (!isBitmapFill(part.style.type))
             return part.path;
-        if (!part.clippedPathReady) {
-            const QImage& img = decoded(part.style.bitmapId);
-            if (!img.isNull()) {
-                QPainterPath area;
-                area.addRect(QRectF(0, 0, img.width(), img.height()));
-                part.clippedPath = part.path.intersected(toQTransform(part.style.matrix).map(area));
-            }
-            part.clippedPathReady = true;
-        }
-        return part.clippedPath;
+        prepareBitmap(part);
+        return part.bitmapPath;
     }
 
     void drawShape(QPainter& p, std::uint16_t id, const QTransform& toDevice, const ColorXform& color) {
@@ -180,7 +222,9 @@ struct MovieArt::Impl {
                 QBrush brush;
                 if (l.style.fill) {
                     const swf::FillStyle& fs = *l.style.fill;
-                    brush = fillBrush(fs, cx, isBitmapFill(fs.type) ? imageFor(fs.bitmapId, cx) : QImage());
+                    brush = isBitmapFill(fs.type) ? fillBrush(fs, cx, tinted(decoded(fs.bitmapId), cx),
+                                                              toQTransform(fs.matrix))
+                                                  : fillBrush(fs, cx);
                 } else {
                     brush = QBrush(apply(cx, l.style.color));
                 }

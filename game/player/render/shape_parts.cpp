@@ -154,7 +154,10 @@ ShapeParts convertShape(const swf::DefineShape& shape) {
         for (std::size_t i = 0; i < g.fillEdges.size(); ++i) {
             if (g.fillEdges[i].empty())
                 continue;
-            out.fills.push_back(FillPart{g.styles.fills[i], chain(g.fillEdges[i], rule), {}, false, {}, false});
+            FillPart part;
+            part.style = g.styles.fills[i];
+            part.path = chain(g.fillEdges[i], rule);
+            out.fills.push_back(std::move(part));
         }
         for (std::size_t i = 0; i < g.lineEdges.size(); ++i) {
             if (g.lineEdges[i].empty())

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QBrush>
+#include <QImage>
+#include <QTransform>
 #include <QPainterPath>
 #include <QRectF>
 #include <vector>
@@ -16,10 +18,14 @@ namespace kestrimo::player::render {
 struct FillPart {
     swf::FillStyle style;
     QPainterPath path;  // closed contours, the shape's fill rule
-    // Clipped bitmap fills only: `path` cut to the bitmap's area, filled in
-    // when the bitmap's size is known (see MovieArt).
-    QPainterPath clippedPath;
-    bool clippedPathReady = false;
+    // Bitmap fills, prepared on first draw (see MovieArt): the image the
+    // brush repeats (for a clipped fill, the bitmap with its edge pixels
+    // extended as far as the shape reaches past it), where that image lies in
+    // the shape, and the area to fill.
+    QImage bitmap;
+    QTransform bitmapToShape;
+    QPainterPath bitmapPath;
+    bool bitmapReady = false;
     // The brush without a colour transform, kept once made.
     QBrush plainBrush;
     bool plainBrushReady = false;

@@ -79,7 +79,8 @@ QBrush gradientBrush(const swf::FillStyle& fill, const ColorXform& color) {
 
 }  // namespace
 
-QBrush fillBrush(const swf::FillStyle& fill, const ColorXform& color, const QImage& bitmap) {
+QBrush fillBrush(const swf::FillStyle& fill, const ColorXform& color, const QImage& bitmap,
+                 const QTransform& bitmapToShape) {
     switch (fill.type) {
     case swf::FillType::Solid:
         return QBrush(apply(color, fill.color));
@@ -93,8 +94,7 @@ QBrush fillBrush(const swf::FillStyle& fill, const ColorXform& color, const QIma
     if (!isBitmapFill(fill.type) || bitmap.isNull())
         return Qt::NoBrush;
     QBrush brush(bitmap);
-    // The fill matrix maps bitmap pixels to the shape's twips.
-    brush.setTransform(toQTransform(fill.matrix));
+    brush.setTransform(bitmapToShape);
     return brush;
 }
 

@@ -23,10 +23,12 @@ bool isBitmapFill(swf::FillType t);
 bool isClippedBitmapFill(swf::FillType t);
 bool isSmoothedBitmapFill(swf::FillType t);
 
-// The brush for a fill style, in the shape's twips. `bitmap` is the fill's
-// image, already colour-transformed; a bitmap fill without one gets
-// Qt::NoBrush. A gradient with no colour stops gets Qt::NoBrush too.
-QBrush fillBrush(const swf::FillStyle& fill, const ColorXform& color, const QImage& bitmap);
+// The brush for a fill style, in the shape's twips. For bitmap fills,
+// `bitmap` is the image to repeat, already colour-transformed, and
+// `bitmapToShape` places its pixels in the shape; a bitmap fill without an
+// image gets Qt::NoBrush. A gradient with no colour stops gets Qt::NoBrush too.
+QBrush fillBrush(const swf::FillStyle& fill, const ColorXform& color, const QImage& bitmap = QImage(),
+                 const QTransform& bitmapToShape = QTransform());
 
 // The pen for a line style. `brush` is what the line is painted with
 // (its colour, or its fill); `twipsToDevice` is the scale from the shape's

@@ -78,9 +78,11 @@ TEST(Fills, LosslessBitmapClippedAndRepeating) {
         swf::FillType type;
         QColor beyondRight, beyondBelow;  // at (12, 2) and (2, 12)
     };
+    // Past its own area a repeating bitmap starts over; a clipped one
+    // carries on with its edge pixels.
     const std::vector<Case> cases = {
         {"repeating", swf::FillType::NonSmoothedRepeatingBitmap, red, red},
-        {"clipped", swf::FillType::NonSmoothedClippedBitmap, white, white},
+        {"clipped", swf::FillType::NonSmoothedClippedBitmap, green, blue},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -94,6 +96,7 @@ TEST(Fills, LosslessBitmapClippedAndRepeating) {
         EXPECT_TRUE(near(img, 7, 7, yellow, 0));
         EXPECT_TRUE(near(img, 12, 2, k.beyondRight, 0));
         EXPECT_TRUE(near(img, 2, 12, k.beyondBelow, 0));
+        EXPECT_TRUE(near(img, 17, 17, yellow, 0));
         EXPECT_TRUE(near(img, 25, 2, white, 0));  // outside the shape
     }
 }
@@ -128,34 +131,37 @@ swf::Bytes jpegBytes(QColor color, int size) {
 }
 
 TEST(Fills, JpegBitmapWithAndWithoutAlphaPlane) {
-    const QColor blue(0, 0, 255), white(255, 255, 255);
-    // Opaque on the left 8 columns, transparent on the right 8.
+    const QColor navy(0, 0, 100), white(255, 255, 255);
+    // Columns 0-7 opaque, 8-11 half transparent, 12-15 transparent. The
+    // colour samples count as already multiplied by the alpha, so the half
+    // transparent navy adds its full value to half the white under it.
     swf::Bytes alpha(16 * 16, 0);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 8; ++x)
-            alpha[y * 16 + x] = 255;
+        for (int x = 0; x < 12; ++x)
+            alpha[y * 16 + x] = x < 8 ? 255 : 128;
     struct Case {
         const char* name;
         std::uint8_t version;
         swf::Bytes alphaZlib;
-        QColor right;
+        QColor half, clear;  // at columns 9 and 13
     };
     const std::vector<Case> cases = {
-        {"JPEG with alpha plane", 3, swf::deflate(alpha), white},
-        {"plain JPEG", 2, {}, blue},
+        {"JPEG with alpha plane", 3, swf::deflate(alpha), QColor(127, 127, 227), white},
+        {"plain JPEG", 2, {}, navy, navy},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         swf::DefineBitsJpeg jpeg;
         jpeg.id = 9;
         jpeg.version = k.version;
-        jpeg.imageData = jpegBytes(blue, 16);
+        jpeg.imageData = jpegBytes(navy, 16);
         jpeg.alphaZlib = k.alphaZlib;
         const swf::Movie movie = movieOf(
             {jpeg, rectShape(1, 0, 0, px(16), px(16), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 9, 1))});
         const QImage img = draw(movie, rootOf({node(1, 1)}));
-        EXPECT_TRUE(near(img, 3, 8, blue, 12));
-        EXPECT_TRUE(near(img, 12, 8, k.right, 12));
+        EXPECT_TRUE(near(img, 3, 8, navy, 10));
+        EXPECT_TRUE(near(img, 9, 8, k.half, 10));
+        EXPECT_TRUE(near(img, 13, 8, k.clear, 10));
         EXPECT_TRUE(near(img, 20, 8, white, 0));
     }
 }

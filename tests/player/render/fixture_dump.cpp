@@ -1,8 +1,10 @@
 // Writes a one-frame fixture movie (solid, gradient and bitmap fills, a line,
-// a hole, a curve, a rotation, a colour transform, a mask and a glow) and our
+// a hole, a curve, a rotation, colour transforms, a mask, a glow, a shadow,
+// a JPEG with an alpha plane) and our
 // drawing of it, so the two can be compared with another player's picture.
 //
 //   kestrimo_render_fixture_dump OUT_DIR   ->  OUT_DIR/fixture.swf, OUT_DIR/ours.png
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -144,6 +146,38 @@ swf::Movie fixtureMovie() {
         tags.push_back(shapeWith(8, swf::Rect{0, px(140), 0, px(120)}, {solid(120, 0, 160)}, stripes));
     }
 
+    // 10: a JPEG with an alpha plane rising from left to right; 11: a shape
+    // showing it twice its size. 12: the checker clipped, in a shape larger
+    // than the bitmap.
+    {
+        QImage img(32, 32, QImage::Format_RGB32);
+        img.fill(QColor(200, 40, 40));
+        QByteArray jpeg;
+        QBuffer buf(&jpeg);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "JPEG", 95);
+        swf::Bytes alpha(32 * 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                alpha[y * 32 + x] = static_cast<std::uint8_t>(x * 8);
+        swf::DefineBitsJpeg j;
+        j.id = 10;
+        j.version = 3;
+        j.imageData.assign(jpeg.begin(), jpeg.end());
+        j.alphaZlib = swf::deflate(alpha);
+        tags.push_back(j);
+        swf::FillStyle f;
+        f.type = swf::FillType::ClippedBitmap;
+        f.bitmapId = 10;
+        f.matrix = matrix(px(2), px(2), 0, 0, 0, 0);
+        tags.push_back(rectShape(11, 0, 0, px(64), px(64), f));
+        swf::FillStyle c;
+        c.type = swf::FillType::NonSmoothedClippedBitmap;
+        c.bitmapId = 4;
+        c.matrix = matrix(px(10), px(10), 0, 0, 0, 0);
+        tags.push_back(rectShape(12, 0, 0, px(60), px(60), c));
+    }
+
     tags.push_back(place(1, 1, matrix(1, 1, 0, 0, 30, 30)));
     tags.push_back(place(2, 2, matrix(1, 1, 0, 0, 150, 30)));
     tags.push_back(place(3, 3, matrix(1, 1, 0, 0, 350, 20)));
@@ -190,6 +224,16 @@ swf::Movie fixtureMovie() {
         d.passes = 1;
         shadowed.filters = std::vector<swf::Filter>{d};
         tags.push_back(shadowed);
+    }
+    tags.push_back(place(11, 11, matrix(1, 1, 0, 0, 300, 340)));
+    tags.push_back(place(12, 12, matrix(1, 1, 0, 0, 200, 340)));
+    {
+        swf::PlaceObject faded = place(13, 1, matrix(1, 1, 0, 0, 420, 340));
+        swf::ColorTransform c;
+        c.hasMult = true;
+        c.multA = 128;
+        faded.colorTransform = c;
+        tags.push_back(faded);
     }
     tags.push_back(swf::ShowFrame{});
     swf::Movie m = movieOf(tags);
