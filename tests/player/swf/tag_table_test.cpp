@@ -22,6 +22,8 @@ struct TagCase {
     std::optional<Bytes> body;  // the expected tag body, when worked out by hand
 };
 
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+
 swf::Movie movieOf(const swf::Tag& tag) {
     swf::Movie m;
     m.compressed = false;
@@ -176,6 +178,34 @@ swf::Tag squareShape() {
     s.records = {sc, swf::StraightEdge{20, 0}, swf::StraightEdge{0, 20}, swf::StraightEdge{-20, 0},
                  swf::StraightEdge{0, -20}};
     return s;
+}
+
+swf::Tag generalAndCurvedShape() {
+    swf::DefineShape s;
+    s.id = 7;
+    s.version = 3;
+    s.bounds = {-20, 20, -20, 20};
+    s.styles.fills.push_back(solid({0, 0, 255, 128}));
+    s.styles.lines.push_back(lineOf(20, {0, 0, 0, 255}));
+    swf::StyleChange sc;
+    sc.moveX = -20;
+    sc.moveY = -20;
+    sc.fill1 = 1;
+    sc.line = 1;
+    s.records = {sc, swf::StraightEdge{40, 40}, swf::CurvedEdge{-40, 0, 0, -40}};
+    return s;
+}
+
+swf::Tag placeScaled() {
+    swf::PlaceObject p;
+    p.move = true;
+    p.depth = 4;
+    swf::Matrix m;
+    m.hasScale = true;
+    m.scaleX = -65536;  // -1.0: 17 bits with the sign
+    m.scaleY = 98304;   // 1.5: 18 bits with the sign
+    p.matrix = m;
+    return p;
 }
 
 swf::FillStyle gradientFill(swf::FillType type) {
@@ -392,6 +422,18 @@ std::vector<TagCase> cases() {
         {"PlaceObject3Everything", placeEverything(), std::nullopt},
         {"DefineShapeSquare", squareShape(),
          cat({{1, 0}, bits("00110 000000 010100 000000 010100"), {1, 0x00, 0xFF, 0, 0, 0, 0x10}, square})},
+        {"DefineShape3GeneralAndCurved", generalAndCurvedShape(),
+         cat({{7, 0},
+              bits("00110 101100 010100 101100 010100"),   // bounds, 6-bit fields
+              {1, 0x00, 0, 0, 255, 128},                  // one RGBA solid fill
+              {1, 20, 0, 0, 0, 0, 255},                   // one line, RGBA
+              {0x11},                                     // 1 fill bit, 1 line bit
+              bits("0 0 1 1 0 1 00110 101100 101100 1 1"  // move to -20,-20; fill1 1; line 1
+                   "1 1 0101 1 0101000 0101000"           // general edge 40,40 in 7 bits
+                   "1 0 0101 1011000 0000000 0000000 1011000"  // curve in 7 bits
+                   "000000")})},
+        {"PlaceObject2ScaleMatrix", placeScaled(),
+         cat({{0x05, 4, 0}, bits("1 10010 110000000000000000 011000000000000000 0 00000")})},
         {"DefineShape1", richShape(1, 0), std::nullopt},
         {"DefineShape2ExtendedCounts", richShape(2, 300), std::nullopt},
         {"DefineShape3", richShape(3, 0), std::nullopt},
