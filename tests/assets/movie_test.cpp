@@ -1,0 +1,347 @@
+// The built movie as the launcher carries it, read back with our reader.
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "assets/generators.h"
+#include "assets/movie.h"
+#include "game/characters.h"
+#include "game/player/swf/swf.h"
+#include "launcher/movie_array.h"
+
+namespace kestrimo::assets {
+namespace {
+
+namespace ch = game::character;
+
+swf::Bytes readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return swf::Bytes((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+class BuiltMovie : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        file_ = new swf::Bytes(readBytes(KESTRIMO_TEST_MOVIE));
+        auto parsed = swf::read(*file_);
+        ASSERT_TRUE(parsed.ok()) << parsed.error().message();
+        movie_ = new swf::Movie(std::move(*parsed));
+    }
+    static void TearDownTestSuite() {
+        delete movie_;
+        delete file_;
+    }
+
+    template <class T>
+    static const T* defined(std::uint16_t id) {
+        for (const auto& tag : movie_->tags)
+            if (const auto* t = std::get_if<T>(&tag); t && t->id == id) return t;
+        return nullptr;
+    }
+
+    // The root's control tags split into its frames.
+    static std::vector<std::vector<swf::Tag>> rootFrames() {
+        std::vector<std::vector<swf::Tag>> frames(1);
+        for (const auto& tag : movie_->tags) {
+            if (std::holds_alternative<swf::ShowFrame>(tag)) frames.emplace_back();
+            else if (std::holds_alternative<swf::PlaceObject>(tag) || std::holds_alternative<swf::RemoveObject2>(tag))
+                frames.back().push_back(tag);
+        }
+        frames.pop_back();  // what follows the last ShowFrame: only End
+        return frames;
+    }
+
+    static inline swf::Bytes* file_ = nullptr;
+    static inline swf::Movie* movie_ = nullptr;
+};
+
+TEST_F(BuiltMovie, ContainerFields) {
+    ASSERT_GE(file_->size(), 8u);
+    EXPECT_EQ(std::string(file_->begin(), file_->begin() + 3), "CWS");
+    EXPECT_TRUE(movie_->compressed);
+    EXPECT_EQ(movie_->version, 11);
+    EXPECT_EQ(movie_->frameSize, (swf::Rect{0, 12800, 0, 9600}));
+    EXPECT_EQ(movie_->frameRate, 30 << 8);
+    EXPECT_EQ(movie_->frameCount, 7);
+    EXPECT_EQ(rootFrames().size(), 7u);
+}
+
+TEST_F(BuiltMovie, ArrayCarriesTheFileAndInflatesToTheDeclaredLength) {
+    const auto array = launcher::movieArray();
+    ASSERT_GE(array.size(), 8u);
+    EXPECT_EQ(le32(array, 0), 1u);
+    EXPECT_EQ(le32(array, 4), file_->size());
+    EXPECT_EQ(array.size(), file_->size() + 8);
+    EXPECT_TRUE(std::equal(file_->begin(), file_->end(), launcher::movieFile().begin(), launcher::movieFile().end()));
+
+    const auto movie = launcher::movieFile();
+    const std::uint32_t declared = le32(movie, 4);
+    // One spare byte: a stream that inflates to more than declared shows up.
+    swf::Bytes body(declared - 8 + 1);
+    z_stream z{};
+    ASSERT_EQ(inflateInit(&z), Z_OK);
+    z.next_in = const_cast<Bytef*>(movie.data() + 8);
+    z.avail_in = static_cast<uInt>(movie.size() - 8);
+    z.next_out = body.data();
+    z.avail_out = static_cast<uInt>(body.size());
+    const int status = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    EXPECT_EQ(status, Z_STREAM_END);
+    EXPECT_EQ(z.total_out, declared - 8);
+    EXPECT_EQ(z.avail_in, 0u) << "the zlib stream ends before the file does";
+    EXPECT_EQ(movie[8], 0x78);
+    EXPECT_EQ(movie[9], 0xDA);
+}
+
+TEST_F(BuiltMovie, FirstTagsAndTheSwish) {
+    const auto& tags = movie_->tags;
+    ASSERT_GE(tags.size(), 4u);
+    ASSERT_TRUE(std::holds_alternative<swf::FileAttributes>(tags[0]));
+    EXPECT_EQ(std::get<swf::FileAttributes>(tags[0]).flags, 0u);
+    ASSERT_TRUE(std::holds_alternative<swf::SetBackgroundColor>(tags[1]));
+    const auto bg = std::get<swf::SetBackgroundColor>(tags[1]).color;
+    EXPECT_EQ(std::tie(bg.r, bg.g, bg.b), std::make_tuple(255, 255, 255));
+    // The export names a sound already defined.
+    ASSERT_TRUE(std::holds_alternative<swf::DefineSound>(tags[2]));
+    ASSERT_TRUE(std::holds_alternative<swf::ExportAssets>(tags[3]));
+    EXPECT_EQ(std::get<swf::ExportAssets>(tags[3]).assets,
+              (std::vector<swf::ExportAsset>{{ch::kSwishSound, "huk"}}));
+
+    const auto& sound = std::get<swf::DefineSound>(tags[2]);
+    EXPECT_EQ(sound.id, ch::kSwishSound);
+    EXPECT_EQ(sound.format, swf::SoundFormat::Mp3);
+    EXPECT_EQ(sound.rate, 1);  // 11 kHz
+    EXPECT_TRUE(sound.is16Bit);
+    EXPECT_FALSE(sound.stereo);
+    EXPECT_EQ(sound.sampleCount, 1632u);
+    // Seek samples, then an MPEG 2.5 layer III frame header at 11025 Hz, mono.
+    ASSERT_GT(sound.data.size(), 6u);
+    EXPECT_EQ(sound.data[2], 0xFF);
+    EXPECT_EQ(sound.data[3] & 0xFE, 0xE2);          // sync, version 2.5, layer III
+    EXPECT_EQ((sound.data[4] >> 2) & 0x3, 0);       // 11025 Hz in version 2.5
+    EXPECT_EQ(sound.data[5] >> 6, 3);               // single channel
+}
+
+TEST_F(BuiltMovie, ScanlineBitmapRows) {
+    const auto* bitmap = defined<swf::DefineBitsLossless>(ch::kScanlineBitmap);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->version, 2);
+    EXPECT_EQ(bitmap->format, 5);
+    ASSERT_EQ(bitmap->width, 789);
+    ASSERT_EQ(bitmap->height, 518);
+    auto pixels = swf::decodeLossless(*bitmap);
+    ASSERT_TRUE(pixels.ok()) << pixels.error().message();
+    ASSERT_EQ(pixels->size(), 789u * 518u);
+    for (int y = 0; y < 518; ++y) {
+        const std::uint32_t* row = pixels->data() + static_cast<std::size_t>(y) * 789;
+        if (y % 2 == 1) {
+            for (int x = 0; x < 789; ++x) ASSERT_EQ(row[x], 0u) << "odd row " << y << " pixel " << x;
+            continue;
+        }
+        EXPECT_EQ(row[0], 0u);
+        EXPECT_EQ(row[788], 0u);
+        for (int x = 1; x < 788; ++x) ASSERT_EQ(row[x], 78u << 24) << "even row " << y << " pixel " << x;
+    }
+}
+
+TEST_F(BuiltMovie, ScanlineOverlayLiesOverEveryFrame) {
+    const auto* shape = defined<swf::DefineShape>(ch::kScanlineShape);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->bounds, (swf::Rect{0, 789 * 20, 0, 518 * 20}));
+    ASSERT_EQ(shape->styles.fills.size(), 1u);
+    const auto& fill = shape->styles.fills[0];
+    EXPECT_EQ(fill.type, swf::FillType::NonSmoothedClippedBitmap);
+    EXPECT_EQ(fill.bitmapId, ch::kScanlineBitmap);
+    EXPECT_EQ(fill.matrix.scaleX, 20 << 16);
+    EXPECT_EQ(fill.matrix.scaleY, 20 << 16);
+    EXPECT_EQ(fill.matrix.translateX, 0);
+    EXPECT_EQ(fill.matrix.translateY, 0);
+
+    const auto frames = rootFrames();
+    const swf::PlaceObject* overlay = nullptr;
+    for (const auto& tag : frames.at(0))
+        if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == 150) overlay = p;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->characterId, ch::kScanlineShape);
+    ASSERT_TRUE(overlay->matrix);
+    EXPECT_EQ(overlay->matrix->translateX, -218);
+    EXPECT_EQ(overlay->matrix->translateY, -120);
+    EXPECT_FALSE(overlay->matrix->hasScale);
+    EXPECT_FALSE(overlay->matrix->hasRotate);
+    for (const auto& frame : frames)
+        for (const auto& tag : frame) {
+            if (const auto* r = std::get_if<swf::RemoveObject2>(&tag)) {
+                EXPECT_NE(r->depth, 150);
+            }
+            if (const auto* p = std::get_if<swf::PlaceObject>(&tag)) {
+                EXPECT_LE(p->depth, 150);
+            }
+        }
+}
+
+TEST_F(BuiltMovie, RootFramesRemoveAndPlaceByDepth) {
+    struct Expected {
+        std::set<std::uint16_t> removed;
+        std::map<std::uint16_t, std::pair<std::uint16_t, std::string>> placed;  // depth: id, name
+    };
+    const Expected expected[7] = {
+        {{}, {{150, {ch::kScanlineShape, ""}}}},
+        {{},
+         {{1, {ch::kCloudLoop, ""}}, {4, {ch::kTitleGirl, ""}}, {12, {ch::kTitleCaption, ""}},
+          {14, {ch::kStartButton, ""}}, {18, {ch::kHintLine, ""}}, {20, {ch::kHowToPlayButton, ""}},
+          {24, {ch::kTitleMusicHolder, "intm"}}, {26, {ch::kHowToPlayPanel, "how"}}}},
+        {{1, 4, 12, 14, 20, 24, 26}, {}},
+        {{}, {}},
+        {{}, {}},
+        {{18},
+         {{1, {ch::kIntroBackground, ""}}, {2, {ch::kFlashingRays, ""}}, {4, {ch::kPortraitStrip, ""}},
+          {9, {ch::kVsBurst, ""}}}},
+        {{1, 2, 4, 9},
+         {{1, {ch::kArena, "zone"}}, {50, {ch::kEnergyGauge, ""}}, {59, {ch::kEnergyGauge, ""}},
+          {72, {ch::kClockMedallion, ""}}, {73, {ch::kClockDisplay, "tim"}}, {79, {ch::kBottomBar, ""}},
+          {80, {ch::kLogoPicture, ""}}, {82, {ch::kLogoCaption, ""}}, {84, {ch::kSuperDial, ""}},
+          {93, {ch::kReadyLamp, ""}}, {95, {ch::kGameOver, "ovm"}}, {97, {ch::kFightCall, "fht"}},
+          {99, {ch::kRoundAnnouncement, "rrr"}}, {105, {ch::kResultPanel, "res"}},
+          {120, {ch::kKnockout, "kom"}}, {122, {ch::kScoreLabel, ""}}, {124, {ch::kScoreDisplay, "scom"}},
+          {146, {ch::kMatchMusicHolder, "mbgm"}}, {148, {ch::kPaperOverlay, ""}}}},
+    };
+    const auto frames = rootFrames();
+    ASSERT_EQ(frames.size(), 7u);
+    for (std::size_t f = 0; f < 7; ++f) {
+        Expected got;
+        for (const auto& tag : frames[f]) {
+            if (const auto* r = std::get_if<swf::RemoveObject2>(&tag)) got.removed.insert(r->depth);
+            if (const auto* p = std::get_if<swf::PlaceObject>(&tag)) {
+                EXPECT_FALSE(p->move) << "frame " << f + 1;
+                got.placed[p->depth] = {p->characterId.value_or(0), p->name.value_or("")};
+            }
+        }
+        EXPECT_EQ(got.removed, expected[f].removed) << "frame " << f + 1;
+        EXPECT_EQ(got.placed, expected[f].placed) << "frame " << f + 1;
+    }
+    // Two placements whose numbers the screens depend on: the mirrored gauge
+    // and the title girl's scale.
+    for (const auto& tag : frames[6])
+        if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == 59) {
+            EXPECT_EQ(p->matrix->scaleX, -(1 << 16));
+        }
+    for (const auto& tag : frames[1])
+        if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == 4) {
+            EXPECT_EQ(p->matrix->translateX, 4020);
+            EXPECT_EQ(p->matrix->translateY, 2514);
+            EXPECT_EQ(p->matrix->scaleX, std::lround(1.735 * 65536));
+        }
+}
+
+TEST_F(BuiltMovie, ButtonsHaveTheirStatesAndConditions) {
+    struct Case { std::uint16_t id; std::uint8_t key; };
+    for (const Case c : {Case{ch::kStartButton, 0}, Case{ch::kHowToPlayButton, 0}, Case{ch::kFightButton, 32},
+                         Case{ch::kReturnButton, 0}, Case{ch::kRestartButton, 0}}) {
+        const auto* button = defined<swf::DefineButton2>(c.id);
+        ASSERT_NE(button, nullptr) << c.id;
+        std::uint8_t states = 0;
+        for (const auto& r : button->records) states |= r.states;
+        EXPECT_EQ(states, swf::kButtonUp | swf::kButtonOver | swf::kButtonDown | swf::kButtonHitTest) << c.id;
+        ASSERT_EQ(button->actions.size(), 1u) << c.id;
+        EXPECT_EQ(button->actions[0].conditions, swf::kCondOverDownToOverUp) << c.id;
+        EXPECT_EQ(button->actions[0].keyPress, c.key) << c.id;
+        EXPECT_TRUE(button->actions[0].actions.empty()) << c.id;
+    }
+}
+
+TEST_F(BuiltMovie, HoldsEveryBoundCharacter) {
+    EXPECT_EQ(checkBoundCharacters(*movie_), std::vector<std::string>{});
+}
+
+TEST(CharacterCheck, NamesWhatIsMissingMisKindedOrDoubled) {
+    const swf::Movie full = buildMovie(KESTRIMO_TEST_ART_DIR);
+    ASSERT_TRUE(checkBoundCharacters(full).empty());
+
+    auto without = [&](std::uint16_t id) {
+        swf::Movie m = full;
+        std::erase_if(m.tags, [&](const swf::Tag& t) { return definedId(t) == id; });
+        return m;
+    };
+    const auto missing = checkBoundCharacters(without(ch::kArena));
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_NE(missing[0].find("missing"), std::string::npos);
+    EXPECT_NE(missing[0].find("463"), std::string::npos);
+
+    swf::Movie misKinded = without(ch::kFightButton);
+    swf::DefineSprite impostor;
+    impostor.id = ch::kFightButton;
+    impostor.frameCount = 1;
+    impostor.tags = {swf::ShowFrame{}, swf::End{}};
+    misKinded.tags.insert(misKinded.tags.begin() + 4, impostor);
+    const auto wrong = checkBoundCharacters(misKinded);
+    ASSERT_EQ(wrong.size(), 1u);
+    EXPECT_NE(wrong[0].find("wrong kind"), std::string::npos);
+    EXPECT_NE(wrong[0].find("199"), std::string::npos);
+
+    swf::Movie doubled = full;
+    doubled.tags.insert(doubled.tags.begin() + 4, *std::find_if(full.tags.begin(), full.tags.end(), [](const swf::Tag& t) {
+        return definedId(t) == ch::kScanlineBitmap;
+    }));
+    const auto twice = checkBoundCharacters(doubled);
+    ASSERT_EQ(twice.size(), 1u);
+    EXPECT_NE(twice[0].find("defined twice"), std::string::npos);
+}
+
+// The builder program itself: same sources, same bytes; an incomplete
+// build writes nothing.
+TEST(Builder, SameSourcesGiveSameBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<swf::Bytes> outputs;
+    for (const char* name : {"a.swf", "b.swf"}) {
+        const QString out = dir.filePath(QString::fromLatin1(name));
+        QProcess builder;
+        builder.start(QStringLiteral(KESTRIMO_TEST_BUILDER), {out, QStringLiteral(KESTRIMO_TEST_ART_DIR)});
+        ASSERT_TRUE(builder.waitForFinished(120000));
+        ASSERT_EQ(builder.exitCode(), 0) << builder.readAllStandardError().toStdString();
+        outputs.push_back(readBytes(out.toStdString()));
+    }
+    ASSERT_FALSE(outputs[0].empty());
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(outputs[0], readBytes(KESTRIMO_TEST_MOVIE));
+}
+
+TEST(Builder, WritesNothingWhenArtIsMissing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("movie.swf"));
+    QProcess builder;
+    builder.start(QStringLiteral(KESTRIMO_TEST_BUILDER), {out, dir.filePath(QStringLiteral("no-art-here"))});
+    ASSERT_TRUE(builder.waitForFinished(120000));
+    EXPECT_NE(builder.exitCode(), 0);
+    EXPECT_NE(builder.readAllStandardError().indexOf("missing drawing"), -1);
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(Generators, SwishIsShortLoudAndRepeatable) {
+    const auto a = swishWaveform(), b = swishWaveform(), c = swishWaveform(7);
+    ASSERT_EQ(a.size(), static_cast<std::size_t>(kSwishSamples));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    int peak = 0;
+    for (auto s : a) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 8000);
+    // It fades out: the last hundredth is much quieter than the peak.
+    int tail = 0;
+    for (std::size_t i = a.size() - a.size() / 100; i < a.size(); ++i) tail = std::max(tail, std::abs(static_cast<int>(a[i])));
+    EXPECT_LT(tail, peak / 10);
+}
+
+}  // namespace
+}  // namespace kestrimo::assets
