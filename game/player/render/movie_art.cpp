@@ -253,11 +253,8 @@ struct MovieArt::Impl {
     void collectBounds(const RenderNode& n, const QTransform& parentToDevice, QRectF& out) {
         const QTransform t = toQTransform(n.transform) * parentToDevice;
         if (n.characterId != 0) {
-            auto it = shapes.find(n.characterId);
-            if (it != shapes.end()) {
-                const swf::Rect& r = it->second.def.bounds;
-                out |= t.mapRect(QRectF(QPointF(r.xMin, r.yMin), QPointF(r.xMax, r.yMax)).normalized());
-            }
+            if (const ShapeParts* parts = partsOf(n.characterId))
+                out |= t.mapRect(parts->bounds);
         }
         for (const RenderNode& c : n.children)
             collectBounds(c, t, out);
@@ -267,8 +264,8 @@ struct MovieArt::Impl {
                   const ColorXform& parentColor, const DrawContext& ctx) {
         const QTransform t = toQTransform(n.transform) * parentToDevice;
         const ColorXform cx = compose(parentColor, n.color);
-        if (classify(cx) == ColorXformKind::AlphaOnly && cx.aMult <= 0 && n.filters.empty())
-            return;  // fully transparent
+        if (classify(cx) == ColorXformKind::AlphaOnly && cx.aMult <= 0)
+            return;  // fully transparent, filters and all
         if (n.filters.empty())
             drawContent(p, n, t, cx, ctx);
         else
@@ -331,16 +328,16 @@ struct MovieArt::Impl {
     }
 
     // A node with filters is drawn into a layer of its own, the filters run
-    // over the layer, and the layer goes onto the painter.
+    // over the layer, and the layer goes onto the painter. The colour
+    // transform applies to the filtered result as a whole (a faded object
+    // fades with its glow, and its glow does not show through it), as the
+    // reference player draws it.
     void drawFiltered(QPainter& p, const RenderNode& n, const QTransform& t, const ColorXform& cx,
                       const DrawContext& ctx) {
         QRectF bounds;
         if (n.characterId != 0) {
-            auto it = shapes.find(n.characterId);
-            if (it != shapes.end()) {
-                const swf::Rect& r = it->second.def.bounds;
-                bounds = t.mapRect(QRectF(QPointF(r.xMin, r.yMin), QPointF(r.xMax, r.yMax)).normalized());
-            }
+            if (const ShapeParts* parts = partsOf(n.characterId))
+                bounds = t.mapRect(parts->bounds);
         }
         for (const RenderNode& c : n.children)
             collectBounds(c, t, bounds);
@@ -372,7 +369,8 @@ struct MovieArt::Impl {
         {
             QPainter lp(&layer);
             lp.setRenderHints(p.renderHints());
-            drawContent(lp, n, t * QTransform::fromTranslate(-layerRect.left(), -layerRect.top()), cx, ctx);
+            drawContent(lp, n, t * QTransform::fromTranslate(-layerRect.left(), -layerRect.top()), ColorXform{},
+                        ctx);
         }
         for (const swf::Filter& f : n.filters) {
             if (!applyFilter(layer, f, ctx.filterScale))
@@ -380,6 +378,16 @@ struct MovieArt::Impl {
         }
         p.save();
         p.setTransform(QTransform());
+        switch (classify(cx)) {
+        case ColorXformKind::Identity:
+            break;
+        case ColorXformKind::AlphaOnly:
+            p.setOpacity(p.opacity() * cx.aMult);
+            break;
+        case ColorXformKind::General:
+            layer = apply(cx, layer);
+            break;
+        }
         p.drawImage(layerRect.topLeft(), layer);
         p.restore();
     }

@@ -164,6 +164,12 @@ ShapeParts convertShape(const swf::DefineShape& shape) {
                 continue;
             out.lines.push_back(LinePart{g.styles.lines[i], strokes(g.lineEdges[i])});
         }
+        for (const FillPart& f : out.fills)
+            parts.bounds |= f.path.boundingRect();
+        for (const LinePart& l : out.lines) {
+            const double half = l.style.width / 2.0 + 1;
+            parts.bounds |= l.path.boundingRect().adjusted(-half, -half, half, half);
+        }
         if (!out.fills.empty() || !out.lines.empty())
             parts.groups.push_back(std::move(out));
     }

@@ -43,7 +43,9 @@ struct StyleGroup {
 
 struct ShapeParts {
     std::vector<StyleGroup> groups;  // in record order
-    QRectF bounds;                   // the definition's bounds, twips
+    // The definition's bounds joined with what the paths and line widths
+    // really cover, twips: a wrong bounds record must not crop a filter.
+    QRectF bounds;
     // Everything the fills cover, for masks; built on first use.
     QPainterPath maskPath;
     bool maskPathReady = false;

@@ -235,6 +235,25 @@ swf::Movie fixtureMovie() {
         faded.colorTransform = c;
         tags.push_back(faded);
     }
+    // Glows under colour transforms: faded to half, and darkened.
+    for (int i = 0; i < 2; ++i) {
+        swf::PlaceObject po = place(static_cast<std::uint16_t>(14 + i), 1,
+                                    matrix(0.5, 0.5, 0, 0, 530 + 60 * i, 350));
+        po.version = 3;
+        swf::GlowFilter g;
+        g.color = swf::Rgba{0, 160, 255, 255};
+        g.blurX = g.blurY = 8 << 16;
+        g.strength = 2 * 256;
+        po.filters = std::vector<swf::Filter>{g};
+        swf::ColorTransform c;
+        c.hasMult = true;
+        if (i == 0)
+            c.multA = 128;
+        else
+            c.multR = c.multG = c.multB = 77;
+        po.colorTransform = c;
+        tags.push_back(po);
+    }
     tags.push_back(swf::ShowFrame{});
     swf::Movie m = movieOf(tags);
     m.compressed = false;

@@ -72,15 +72,42 @@ TEST(Tree, MaskShowsItsClippedSiblingsOnlyInsideIt) {
 }
 
 TEST(Tree, MaskMadeOfASpriteFollowsItsTransform) {
-    // A sprite mask holding the 20 px wide shape, moved right by 20 px.
+    // A sprite mask holding a 20 px wide shape that starts at its origin,
+    // over a red 40 px square; like a gauge, scaling the mask about its
+    // origin uncovers more or less of the square.
     const swf::Movie movie = movieOf({rectShape(1, 0, 0, px(20), px(40), solid(0, 255, 0)),
                                       rectShape(2, 0, 0, px(40), px(40), solid(255, 0, 0))});
-    RenderNode mask = node(0, 1, translate(20, 0));
-    mask.clipDepth = 5;
-    mask.children.push_back(node(1, 1));
-    const QImage img = draw(movie, rootOf({mask, node(2, 2)}));
-    EXPECT_TRUE(near(img, 10, 10, kWhite, 0));
-    EXPECT_TRUE(near(img, 30, 10, QColor(255, 0, 0), 0));
+    struct Case {
+        const char* name;
+        Transform maskTransform;
+        int redColumns;  // how many of the 64 columns on row 10 show red
+        int firstRed;
+    };
+    const std::vector<Case> cases = {
+        {"moved right", translate(20, 0), 20, 20},
+        {"half width", Transform{0.5, 0, 0, 1, 0, 0}, 10, 0},
+        {"scaled to nothing", Transform{0, 0, 0, 1, 0, 0}, 0, -1},
+        {"mirrored off the square", Transform{-1, 0, 0, 1, 0, 0}, 0, -1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        RenderNode mask = node(0, 1, k.maskTransform);
+        mask.clipDepth = 5;
+        mask.children.push_back(node(1, 1));
+        const QImage img = draw(movie, rootOf({mask, node(2, 2)}));
+        int count = 0, first = -1;
+        for (int x = 0; x < img.width(); ++x) {
+            if (img.pixelColor(x, 10) == QColor(255, 0, 0)) {
+                ++count;
+                if (first < 0)
+                    first = x;
+            } else {
+                EXPECT_EQ(img.pixelColor(x, 10), kWhite) << "column " << x;
+            }
+        }
+        EXPECT_EQ(count, k.redColumns);
+        EXPECT_EQ(first, k.firstRed);
+    }
 }
 
 swf::GlowFilter glow(swf::Rgba color, double blur, double strength) {
@@ -128,6 +155,34 @@ TEST(Tree, GlowAndShadowColourPixelsOutsideTheShape) {
     EXPECT_TRUE(near(shadowed, 25, 25, QColor(255, 0, 0), 0));
     EXPECT_LT(shadowed.pixelColor(32, 25).red(), 100);  // the shadow on the right
     EXPECT_TRUE(near(shadowed, 18, 25, kWhite, 0));     // none on the left
+}
+
+TEST(Tree, ColourTransformAppliesToTheFilteredResult) {
+    // A red square with a blue glow, faded to half or darkened: the glow
+    // fades and darkens with it and never shows through the square.
+    const swf::Movie movie = movieOf({rectShape(1, 0, 0, px(10), px(10), solid(255, 0, 0))});
+    ColorXform fade;
+    fade.aMult = 0.5;
+    ColorXform dark;
+    dark.rMult = dark.gMult = dark.bMult = 0.25;
+    struct Case {
+        const char* name;
+        ColorXform color;
+        QColor inside, glowNextToIt;  // at (25, 25) and (31, 25)
+    };
+    const std::vector<Case> cases = {
+        {"faded", fade, QColor(255, 128, 128), QColor(128, 128, 255)},
+        {"darkened", dark, QColor(64, 0, 0), QColor(0, 0, 64)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        RenderNode n = node(1, 1, translate(20, 20));
+        n.color = k.color;
+        n.filters.push_back(glow(swf::Rgba{0, 0, 255, 255}, 6, 4));  // strong: solid next to the edge
+        const QImage img = draw(movie, rootOf({n}));
+        EXPECT_TRUE(near(img, 25, 25, k.inside, 2));
+        EXPECT_TRUE(near(img, 31, 25, k.glowNextToIt, 3));
+    }
 }
 
 TEST(Tree, BlurSpreadsAFilteredSpriteAsAWhole) {
