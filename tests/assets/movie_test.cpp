@@ -260,6 +260,58 @@ TEST_F(BuiltMovie, ButtonsHaveTheirStatesAndConditions) {
     }
 }
 
+// Frame counts and child names the game's scripts rely on.
+TEST_F(BuiltMovie, SpritesHaveTheirFramesAndNamedChildren) {
+    struct Case {
+        std::uint16_t id;
+        int frames;
+        std::set<std::string> names;
+    };
+    const Case cases[] = {
+        {ch::kCloudLoop, 42, {}},           {ch::kTitleGirl, 20, {}},
+        {ch::kTitleMusicHolder, 2, {}},     {ch::kHowToPlayPanel, 7, {}},
+        {ch::kFlashingRays, 8, {}},         {ch::kOpponentPortrait, 4, {}},
+        {ch::kPortraitStrip, 35, {}},       {ch::kVsBurst, 14, {}},
+        {ch::kArena, 1, {"e1", "e2", "e3", "e4", "mc"}},
+        {ch::kPlayerClip, 10, {}},          {ch::kMoveStance, 11, {}},
+        {ch::kMoveSway, 19, {}},            {ch::kMovePunchZ, 12, {}},
+        {ch::kMovePunchX, 15, {}},          {ch::kMoveGuard, 16, {}},
+        {ch::kMoveHit, 8, {}},              {ch::kMoveHit2, 9, {}},
+        {ch::kMoveSuperCombo, 17, {}},      {ch::kMoveVictory, 60, {}},
+        {ch::kMoveDazed, 30, {}},           {ch::kOpponent1, 8, {}},
+        {ch::kOpponent4, 8, {}},            {ch::kEnergyGauge, 1, {"bar"}},
+        {ch::kClockDisplay, 1, {"b0", "b1"}},
+        {ch::kScoreDisplay, 1, {"b0", "b1", "b2", "b3", "b4", "b5"}},
+        {ch::kDigitsClock, 10, {}},         {ch::kDigitsRound, 10, {}},
+        {ch::kDigitsScore, 10, {}},         {ch::kReadyLamp, 2, {}},
+        {ch::kGameOver, 49, {}},            {ch::kFightCall, 37, {}},
+        {ch::kKnockout, 37, {}},            {ch::kRoundAnnouncement, 38, {"b5"}},
+        {ch::kResultPanel, 2, {}},          {ch::kMatchMusicHolder, 3, {}},
+        {ch::kPaperOverlay, 11, {}},
+    };
+    for (const Case& c : cases) {
+        const auto* sprite = defined<swf::DefineSprite>(c.id);
+        ASSERT_NE(sprite, nullptr) << c.id;
+        EXPECT_EQ(sprite->frameCount, c.frames) << c.id;
+        const auto shown = std::count_if(sprite->tags.begin(), sprite->tags.end(), [](const swf::Tag& t) {
+            return std::holds_alternative<swf::ShowFrame>(t);
+        });
+        EXPECT_EQ(shown, c.frames) << c.id;
+        std::set<std::string> names;
+        for (const auto& t : sprite->tags)
+            if (const auto* p = std::get_if<swf::PlaceObject>(&t); p && p->name) names.insert(*p->name);
+        EXPECT_EQ(names, c.names) << c.id;
+    }
+    // The arena's player clip stands where the fight expects it.
+    for (const auto& t : defined<swf::DefineSprite>(ch::kArena)->tags)
+        if (const auto* p = std::get_if<swf::PlaceObject>(&t); p && p->name == "mc") {
+            EXPECT_EQ(p->depth, 20);
+            EXPECT_EQ(p->characterId, ch::kPlayerClip);
+            EXPECT_EQ(p->matrix->translateX, 6400);
+            EXPECT_EQ(p->matrix->translateY, 7610);
+        }
+}
+
 TEST_F(BuiltMovie, HoldsEveryBoundCharacter) {
     EXPECT_EQ(checkBoundCharacters(*movie_), std::vector<std::string>{});
 }

@@ -1,5 +1,7 @@
 #include "assets/shape_recorder.h"
 
+#include "assets/drawings.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace kestrimo::assets {
 namespace {
@@ -269,6 +272,45 @@ TEST(ShapeRecorder, EachDrawingKeepsItsOwnStyleGroup) {
         }
     EXPECT_EQ(groups, 1);  // the second disc; the first uses the shape's own styles
     EXPECT_EQ(shape.styles.fills.size(), 1u);
+}
+
+TEST(ShapeRecorder, AuthoredSvgKeepsGradientsAndStrokes) {
+    ShapeRecorder recorder;
+    record(recorder, [](QPainter& p) { paintSvg(p, QStringLiteral(KESTRIMO_TEST_ART_DIR "/title_girl.svg")); });
+    EXPECT_TRUE(recorder.problems().empty());
+    const swf::DefineShape shape = recorder.toShape(1);
+    std::set<swf::FillType> fills;
+    int lines = 0;
+    auto collect = [&](const swf::Styles& s) {
+        for (const auto& f : s.fills) fills.insert(f.type);
+        lines += static_cast<int>(s.lines.size());
+    };
+    collect(shape.styles);
+    for (const auto& rec : shape.records)
+        if (const auto* sc = std::get_if<StyleChange>(&rec); sc && sc->newStyles) collect(*sc->newStyles);
+    EXPECT_TRUE(fills.count(swf::FillType::Solid));
+    EXPECT_TRUE(fills.count(swf::FillType::LinearGradient));
+    EXPECT_TRUE(fills.count(swf::FillType::RadialGradient));
+    EXPECT_GT(lines, 0);
+    // The view box is 130 x 200 with its origin at the top left; strokes may
+    // reach a little past it.
+    EXPECT_GE(shape.bounds.xMin, -100);
+    EXPECT_LE(shape.bounds.xMax, 2700);
+    EXPECT_GE(shape.bounds.yMin, -100);
+    EXPECT_LE(shape.bounds.yMax, 4100);
+    EXPECT_GT(shape.bounds.xMax - shape.bounds.xMin, 1800);
+}
+
+TEST(Lettering, MixesChineseAndLatinOutlines) {
+    // Both faces must be found: a missing one throws.
+    const QPainterPath mixed = letteringPath(QStringLiteral("Z =重拳"), 20);
+    const QPainterPath latin = letteringPath(QStringLiteral("Z ="), 20);
+    EXPECT_GT(latin.elementCount(), 0);
+    EXPECT_GT(mixed.elementCount(), latin.elementCount());
+    EXPECT_GT(mixed.boundingRect().width(), latin.boundingRect().width());
+    // Centred on the origin.
+    EXPECT_NEAR(mixed.boundingRect().center().x(), 0, 0.01);
+    EXPECT_NEAR(mixed.boundingRect().center().y(), 0, 0.01);
 }
 
 }  // namespace
