@@ -254,6 +254,43 @@ swf::Movie fixtureMovie() {
         po.colorTransform = c;
         tags.push_back(po);
     }
+    // A row of filter variants on small copies of the square: a three-pass
+    // blur, an inner glow, a knocked-out glow, an inner shadow, a three-pass
+    // glow.
+    {
+        std::vector<swf::Filter> variants;
+        swf::BlurFilter blur;
+        blur.blurX = blur.blurY = 8 << 16;
+        blur.passes = 3;
+        variants.push_back(blur);
+        swf::GlowFilter g;
+        g.color = swf::Rgba{0, 160, 255, 255};
+        g.blurX = g.blurY = 8 << 16;
+        g.strength = 2 * 256;
+        swf::GlowFilter inner = g;
+        inner.inner = true;
+        variants.push_back(inner);
+        swf::GlowFilter knocked = g;
+        knocked.knockout = true;
+        variants.push_back(knocked);
+        swf::DropShadowFilter shadow;
+        shadow.color = swf::Rgba{0, 0, 0, 255};
+        shadow.blurX = shadow.blurY = 4 << 16;
+        shadow.distance = 4 << 16;
+        shadow.angle = static_cast<std::int32_t>(M_PI / 4 * 65536);
+        shadow.inner = true;
+        variants.push_back(shadow);
+        swf::GlowFilter three = g;
+        three.passes = 3;
+        variants.push_back(three);
+        for (std::size_t i = 0; i < variants.size(); ++i) {
+            swf::PlaceObject po = place(static_cast<std::uint16_t>(20 + i), 1,
+                                        matrix(0.4, 0.4, 0, 0, 200 + 60.0 * i, 436));
+            po.version = 3;
+            po.filters = std::vector<swf::Filter>{variants[i]};
+            tags.push_back(po);
+        }
+    }
     tags.push_back(swf::ShowFrame{});
     swf::Movie m = movieOf(tags);
     m.compressed = false;
