@@ -46,6 +46,8 @@ struct TintedImage {
     std::uint64_t lastUse = 0;
 };
 
+enum class WarnKind : std::uint8_t { NotAShape, BadBitmap, LayerTooLarge, UnknownFilter };
+
 // Per-draw settings handed down the tree.
 struct DrawContext {
     double filterScale = 1;  // stage pixel to device pixel, for filter sizes
@@ -61,18 +63,21 @@ struct MovieArt::Impl {
     // Caches filled in while drawing.
     std::vector<TintedImage> tintedCache;
     std::uint64_t useClock = 0;
-    std::unordered_set<std::string> warned;
+    std::unordered_set<std::uint32_t> warned;
 
-    void warnOnce(const std::string& key, const std::string& what) {
-        if (warned.insert(key).second)
-            qWarning("render: %s", what.c_str());
+    // Warns once per subject; the text is only built the first time.
+    template <class Text>
+    void warnOnce(WarnKind kind, std::uint16_t id, Text text) {
+        if (warned.insert(static_cast<std::uint32_t>(kind) << 16 | id).second)
+            qWarning("render: %s", text().c_str());
     }
 
     ShapeParts* partsOf(std::uint16_t id) {
         auto it = shapes.find(id);
         if (it == shapes.end()) {
-            warnOnce("shape " + std::to_string(id),
-                     "character " + std::to_string(id) + " is not a shape; drawn as nothing");
+            warnOnce(WarnKind::NotAShape, id, [&] {
+                return "character " + std::to_string(id) + " is not a shape; drawn as nothing";
+            });
             return nullptr;
         }
         if (!it->second.parts)
@@ -84,8 +89,9 @@ struct MovieArt::Impl {
         static const QImage none;
         auto it = bitmaps.find(id);
         if (it == bitmaps.end()) {
-            warnOnce("bitmap " + std::to_string(id),
-                     "bitmap " + std::to_string(id) + " is not in the movie; its fill is empty");
+            warnOnce(WarnKind::BadBitmap, id, [&] {
+                return "bitmap " + std::to_string(id) + " is not in the movie; its fill is empty";
+            });
             return none;
         }
         BitmapEntry& e = it->second;
@@ -93,8 +99,9 @@ struct MovieArt::Impl {
             e.decoded = true;
             DecodedBitmap d = std::visit([](const auto& def) { return decodeBitmap(def); }, e.def);
             if (d.image.isNull())
-                warnOnce("bitmap " + std::to_string(id),
-                         "bitmap " + std::to_string(id) + " draws as nothing: " + d.error);
+                warnOnce(WarnKind::BadBitmap, id, [&] {
+                    return "bitmap " + std::to_string(id) + " draws as nothing: " + d.error;
+                });
             e.image = std::move(d.image);
         }
         return e.image;
@@ -208,7 +215,6 @@ struct MovieArt::Impl {
         }
         p.setTransform(toDevice);
         const double scale = scaleOf(toDevice);
-        const std::uint8_t version = shapes.at(id).def.version;
         for (StyleGroup& g : parts->groups) {
             for (FillPart& f : g.fills) {
                 const QBrush brush = brushFor(f, cx, kind);
@@ -230,7 +236,7 @@ struct MovieArt::Impl {
                 }
                 if (brush.style() == Qt::NoBrush)
                     continue;
-                p.strokePath(l.path, linePen(l.style, brush, scale, version));
+                p.strokePath(l.path, linePen(l.style, brush, scale, parts->version));
             }
         }
         p.setOpacity(opacity);
@@ -357,7 +363,9 @@ struct MovieArt::Impl {
         if (layerRect.isEmpty())
             return;
         if (static_cast<qint64>(layerRect.width()) * layerRect.height() > kMaxLayerPixels) {
-            warnOnce("layer", "a filtered object is too large for a filter layer; drawn unfiltered");
+            warnOnce(WarnKind::LayerTooLarge, 0, [] {
+                return std::string("a filtered object is too large for a filter layer; drawn unfiltered");
+            });
             drawContent(p, n, t, cx, ctx);
             return;
         }
@@ -374,7 +382,9 @@ struct MovieArt::Impl {
         }
         for (const swf::Filter& f : n.filters) {
             if (!applyFilter(layer, f, ctx.filterScale))
-                warnOnce("filter", "a filter kind this player does not draw is skipped");
+                warnOnce(WarnKind::UnknownFilter, 0, [] {
+                    return std::string("a filter kind this player does not draw is skipped");
+                });
         }
         p.save();
         p.setTransform(QTransform());

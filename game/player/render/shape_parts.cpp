@@ -146,6 +146,7 @@ ShapeParts convertShape(const swf::DefineShape& shape) {
                                   ? Qt::WindingFill
                                   : Qt::OddEvenFill;
     ShapeParts parts;
+    parts.version = shape.version;
     parts.bounds = QRectF(QPointF(shape.bounds.xMin, shape.bounds.yMin),
                           QPointF(shape.bounds.xMax, shape.bounds.yMax))
                        .normalized();

@@ -43,6 +43,7 @@ struct StyleGroup {
 
 struct ShapeParts {
     std::vector<StyleGroup> groups;  // in record order
+    std::uint8_t version = 1;        // of the definition: line caps and joins
     // The definition's bounds joined with what the paths and line widths
     // really cover, twips: a wrong bounds record must not crop a filter.
     QRectF bounds;

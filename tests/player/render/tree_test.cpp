@@ -2,6 +2,7 @@
 // and bad input that must draw nothing rather than fail.
 #include <QBuffer>
 #include <QPainter>
+#include <algorithm>
 
 #include "fixtures.h"
 #include "game/player/swf/swf.h"
@@ -199,7 +200,12 @@ TEST(Tree, BlurSpreadsAFilteredSpriteAsAWhole) {
     EXPECT_TRUE(near(img, 45, 25, kWhite, 0));
 }
 
-TEST(Tree, BadInputDrawsNothing) {
+std::vector<QString>& warnings() {
+    static std::vector<QString> list;
+    return list;
+}
+
+TEST(Tree, BadInputDrawsNothingAndWarnsOnce) {
     swf::DefineBitsLossless garbled;
     garbled.id = 7;
     garbled.version = 2;
@@ -246,12 +252,24 @@ TEST(Tree, BadInputDrawsNothing) {
     nodes.push_back(node(123, 200));  // no such character
     const swf::Movie movie = movieOf(defs);
     MovieArt art(movie);
-    const QImage img = draw(art, rootOf(nodes));
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            ASSERT_EQ(img.pixelColor(x, y), kWhite) << x << "," << y;
-    for (std::uint16_t b : bitmapIds)
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings().push_back(text); });
+    warnings().clear();
+    for (int tick = 0; tick < 3; ++tick) {
+        const QImage img = draw(art, rootOf(nodes));
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ASSERT_EQ(img.pixelColor(x, y), kWhite) << x << "," << y;
+    }
+    qInstallMessageHandler(previous);
+    for (std::uint16_t b : bitmapIds) {
         EXPECT_TRUE(art.bitmapImage(b).isNull()) << "bitmap " << b;
+        const QString subject = QString("bitmap %1 ").arg(b);
+        EXPECT_EQ(std::count_if(warnings().begin(), warnings().end(),
+                                [&](const QString& w) { return w.contains(subject); }),
+                  1)
+            << "warnings about bitmap " << b;
+    }
 }
 
 TEST(Tree, StageFitsTheBoxUniformlyAndCentred) {
