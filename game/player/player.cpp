@@ -52,6 +52,19 @@ Clip& Player::root() { return root_ ? *root_ : *null_; }
 
 int Player::random(int n) { return random_->next(n); }
 
+bool Player::sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source,
+                         std::shared_ptr<LoadVars> target, std::string_view method) {
+    if (!loadVars_) {
+        warnOnce("no form-post service: nothing sent to " + url);
+        return false;
+    }
+    if (!loadVars_->sendAndLoad(url, std::move(source), std::move(target), method)) {
+        warnOnce("form post to " + url + " not sent (method " + std::string(method) + ")");
+        return false;
+    }
+    return true;
+}
+
 void Player::warnOnce(const std::string& message) {
     if (!warned_.insert(message).second) return;
     warnings_.push_back(message);

@@ -83,6 +83,11 @@ public:
     HostServices& host() { return host_; }
     SoundMixer& mixer() { return mixer_; }
     LoadVarsService* loadVars() { return loadVars_; }
+    // LoadVars.sendAndLoad through the form-post service; the reply's onLoad
+    // runs at the start of a later tick. False (and a warning) without a
+    // service or for a method other than POST.
+    bool sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source,
+                     std::shared_ptr<LoadVars> target, std::string_view method = "POST");
     void trace(std::string_view line) { host_.trace(line); }
     // Warns once per distinct message, through the trace sink.
     void warnOnce(const std::string& message);

@@ -192,6 +192,19 @@ TEST(Timeline, EnterFrameFunctionAssignedAtRunTimeAndBadReferencesWarnOnly) {
     EXPECT_EQ(run.player->warnings().size(), count);
 }
 
+TEST(Timeline, PlacementBindingTakesPrecedenceOverTheSymbolsOwn) {
+    // Sprite 10 is placed twice by the root and once inside sprite 11.
+    Session run(movie({sprite(10, Frames(1)), sprite(11, {{place(2, 10, "inner")}})},
+                      {{place(1, 10, "one"), place(2, 10, "two"), place(3, 11, "box")}}));
+    auto& b = run.player->bindings();
+    b.bindSymbol(10, traced(run.trace, [](Traced& t) { t.v = 1; }, false));
+    b.bindPlacement(Bindings::kRootTimeline, 2, traced(run.trace, [](Traced& t) { t.v = 2; }, false));
+    run.tick();
+    EXPECT_EQ(run.read("one.v"), "1");
+    EXPECT_EQ(run.read("two.v"), "2");
+    EXPECT_EQ(run.read("box.inner.v"), "1");  // depth 2 of another timeline
+}
+
 TEST(Timeline, ScaleRotationAndMirroringReadBack) {
     Session run(movie({sprite(10, Frames(1))}, {{place(1, 10, "m", 10, 20)}}));
     run.tick();

@@ -1,0 +1,87 @@
+// The services as scripts meet them through the player: keys sampled once a
+// tick, the injected random source, form-post replies between ticks.
+#include <gtest/gtest.h>
+
+#include "tests/player/core/fixture.h"
+
+namespace kestrimo::player::test {
+namespace {
+
+TEST(PlayerServices, KeysAreSampledOnceATick) {
+    Player p(MovieDef::load(movie({}, {{}})));
+    std::vector<bool> seen;
+    Trace trace{&p};
+    p.bindings().bindRoot(traced(trace, [&](Traced& t) {
+        t.onEnter = [&](Clip& self) {
+            seen.push_back(self.player().isDown(KeyCode::Z));
+            // Still the tick's sample, whatever the host does meanwhile.
+            self.player().keyUp(90);
+            seen.push_back(self.player().isDown(90));
+        };
+    }, false));
+    p.keyDown(90);
+    EXPECT_FALSE(p.isDown(90));  // not before the tick samples it
+    p.tick();
+    p.tick();  // the handler released it after tick 1's sample
+    EXPECT_EQ(seen, (std::vector<bool>{true, true, false, false}));
+}
+
+TEST(PlayerServices, RandomComesFromTheInjectedSource) {
+    Player p(MovieDef::load(movie({}, {{}})));
+    FixedRandom max(FixedRandom::Mode::Max), min(FixedRandom::Mode::Min);
+    p.setRandom(&max);
+    EXPECT_EQ(p.random(100), 99);
+    p.setRandom(&min);
+    EXPECT_EQ(p.random(100), 0);
+
+    Player a(MovieDef::load(movie({}, {{}}))), b(MovieDef::load(movie({}, {{}})));
+    SeededRandom sa(7), sb(7);
+    a.setRandom(&sa);
+    b.setRandom(&sb);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(a.random(1000), b.random(1000));
+}
+
+TEST(PlayerServices, FormPostReplyRunsOnLoadAtTheStartOfALaterTick) {
+    FakeFormPoster poster;
+    LoadVarsService service(poster);
+    Player p(MovieDef::load(movie({sprite(10, Frames(1))}, {{}, {place(1, 10, "panel")}})));
+    p.setLoadVars(&service);
+    Trace trace{&p};
+    auto request = std::make_shared<LoadVars>();
+    auto reply = std::make_shared<LoadVars>();
+    p.bindings().bindRoot(traced(trace, [&](Traced& t) {
+        t.onFrame[1] = [&](Clip& self) {
+            self.stop();
+            request->fields.set("score", "1450");
+            reply->onLoad = [&](LoadVars& r) {
+                Clip& root = p.root();
+                root.vars<Traced>().s = *r.fields.get("result_var");
+                trace.add(root, "onLoad");
+                root.gotoAndStop(2);  // a jump from onLoad: its scripts run too
+            };
+            EXPECT_TRUE(self.player().sendAndLoad("http://portal.test/all/end.php", request, reply));
+        };
+    }, false));
+    p.bindings().bindSymbol(10, traced(trace, {}, false));
+
+    p.tick();
+    ASSERT_EQ(poster.requests().size(), 1u);
+    EXPECT_EQ(*poster.requests()[0].fields.get("score"), "1450");
+    PostResult ok;
+    ok.reply.set("result_var", "ranked");
+    ASSERT_TRUE(poster.answer(0, ok));
+    EXPECT_EQ(trace.take(), (Lines{"1 root load", "1 root frame1"}));  // nothing yet
+
+    p.tick();
+    EXPECT_EQ(trace.take(),
+              (Lines{"2 root onLoad", "2 root frame2", "2 panel load", "2 panel frame1"}));
+    EXPECT_EQ(formatValue(p.read("_root.s")), "ranked");
+
+    // Without a service: nothing is sent and the player warns.
+    Player bare(MovieDef::load(movie({}, {{}})));
+    EXPECT_FALSE(bare.sendAndLoad("http://portal.test/", request, reply));
+    EXPECT_EQ(bare.warnings().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kestrimo::player::test
