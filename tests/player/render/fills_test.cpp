@@ -25,7 +25,7 @@ swf::FillStyle gradient(swf::FillType type, swf::Matrix m, swf::Rgba from, swf::
     return f;
 }
 
-TEST(Fills, LinearGradientSpansItsSquareUnderTheMatrix) {
+TEST(RenderFills, LinearGradientSpansItsSquareUnderTheMatrix) {
     // The square's -16384..16384 twips mapped onto x = 0..100 px; the shape
     // is 110 px wide, so its last 10 px are padded with the end colour.
     const auto fill = gradient(swf::FillType::LinearGradient, scaleMatrix(px(100) / 32768.0, px(50)),
@@ -37,7 +37,7 @@ TEST(Fills, LinearGradientSpansItsSquareUnderTheMatrix) {
     EXPECT_TRUE(near(img, 105, 5, QColor(0, 0, 255), 0));
 }
 
-TEST(Fills, RadialGradientRunsFromCentreToRadius) {
+TEST(RenderFills, RadialGradientRunsFromCentreToRadius) {
     // Centre (50, 50) px, radius 40 px, white to black.
     const auto fill = gradient(swf::FillType::RadialGradient, scaleMatrix(px(40) / 16384.0, px(50), px(50)),
                                swf::Rgba{255, 255, 255, 255}, swf::Rgba{0, 0, 0, 255});
@@ -71,7 +71,7 @@ swf::FillStyle bitmapFill(swf::FillType type, std::uint16_t bitmapId, double pix
     return f;
 }
 
-TEST(Fills, LosslessBitmapClippedAndRepeating) {
+TEST(RenderFills, LosslessBitmapClippedAndRepeating) {
     const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0), white(255, 255, 255);
     struct Case {
         const char* name;
@@ -101,7 +101,7 @@ TEST(Fills, LosslessBitmapClippedAndRepeating) {
     }
 }
 
-TEST(Fills, BitmapFillTakesTheColourTransform) {
+TEST(RenderFills, BitmapFillTakesTheColourTransform) {
     const swf::Movie movie = movieOf(
         {quadBitmap(7),
          rectShape(1, 0, 0, px(10), px(10), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 7, 5))});
@@ -130,7 +130,7 @@ swf::Bytes jpegBytes(QColor color, int size) {
     return swf::Bytes(out.begin(), out.end());
 }
 
-TEST(Fills, JpegBitmapWithAndWithoutAlphaPlane) {
+TEST(RenderFills, JpegBitmapWithAndWithoutAlphaPlane) {
     const QColor navy(0, 0, 100), white(255, 255, 255);
     // Columns 0-7 opaque, 8-11 half transparent, 12-15 transparent. The
     // colour samples count as already multiplied by the alpha, so the half

@@ -15,7 +15,7 @@ struct PlacedRectCase {
     std::vector<std::pair<int, int>> inside, outside;
 };
 
-TEST(Shapes, SolidRectangleFollowsItsPlacement) {
+TEST(RenderShapes, SolidRectangleFollowsItsPlacement) {
     // A 10 x 5 pixel rectangle with its top left corner at the origin.
     const swf::Movie movie = movieOf({rectShape(1, 0, 0, px(10), px(5), solid(255, 0, 0))});
     const double c = std::cos(M_PI / 2), s = std::sin(M_PI / 2);
@@ -36,7 +36,7 @@ TEST(Shapes, SolidRectangleFollowsItsPlacement) {
     }
 }
 
-TEST(Shapes, HoleFromEdgesWithTheFillOnTheirOtherSide) {
+TEST(RenderShapes, HoleFromEdgesWithTheFillOnTheirOtherSide) {
     // Outer square 0..40 px, inner 10..30 px. Both traced clockwise; the inner
     // one has the fill on its left (fill0), so it bounds a hole. Under the
     // winding rule the hole only appears if fill0 edges are reversed.
@@ -57,7 +57,7 @@ TEST(Shapes, HoleFromEdgesWithTheFillOnTheirOtherSide) {
     }
 }
 
-TEST(Shapes, TwoFillsShareAnEdgeWithoutAGap) {
+TEST(RenderShapes, TwoFillsShareAnEdgeWithoutAGap) {
     // Left 0..10 px red (fill 1), right 10..20 px blue (fill 2); the shared
     // edge, traced downwards, has red on its right (fill1) and blue on its
     // left (fill0).
@@ -84,7 +84,7 @@ TEST(Shapes, TwoFillsShareAnEdgeWithoutAGap) {
     EXPECT_TRUE(near(img, 23, 6, kWhite, 0));
 }
 
-TEST(Shapes, CurvedEdgeBulgesPastItsChord) {
+TEST(RenderShapes, CurvedEdgeBulgesPastItsChord) {
     // A 20 x 20 px square whose top side is a curve from (0,10) through the
     // control point (10,-10) to (20,10): it peaks at (10,0).
     std::vector<swf::ShapeRecord> recs;
@@ -101,7 +101,7 @@ TEST(Shapes, CurvedEdgeBulgesPastItsChord) {
     EXPECT_TRUE(near(img, 15, 20, kRed, 0));
 }
 
-TEST(Shapes, LinesKeepTheirWidthAndNeverVanish) {
+TEST(RenderShapes, LinesKeepTheirWidthAndNeverVanish) {
     struct Case {
         const char* name;
         std::uint16_t width;  // twips
@@ -132,7 +132,7 @@ TEST(Shapes, LinesKeepTheirWidthAndNeverVanish) {
     }
 }
 
-TEST(Shapes, NewStyleArraysDrawOverEarlierOnes) {
+TEST(RenderShapes, NewStyleArraysDrawOverEarlierOnes) {
     // Group 1: a red 20 px square; group 2 (new style array, index 1 again):
     // a blue square over its middle.
     std::vector<swf::ShapeRecord> recs;

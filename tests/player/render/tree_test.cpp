@@ -12,7 +12,7 @@ namespace {
 
 const QColor kWhite(255, 255, 255);
 
-TEST(Tree, ColourTransformsMultiplyAddAndCompose) {
+TEST(RenderTree, ColourTransformsMultiplyAddAndCompose) {
     const swf::Movie movie = movieOf({rectShape(1, 0, 0, px(10), px(10), solid(200, 100, 50))});
     ColorXform half;
     half.rMult = 0.5;
@@ -52,7 +52,7 @@ TEST(Tree, ColourTransformsMultiplyAddAndCompose) {
     }
 }
 
-TEST(Tree, MaskShowsItsClippedSiblingsOnlyInsideIt) {
+TEST(RenderTree, MaskShowsItsClippedSiblingsOnlyInsideIt) {
     // The mask (green, never drawn) covers x 0..20 at depth 1, clipping up to
     // depth 2. A red 40 px square at depth 2 is cut to it; a blue bar at
     // depth 3 is above the clip depth and drawn whole.
@@ -72,7 +72,7 @@ TEST(Tree, MaskShowsItsClippedSiblingsOnlyInsideIt) {
             ASSERT_NE(img.pixelColor(x, y), QColor(0, 255, 0)) << x << "," << y;
 }
 
-TEST(Tree, MaskMadeOfASpriteFollowsItsTransform) {
+TEST(RenderTree, MaskMadeOfASpriteFollowsItsTransform) {
     // A sprite mask holding a 20 px wide shape that starts at its origin,
     // over a red 40 px square; like a gauge, scaling the mask about its
     // origin uncovers more or less of the square.
@@ -119,7 +119,7 @@ swf::GlowFilter glow(swf::Rgba color, double blur, double strength) {
     return g;
 }
 
-TEST(Tree, GlowAndShadowColourPixelsOutsideTheShape) {
+TEST(RenderTree, GlowAndShadowColourPixelsOutsideTheShape) {
     // A red 10 px square at (20, 20).
     const swf::Movie movie = movieOf({rectShape(1, 0, 0, px(10), px(10), solid(255, 0, 0))});
     auto drawWith = [&](swf::Filter f) {
@@ -158,7 +158,7 @@ TEST(Tree, GlowAndShadowColourPixelsOutsideTheShape) {
     EXPECT_TRUE(near(shadowed, 18, 25, kWhite, 0));     // none on the left
 }
 
-TEST(Tree, ColourTransformAppliesToTheFilteredResult) {
+TEST(RenderTree, ColourTransformAppliesToTheFilteredResult) {
     // A red square with a blue glow, faded to half or darkened: the glow
     // fades and darkens with it and never shows through the square.
     const swf::Movie movie = movieOf({rectShape(1, 0, 0, px(10), px(10), solid(255, 0, 0))});
@@ -186,7 +186,7 @@ TEST(Tree, ColourTransformAppliesToTheFilteredResult) {
     }
 }
 
-TEST(Tree, BlurSpreadsAFilteredSpriteAsAWhole) {
+TEST(RenderTree, BlurSpreadsAFilteredSpriteAsAWhole) {
     const swf::Movie movie = movieOf({rectShape(1, 0, 0, px(10), px(10), solid(0, 0, 0))});
     RenderNode sprite = node(0, 1, translate(20, 20));
     sprite.children.push_back(node(1, 1));
@@ -205,7 +205,7 @@ std::vector<QString>& warnings() {
     return list;
 }
 
-TEST(Tree, BadInputDrawsNothingAndWarnsOnce) {
+TEST(RenderTree, BadInputDrawsNothingAndWarnsOnce) {
     swf::DefineBitsLossless garbled;
     garbled.id = 7;
     garbled.version = 2;
@@ -272,7 +272,7 @@ TEST(Tree, BadInputDrawsNothingAndWarnsOnce) {
     }
 }
 
-TEST(Tree, StageFitsTheBoxUniformlyAndCentred) {
+TEST(RenderTree, StageFitsTheBoxUniformlyAndCentred) {
     const QTransform wide = MovieArt::fitStage(QSizeF(640, 480), QSizeF(1280, 720));
     EXPECT_EQ(wide.map(QPointF(0, 0)), QPointF(160, 0));
     EXPECT_EQ(wide.map(QPointF(640, 480)), QPointF(1120, 720));
