@@ -77,6 +77,33 @@ TEST(Buttons, ReleaseCountsOnlyOverTheButtonItWasPressedOn) {
     }
 }
 
+TEST(Buttons, AClipAButtonsJumpPlacesShowsItsFrameOneOnThatTick) {
+    auto defs = buttonDefinitions();
+    defs.push_back(sprite(10, Frames(5)));
+    Player p(MovieDef::load(movie(defs, {{place(1, kButton, "btn", 100, 100)},
+                                         {place(2, 10, "panel")},
+                                         {}})));
+    Trace trace{&p};
+    p.bindings().bindRoot(traced(trace, [](Traced& t) {
+        t.onFrame[1] = [](Clip& self) { self.stop(); };
+        t.onFrame[3] = [](Clip& self) { self.stop(); };
+    }, false));
+    p.bindings().bindButton(kButton, ButtonEvent::Release,
+                            [](Clip& timeline) { timeline.gotoAndPlay(2); });
+    p.tick();
+    p.click(150, 120);
+    std::vector<int> rootFrames, panelFrames;
+    for (int i = 0; i < 3; ++i) {
+        p.tick();
+        rootFrames.push_back(p.root().currentFrame());
+        panelFrames.push_back(p.clipAt("panel").currentFrame());
+    }
+    // The root shows frame 2 on the tick of the click and the panel its
+    // frame 1; both move on from the next tick.
+    EXPECT_EQ(rootFrames, (std::vector<int>{2, 3, 3}));
+    EXPECT_EQ(panelFrames, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(Buttons, LooksFollowThePointerAndTheRollOverSoundPlays) {
     auto defs = buttonDefinitions();
     defs.push_back(silentSound(kSound, 441));
