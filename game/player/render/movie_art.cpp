@@ -50,7 +50,8 @@ enum class WarnKind : std::uint8_t { NotAShape, BadBitmap, LayerTooLarge, Unknow
 
 // Per-draw settings handed down the tree.
 struct DrawContext {
-    double filterScale = 1;  // stage pixel to device pixel, for filter sizes
+    double filterScale = 1;      // stage pixel to device pixel, for filter sizes
+    double stageTwipsScale = 1;  // stage twip to device pixel, for unscaled lines
 };
 
 }  // namespace
@@ -199,7 +200,8 @@ struct MovieArt::Impl {
         return part.bitmapPath;
     }
 
-    void drawShape(QPainter& p, std::uint16_t id, const QTransform& toDevice, const ColorXform& color) {
+    void drawShape(QPainter& p, std::uint16_t id, const QTransform& toDevice, const ColorXform& color,
+                   const DrawContext& ctx) {
         ShapeParts* parts = partsOf(id);
         if (!parts)
             return;
@@ -236,7 +238,7 @@ struct MovieArt::Impl {
                 }
                 if (brush.style() == Qt::NoBrush)
                     continue;
-                p.strokePath(l.path, linePen(l.style, brush, scale, parts->version));
+                p.strokePath(l.path, linePen(l.style, brush, scale, ctx.stageTwipsScale, parts->version));
             }
         }
         p.setOpacity(opacity);
@@ -281,7 +283,7 @@ struct MovieArt::Impl {
     void drawContent(QPainter& p, const RenderNode& n, const QTransform& t, const ColorXform& cx,
                      const DrawContext& ctx) {
         if (n.characterId != 0)
-            drawShape(p, n.characterId, t, cx);
+            drawShape(p, n.characterId, t, cx, ctx);
         if (!n.children.empty())
             drawChildren(p, n.children, t, cx, ctx);
     }
@@ -425,6 +427,7 @@ void MovieArt::drawTree(QPainter& painter, const RenderNode& root, const QTransf
     painter.setRenderHint(QPainter::Antialiasing, true);
     DrawContext ctx;
     ctx.filterScale = scaleOf(stageToDevice);
+    ctx.stageTwipsScale = ctx.filterScale / swf::kTwipsPerPixel;
     const QTransform twipsToDevice =
         QTransform::fromScale(1.0 / swf::kTwipsPerPixel, 1.0 / swf::kTwipsPerPixel) * stageToDevice;
     d_->drawNode(painter, root, twipsToDevice, ColorXform{}, ctx);

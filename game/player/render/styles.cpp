@@ -99,7 +99,7 @@ QBrush fillBrush(const swf::FillStyle& fill, const ColorXform& color, const QIma
 }
 
 QPen linePen(const swf::LineStyle& line, const QBrush& brush, double twipsToDevice,
-             std::uint8_t shapeVersion) {
+             double stageTwipsToDevice, std::uint8_t shapeVersion) {
     QPen pen(brush, line.width);
     Qt::PenCapStyle cap = Qt::RoundCap;
     Qt::PenJoinStyle join = Qt::RoundJoin;
@@ -113,7 +113,10 @@ QPen linePen(const swf::LineStyle& line, const QBrush& brush, double twipsToDevi
     pen.setJoinStyle(join);
     // Lines are at least one device pixel wide: hairlines (width 0) and lines
     // scaled below a pixel are drawn as one-pixel cosmetic lines.
-    if (line.width * twipsToDevice < 1.0) {
+    if (shapeVersion >= 4 && (line.noHScale || line.noVScale)) {
+        pen.setCosmetic(true);
+        pen.setWidthF(std::max(1.0, line.width * stageTwipsToDevice));
+    } else if (line.width * twipsToDevice < 1.0) {
         pen.setCosmetic(true);
         pen.setWidthF(1.0);
     }

@@ -33,7 +33,9 @@ QBrush fillBrush(const swf::FillStyle& fill, const ColorXform& color, const QIma
 // The pen for a line style. `brush` is what the line is painted with
 // (its colour, or its fill); `twipsToDevice` is the scale from the shape's
 // twips to device pixels, so that lines never get thinner than one pixel.
+// A line that must not scale with its object (either no-scale flag) keeps
+// its width at the stage's scale, `stageTwipsToDevice`.
 QPen linePen(const swf::LineStyle& line, const QBrush& brush, double twipsToDevice,
-             std::uint8_t shapeVersion);
+             double stageTwipsToDevice, std::uint8_t shapeVersion);
 
 }  // namespace kestrimo::player::render

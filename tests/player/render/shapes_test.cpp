@@ -132,6 +132,27 @@ TEST(RenderShapes, LinesKeepTheirWidthAndNeverVanish) {
     }
 }
 
+TEST(RenderShapes, UnscaledLineKeepsItsWidthUnderAScaledPlacement) {
+    // A 2 px line along y = 10.5 px, placed at four times its size: a plain
+    // line grows to 8 px, a no-scale line stays 2 px.
+    for (bool noScale : {false, true}) {
+        SCOPED_TRACE(noScale ? "no-scale line" : "scaling line");
+        std::vector<swf::ShapeRecord> recs;
+        recs.push_back(moveTo(px(1), px(2.625)));
+        recs.push_back(sides(0, 0, 1));
+        recs.push_back(swf::StraightEdge{px(10), 0});
+        swf::DefineShape shape = shapeWith(1, swf::Rect{0, px(12), px(1), px(4)}, {}, recs, 4);
+        swf::LineStyle line;
+        line.width = static_cast<std::uint16_t>(px(2));
+        line.color = swf::Rgba{0, 0, 0, 255};
+        line.noHScale = line.noVScale = noScale;
+        shape.styles.lines.push_back(line);
+        const QImage img = draw(movieOf({shape}), rootOf({node(1, 1, Transform{4, 0, 0, 4, 0, 0})}));
+        EXPECT_TRUE(near(img, 20, 10, QColor(0, 0, 0), 0));
+        EXPECT_TRUE(near(img, 20, 13, noScale ? QColor(255, 255, 255) : QColor(0, 0, 0), 0));
+    }
+}
+
 TEST(RenderShapes, NewStyleArraysDrawOverEarlierOnes) {
     // Group 1: a red 20 px square; group 2 (new style array, index 1 again):
     // a blue square over its middle.
