@@ -1,0 +1,74 @@
+#include "launcher/launcher.h"
+
+#include <utility>
+
+#include "launcher/runtime/browser_box.h"
+
+namespace kestrimo::launcher {
+
+using runtime::PropertyIndex;
+using runtime::kWholeProperty;
+
+QString aboutText() {
+    return QStringLiteral(
+        "Kestrimo 是一款单人拳击小游戏：Z 和 X 出拳，C 防守，左右方向键闪避，"
+        "能量槽满时按空格发动必杀技，被击倒时连按空格重新站起。"
+        "四位对手一个比一个难缠，得分一路累计，看看你能打到第几位。");
+}
+
+MainWindowHandlers::MainWindowHandlers(runtime::Runtime& runtime, std::span<const std::uint8_t> movie,
+                                       QString moviePath)
+    : runtime_(runtime), movie_(movie), moviePath_(std::move(moviePath)) {}
+
+runtime::HandlerTable MainWindowHandlers::table() {
+    return {
+        {QStringLiteral("size_changed"), [this] { sizeChanged(); }},
+        {QStringLiteral("reload"), [this] { reload(); }},
+        {QStringLiteral("end"), [this] { endProgram(); }},
+        {QStringLiteral("about"), [this] { about(); }},
+    };
+}
+
+void MainWindowHandlers::sizeChanged() {
+    auto& rt = runtime_;
+    rt.writeProperty(kMainWindow, kBrowserBox, int(PropertyIndex::Top), kWholeProperty, 0);
+    rt.writeProperty(kMainWindow, kBrowserBox, int(PropertyIndex::Left), kWholeProperty, 0);
+    rt.writeProperty(kMainWindow, kBrowserBox, int(PropertyIndex::Width), kWholeProperty,
+                     rt.readProperty(kMainWindow, kMainWindowSelf, int(PropertyIndex::Width)));
+    const std::int32_t outerHeight = rt.readProperty(kMainWindow, kMainWindowSelf, int(PropertyIndex::Height));
+    // Through double and a 64-bit truncation, keeping the low 32 bits: for
+    // every height a window can have this is outerHeight - 24.
+    const auto boxHeight = static_cast<std::int64_t>(static_cast<double>(outerHeight) - kHeightMargin);
+    rt.writeProperty(kMainWindow, kBrowserBox, int(PropertyIndex::Height), kWholeProperty,
+                     static_cast<std::int32_t>(static_cast<std::uint32_t>(boxHeight)));
+
+    // A movie already playing is left alone: rewriting and reopening it on
+    // every resize, minimise and restore would throw the game away.
+    const runtime::BrowserBox* box = rt.browserBox(kMainWindow, kBrowserBox);
+    if (box && box->state() == runtime::BoxState::Playing) return;
+    rt.writeFile(moviePath_, movie_);  // a failure shows as the box's error page
+    rt.navigate(kMainWindow, kBrowserBox, moviePath_);
+}
+
+void MainWindowHandlers::reload() { runtime_.navigate(kMainWindow, kBrowserBox, moviePath_); }
+
+void MainWindowHandlers::endProgram() { runtime_.end(0); }
+
+void MainWindowHandlers::about() { runtime_.messageBox(aboutText()); }
+
+// The program keeps no globals, so there is nothing to set up or tear down;
+// the routines exist because the run time calls them at fixed points.
+void globalInitialisation() {}
+void exitNotification() {}
+
+int startup(runtime::Runtime& runtime, runtime::HandlerTable handlers, const QString& templatePath) {
+    runtime.initialise(templatePath);
+    globalInitialisation();
+    runtime.registerExitNotification(exitNotification);
+    runtime.setHandlers(std::move(handlers));
+    runtime.loadWindow(kMainWindow);
+    runtime.messageLoop();
+    return 0;
+}
+
+}  // namespace kestrimo::launcher

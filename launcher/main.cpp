@@ -1,0 +1,22 @@
+// kestrimo: the launcher program. It reads no command line: Qt is given only
+// the program's name. Exit status: 0 for every orderly end (close box,
+// Alt+F4, Escape, the menu's end item); -1 after a fatal run-time error,
+// which the shell sees as 255.
+#include <QApplication>
+
+#include "launcher/launcher.h"
+#include "launcher/movie_array.h"
+#include "launcher/movie_path.h"
+#include "launcher/program_icon.h"
+
+int main(int, char** argv) {
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    QApplication::setWindowIcon(kestrimo::launcher::programIcon());
+
+    kestrimo::runtime::Runtime runtime;
+    kestrimo::launcher::MainWindowHandlers handlers(runtime, kestrimo::launcher::movieFile(),
+                                                    kestrimo::launcher::moviePath());
+    return runtime.run([&] { return kestrimo::launcher::startup(runtime, handlers.table()); });
+}

@@ -1,0 +1,225 @@
+#include "launcher/runtime/browser_box.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+#include <chrono>
+#include <span>
+
+#include "game/player/swf/swf.h"
+#include "launcher/runtime/header_view.h"
+
+namespace kestrimo::runtime {
+
+namespace {
+
+// The stage size used when a movie's header gives none.
+constexpr double kDefaultStageWidth = 640;
+constexpr double kDefaultStageHeight = 480;
+
+// Turns what navigate() was given into a local path, or explains why not.
+struct Target {
+    QString path;
+    QString problem;
+};
+
+Target resolve(const QString& urlOrPath) {
+    if (urlOrPath.isEmpty()) return {{}, QStringLiteral("no file was named")};
+    const QUrl url(urlOrPath);
+    // One letter before the colon is a drive, not a scheme.
+    if (url.isValid() && url.scheme().size() > 1) {
+        if (url.isLocalFile()) return {url.toLocalFile(), {}};
+        return {urlOrPath, QStringLiteral("only local files can be opened, not '%1:' addresses").arg(url.scheme())};
+    }
+    return {urlOrPath, {}};
+}
+
+struct FileRead {
+    QByteArray bytes;
+    QString problem;
+};
+
+FileRead readBounded(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {{}, QStringLiteral("the file does not exist")};
+    if (info.isDir()) return {{}, QStringLiteral("the path is a folder, not a file")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("the file cannot be read (%1)").arg(file.errorString())};
+    const qint64 size = file.size();
+    if (size > kMaxMovieFileBytes)
+        return {{}, QStringLiteral("the file is %1 bytes long, more than the 64 MiB a movie may have").arg(size)};
+    // Read one byte past the limit so a file that grows meanwhile is still refused.
+    QByteArray bytes = file.read(kMaxMovieFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {{}, QStringLiteral("reading the file failed (%1)").arg(file.errorString())};
+    if (bytes.size() > kMaxMovieFileBytes)
+        return {{}, QStringLiteral("the file is more than the 64 MiB a movie may have")};
+    return {std::move(bytes), {}};
+}
+
+}  // namespace
+
+BrowserBox::BrowserBox(QWidget* parent) : QWidget(parent), surface_(std::make_unique<HeaderView>()) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    frameTimer_.setInterval(kFrameIntervalMs);
+    connect(&frameTimer_, &QTimer::timeout, this, &BrowserBox::onFrameTimer);
+}
+
+BrowserBox::~BrowserBox() = default;
+
+void BrowserBox::setSurface(std::unique_ptr<MovieSurface> surface) {
+    frameTimer_.stop();
+    surface_ = std::move(surface);
+    state_ = BoxState::Empty;
+    held_.clear();
+    update();
+}
+
+void BrowserBox::navigate(const QString& urlOrPath) {
+    frameTimer_.stop();
+    releaseHeldKeys();
+    const Target target = resolve(urlOrPath);
+    path_ = target.path;
+    if (!target.problem.isEmpty()) return fail(target.problem);
+    FileRead file = readBounded(path_);
+    if (!file.problem.isEmpty()) return fail(file.problem);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(file.bytes.constData());
+    swf::Result<swf::Movie> movie = swf::read(std::span(data, std::size_t(file.bytes.size())));
+    if (!movie) return fail(QStringLiteral("it is not a movie that can be played: %1")
+                                .arg(QString::fromStdString(movie.error().message())));
+    if (!surface_) return fail(QStringLiteral("nothing is set up to play movies"));
+    stage_ = movie->frameSize;
+    reason_.clear();
+    surface_->load(std::move(movie.value()));
+    state_ = BoxState::Playing;
+    sinceLastTick_.start();
+    frameTimer_.start();
+    update();
+}
+
+void BrowserBox::fail(const QString& reason) {
+    reason_ = reason;
+    state_ = BoxState::Failed;
+    update();
+}
+
+QStringList BrowserBox::errorPage() const {
+    if (state_ != BoxState::Failed) return {};
+    return {QStringLiteral("The movie could not be opened."),
+            QStringLiteral("File: %1").arg(path_.isEmpty() ? QStringLiteral("(none)") : path_),
+            QStringLiteral("Reason: %1").arg(reason_)};
+}
+
+QRectF BrowserBox::stageRect() const {
+    double sw = (stage_.xMax - stage_.xMin) / double(swf::kTwipsPerPixel);
+    double sh = (stage_.yMax - stage_.yMin) / double(swf::kTwipsPerPixel);
+    if (sw <= 0 || sh <= 0) {
+        sw = kDefaultStageWidth;
+        sh = kDefaultStageHeight;
+    }
+    const double scale = std::min(width() / sw, height() / sh);
+    const double w = sw * scale, h = sh * scale;
+    return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+QPointF BrowserBox::toStage(QPointF widgetPos) const {
+    const QRectF r = stageRect();
+    if (r.width() <= 0 || r.height() <= 0) return {};
+    double sw = (stage_.xMax - stage_.xMin) / double(swf::kTwipsPerPixel);
+    if (sw <= 0) sw = kDefaultStageWidth;
+    const double scale = r.width() / sw;
+    return (widgetPos - r.topLeft()) / scale;
+}
+
+int BrowserBox::keyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_C: return 67;
+    case Qt::Key_X: return 88;
+    case Qt::Key_Z: return 90;
+    default: return 0;
+    }
+}
+
+void BrowserBox::onFrameTimer() {
+    if (state_ != BoxState::Playing || !surface_) return;
+    const auto elapsed = std::chrono::nanoseconds(sinceLastTick_.nsecsElapsed());
+    sinceLastTick_.start();
+    surface_->advance(elapsed);
+    update();
+}
+
+void BrowserBox::releaseHeldKeys() {
+    held_.clear();
+    if (surface_) surface_->releaseAllKeys();
+}
+
+bool BrowserBox::event(QEvent* e) {
+    // Keys held when the window loses focus would never see their release.
+    if (e->type() == QEvent::WindowDeactivate) releaseHeldKeys();
+    return QWidget::event(e);
+}
+
+void BrowserBox::focusOutEvent(QFocusEvent* e) {
+    releaseHeldKeys();
+    QWidget::focusOutEvent(e);
+}
+
+void BrowserBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (state_ == BoxState::Playing && surface_) {
+        painter.fillRect(rect(), Qt::black);
+        surface_->paint(painter, stageRect());
+        return;
+    }
+    painter.fillRect(rect(), Qt::white);
+    if (state_ != BoxState::Failed) return;
+    painter.setPen(Qt::black);
+    const QRect text = rect().adjusted(16, 16, -16, -16);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, errorPage().join(QLatin1Char('\n')));
+}
+
+void BrowserBox::keyPressEvent(QKeyEvent* e) {
+    const int code = keyCode(e->key());
+    // Keys the movie does not use go on to the window (Escape closes it).
+    if (code == 0) return e->ignore();
+    e->accept();
+    if (e->isAutoRepeat() || held_.contains(code)) return;
+    held_.insert(code);
+    if (state_ == BoxState::Playing && surface_) surface_->keyDown(code);
+}
+
+void BrowserBox::keyReleaseEvent(QKeyEvent* e) {
+    const int code = keyCode(e->key());
+    if (code == 0) return e->ignore();
+    e->accept();
+    if (e->isAutoRepeat() || !held_.remove(code)) return;
+    if (state_ == BoxState::Playing && surface_) surface_->keyUp(code);
+}
+
+void BrowserBox::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    if (state_ == BoxState::Playing && surface_ && e->button() == Qt::LeftButton)
+        surface_->mousePress(toStage(e->position()));
+}
+
+void BrowserBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (state_ == BoxState::Playing && surface_ && e->button() == Qt::LeftButton)
+        surface_->mouseRelease(toStage(e->position()));
+}
+
+void BrowserBox::mouseMoveEvent(QMouseEvent* e) {
+    if (state_ == BoxState::Playing && surface_) surface_->mouseMove(toStage(e->position()));
+}
+
+}  // namespace kestrimo::runtime

@@ -1,0 +1,86 @@
+// The browser box: the control that opens a movie file and shows it playing.
+// It reads the file (bounded), parses it, and hands the movie to a
+// MovieSurface; when the file cannot be opened it shows a page naming the
+// path and the reason instead. It owns the frame timer, scales the stage to
+// fit, and turns keys and pointer positions into the movie's terms.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+#include "game/player/swf/types.h"
+#include "launcher/runtime/movie_surface.h"
+
+namespace kestrimo::runtime {
+
+enum class BoxState {
+    Empty,    // nothing navigated to yet
+    Playing,  // a movie is loaded and its clock runs
+    Failed,   // the last navigation failed; the error page shows
+};
+
+// Largest movie file the box will read.
+constexpr std::int64_t kMaxMovieFileBytes = 64ll * 1024 * 1024;
+
+// The frame timer's period: 30 ticks a second.
+constexpr int kFrameIntervalMs = 1000 / 30;
+
+class BrowserBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit BrowserBox(QWidget* parent = nullptr);
+    ~BrowserBox() override;
+
+    // Replaces what plays movies in the box (a HeaderView by default).
+    void setSurface(std::unique_ptr<MovieSurface> surface);
+    MovieSurface* surface() const { return surface_.get(); }
+
+    // Opens a local file given as a path or a file: URL and plays it from
+    // frame 1; navigating again starts it over. Failure shows the error page.
+    void navigate(const QString& urlOrPath);
+
+    BoxState state() const { return state_; }
+    // The path of the last navigation and, after a failure, why it failed.
+    const QString& currentPath() const { return path_; }
+    const QString& errorReason() const { return reason_; }
+    // The lines of the error page as painted.
+    QStringList errorPage() const;
+
+    // Where the stage is painted: the stage scaled uniformly to fit, centred.
+    QRectF stageRect() const;
+    QPointF toStage(QPointF widgetPos) const;
+
+    // The movie's key code for a Qt key, or 0 for keys the movie does not use.
+    static int keyCode(int qtKey);
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void fail(const QString& reason);
+    void onFrameTimer();
+    void releaseHeldKeys();
+
+    std::unique_ptr<MovieSurface> surface_;
+    BoxState state_ = BoxState::Empty;
+    QString path_;
+    QString reason_;
+    swf::Rect stage_;
+    QSet<int> held_;
+    QTimer frameTimer_;
+    QElapsedTimer sinceLastTick_;
+};
+
+}  // namespace kestrimo::runtime

@@ -1,0 +1,71 @@
+#include "launcher/runtime/header_view.h"
+
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace kestrimo::runtime {
+
+namespace {
+// One frame-clock step (30 a second) and the most steps one call may catch
+// up on, so a stalled event loop does not fast-forward the movie.
+constexpr std::chrono::nanoseconds kStep{1'000'000'000 / 30};
+constexpr int kMaxStepsPerAdvance = 5;
+}  // namespace
+
+void HeaderView::load(swf::Movie movie) {
+    loaded_ = true;
+    version_ = movie.version;
+    stage_ = movie.frameSize;
+    frameRate_ = movie.frameRate;
+    frameCount_ = movie.frameCount;
+    tagCount_ = movie.tags.size();
+    pending_ = std::chrono::nanoseconds{0};
+    ticks_ = 0;
+    frame_ = 1;
+    held_.clear();
+}
+
+void HeaderView::advance(std::chrono::nanoseconds elapsed) {
+    if (!loaded_ || elapsed.count() <= 0) return;
+    pending_ = std::min(pending_ + elapsed, kStep * kMaxStepsPerAdvance);
+    while (pending_ >= kStep) {
+        pending_ -= kStep;
+        ++ticks_;
+        // Frames count from 1; the last frame is followed by frame 1 again.
+        frame_ = frameCount_ > 0 ? frame_ % frameCount_ + 1 : 1;
+    }
+}
+
+QStringList HeaderView::lines() const {
+    if (!loaded_) return {QStringLiteral("No movie loaded")};
+    QList<int> keys = held_.values();
+    std::sort(keys.begin(), keys.end());
+    QStringList keyNames;
+    for (int k : keys) keyNames << QString::number(k);
+    const double width = (stage_.xMax - stage_.xMin) / double(swf::kTwipsPerPixel);
+    const double height = (stage_.yMax - stage_.yMin) / double(swf::kTwipsPerPixel);
+    return {
+        QStringLiteral("Movie header (no player attached)"),
+        QStringLiteral("SWF version %1").arg(version_),
+        QStringLiteral("Stage %1 x %2 pixels").arg(width).arg(height),
+        QStringLiteral("Frame rate %1 per second").arg(frameRate_ / 256.0),
+        QStringLiteral("%1 frames, %2 tags").arg(frameCount_).arg(tagCount_),
+        QStringLiteral("Clock: frame %1, tick %2").arg(frame_).arg(ticks_),
+        QStringLiteral("Keys held: %1").arg(keyNames.isEmpty() ? QStringLiteral("none") : keyNames.join(QLatin1Char(' '))),
+    };
+}
+
+void HeaderView::paint(QPainter& painter, const QRectF& target) {
+    painter.fillRect(target, QColor(0x20, 0x24, 0x30));
+    painter.setPen(QColor(0xE8, 0xE8, 0xE8));
+    QFont font = painter.font();
+    font.setPixelSize(std::max(8, int(target.height() / 24)));
+    painter.setFont(font);
+    const QRectF inner = target.adjusted(target.width() / 16, target.height() / 16,
+                                         -target.width() / 16, -target.height() / 16);
+    painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines().join(QLatin1Char('\n')));
+}
+
+}  // namespace kestrimo::runtime

@@ -1,0 +1,41 @@
+// The seam between the browser box and whatever plays a movie in it. The box
+// owns the widget, the frame timer and input translation; a surface owns the
+// movie. The box hands it elapsed time, keys by key code and the pointer in
+// stage pixels, and asks it to paint the stage into a rectangle.
+#pragma once
+
+#include <QPointF>
+#include <QRect>
+
+#include <chrono>
+
+#include "game/player/swf/types.h"
+
+class QPainter;
+
+namespace kestrimo::runtime {
+
+class MovieSurface {
+public:
+    virtual ~MovieSurface() = default;
+
+    // Takes a parsed movie and starts it from frame 1, dropping any movie
+    // that was loaded before.
+    virtual void load(swf::Movie movie) = 0;
+    // Time since the last call; the surface turns it into frame ticks.
+    virtual void advance(std::chrono::nanoseconds elapsed) = 0;
+    // Paints the whole stage scaled into `target` (widget pixels).
+    virtual void paint(QPainter& painter, const QRectF& target) = 0;
+
+    // Key codes: Space 32, Left 37, Right 39, C 67, X 88, Z 90.
+    virtual void keyDown(int code) = 0;
+    virtual void keyUp(int code) = 0;
+    virtual void releaseAllKeys() = 0;
+
+    // Pointer positions in stage pixels (0,0 at the stage's top left).
+    virtual void mousePress(QPointF stage) = 0;
+    virtual void mouseRelease(QPointF stage) = 0;
+    virtual void mouseMove(QPointF stage) = 0;
+};
+
+}  // namespace kestrimo::runtime

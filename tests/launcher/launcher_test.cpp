@@ -1,0 +1,306 @@
+// The program's start-up and its four handlers, driven through the real run
+// time and a real (offscreen) window, with a small real movie.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "launcher/launcher.h"
+#include "launcher/runtime/browser_box.h"
+#include "launcher/runtime/header_view.h"
+#include "tests/launcher/support.h"
+
+namespace kestrimo::launcher {
+namespace {
+
+using runtime::BoxState;
+
+class Launcher : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    test::BoxRecorder recorder;
+    runtime::Runtime rt{recorder.hooks()};
+    swf::Bytes movie = test::tinyMovie(4);
+    QString moviePath = dir.filePath(QStringLiteral("tavrun.swf"));
+    MainWindowHandlers handlers{rt, movie, moviePath};
+    int sizeEvents = 0;
+
+    runtime::BrowserBox* box() const { return rt.browserBox(kMainWindow, kBrowserBox); }
+    QWidget* window() const { return rt.window(kMainWindow); }
+
+    // Runs the start-up routine; `inLoop` runs once the message loop is up.
+    int start(std::function<void()> inLoop, QString templatePath = kTemplateResource,
+              std::function<void()> atFirstSize = {}) {
+        auto table = handlers.table();
+        auto sizeChanged = table.at(QStringLiteral("size_changed"));
+        table[QStringLiteral("size_changed")] = [this, sizeChanged, atFirstSize] {
+            ++sizeEvents;
+            sizeChanged();
+            if (sizeEvents == 1 && atFirstSize) atFirstSize();
+        };
+        // The window is closed afterwards even when a check gave up early.
+        QTimer::singleShot(0, [this, inLoop] {
+            inLoop();
+            if (QWidget* w = window()) w->close();
+        });
+        return rt.run([&] { return startup(rt, table, templatePath); });
+    }
+
+    void closeWithEscape() {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window();
+        QTest::keyClick(target, Qt::Key_Escape);
+    }
+};
+
+TEST_F(Launcher, FirstSizeChangeLaysOutWritesAndOpensBeforeTheWindowShows) {
+    bool visibleAtFirst = true;
+    QRect boxAtFirst;
+    QByteArray fileAtFirst;
+    BoxState stateAtFirst = BoxState::Empty;
+    QSize outerAtFirst;
+    QPoint position;
+    bool focusInBox = false;
+    const int code = start(
+        [&] {
+            position = window()->frameGeometry().topLeft();
+            focusInBox = QApplication::focusWidget() == box() || window()->focusWidget() == box();
+            EXPECT_TRUE(window()->isVisible());
+            EXPECT_EQ(box()->geometry(), QRect(0, 0, 727, 605));
+            closeWithEscape();
+        },
+        kTemplateResource,
+        [&] {
+            visibleAtFirst = window()->isVisible();
+            outerAtFirst = window()->frameGeometry().size();
+            boxAtFirst = box()->geometry();
+            fileAtFirst = test::readBytes(moviePath);
+            stateAtFirst = box()->state();
+        });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(visibleAtFirst);
+    EXPECT_EQ(outerAtFirst, QSize(727, 629));
+    EXPECT_EQ(boxAtFirst, QRect(0, 0, 727, 605));
+    EXPECT_EQ(fileAtFirst, test::toQByteArray(movie));
+    EXPECT_EQ(stateAtFirst, BoxState::Playing);
+    // Showing the window does not repeat the size change.
+    EXPECT_EQ(sizeEvents, 1);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(position, screen.topLeft() + runtime::centredPosition(screen.size(), {727, 629}));
+    EXPECT_TRUE(focusInBox);
+    EXPECT_EQ(window(), nullptr);  // released by the end
+}
+
+TEST_F(Launcher, WindowShorterThanTheMarginGivesAnEmptyBoxAndStillOpensTheMovie) {
+    const QString tpl = test::templateWith(dir, {{QStringLiteral("height = 629"), QStringLiteral("height = 20")}});
+    QRect boxAtFirst;
+    start([&] { closeWithEscape(); }, tpl, [&] { boxAtFirst = box()->geometry(); ASSERT_EQ(box()->state(), BoxState::Playing); });
+    EXPECT_EQ(boxAtFirst, QRect(0, 0, 727, 0));
+    EXPECT_EQ(test::readBytes(moviePath), test::toQByteArray(movie));
+}
+
+TEST_F(Launcher, MenuHoldsItsItemsNumberedInTemplateOrder) {
+    struct Item {
+        runtime::ControlId id;
+        const char* text;
+        int command;
+    } const items[] = {
+        {0x26010016, "菜单", 20000},
+        {0x26010017, "刷新_Flash", 20001},
+        {0x2601001B, "结束_Over", 20002},
+        {0x26010020, "关于_Fuck", 20003},
+    };
+    start([&] {
+        for (const Item& item : items) {
+            QAction* a = rt.menuAction(kMainWindow, item.id);
+            ASSERT_NE(a, nullptr) << item.text;
+            EXPECT_EQ(a->text(), QString::fromUtf8(item.text));
+            EXPECT_EQ(a->data().toInt(), item.command);
+            EXPECT_TRUE(a->isEnabled() && a->isVisible() && !a->isChecked());
+        }
+        // One popup on the bar, holding the three items in order.
+        auto* bar = static_cast<QMainWindow*>(window())->menuBar();
+        ASSERT_EQ(bar->actions().size(), 1);
+        QMenu* popup = bar->actions().front()->menu();
+        ASSERT_NE(popup, nullptr);
+        QStringList texts;
+        for (QAction* a : popup->actions()) texts << a->text();
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("刷新_Flash"), QStringLiteral("结束_Over"), QStringLiteral("关于_Fuck")}));
+        closeWithEscape();
+    });
+}
+
+TEST_F(Launcher, ReloadOpensTheFileAgainWithoutWritingIt) {
+    start([&] {
+        auto* view = dynamic_cast<runtime::HeaderView*>(box()->surface());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->ticks() >= 2; }, 5000));
+        rt.menuAction(kMainWindow, 0x26010017)->trigger();
+        EXPECT_EQ(view->ticks(), 0);  // started over
+        EXPECT_EQ(box()->state(), BoxState::Playing);
+        // With the file gone, reloading shows the error page: nothing rewrote it.
+        QFile::remove(moviePath);
+        rt.menuAction(kMainWindow, 0x26010017)->trigger();
+        EXPECT_EQ(box()->state(), BoxState::Failed);
+        EXPECT_FALSE(QFile::exists(moviePath));
+        EXPECT_TRUE(box()->errorPage().join(QLatin1Char('\n')).contains(moviePath));
+        closeWithEscape();
+    });
+}
+
+TEST_F(Launcher, ResizingKeepsAPlayingMovieAndRetriesAFailedOne) {
+    start([&] {
+        auto* view = dynamic_cast<runtime::HeaderView*>(box()->surface());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->ticks() >= 2; }, 5000));
+        const auto ticks = view->ticks();
+        // Another program changes the file; a resize must not rewrite it.
+        ASSERT_TRUE(test::writeBytes(moviePath, "changed"));
+        window()->resize(800, 700);
+        const QSize outer = window()->frameGeometry().size();
+        EXPECT_EQ(box()->geometry(), QRect(0, 0, outer.width(), outer.height() - 24));
+        EXPECT_EQ(test::readBytes(moviePath), QByteArray("changed"));
+        EXPECT_GE(view->ticks(), ticks);
+        EXPECT_EQ(box()->state(), BoxState::Playing);
+        // Reloading the changed file fails; the next resize writes and opens again.
+        rt.menuAction(kMainWindow, 0x26010017)->trigger();
+        ASSERT_EQ(box()->state(), BoxState::Failed);
+        window()->resize(727, 629);
+        EXPECT_EQ(box()->state(), BoxState::Playing);
+        EXPECT_EQ(test::readBytes(moviePath), test::toQByteArray(movie));
+        closeWithEscape();
+    });
+    EXPECT_GE(sizeEvents, 3);
+}
+
+TEST_F(Launcher, EndItemEndsWithCodeZero) {
+    bool returned = false;
+    const int code = start([&] {
+        rt.menuAction(kMainWindow, 0x2601001B)->trigger();
+        returned = true;
+    });
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(rt.phase(), runtime::RuntimePhase::Ending);
+}
+
+TEST_F(Launcher, EscapeWithAModifierDoesNotClose) {
+    const int code = start([&] {
+        QTest::keyClick(box(), Qt::Key_Escape, Qt::ShiftModifier);
+        EXPECT_NE(window(), nullptr);
+        QTest::keyClick(box(), Qt::Key_Escape);
+        EXPECT_EQ(window(), nullptr);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(Launcher, AboutShowsOneInformationBox) {
+    start([&] {
+        rt.menuAction(kMainWindow, 0x26010020)->trigger();
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0].kind, runtime::BoxKind::Information);
+        EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("信息："));
+        EXPECT_EQ(recorder.boxes[0].text, aboutText());
+        closeWithEscape();
+    });
+    EXPECT_FALSE(aboutText().isEmpty());
+}
+
+// The real box: task-modal, one OK button, and the movie plays on meanwhile.
+TEST(LauncherRealBox, AboutBoxIsTaskModalAndTheMovieKeepsPlaying) {
+    QTemporaryDir dir;
+    runtime::Runtime rt;  // real boxes
+    const swf::Bytes movie = test::tinyMovie(2);
+    MainWindowHandlers handlers(rt, movie, dir.filePath(QStringLiteral("tavrun.swf")));
+    bool sawBox = false;
+    QTimer::singleShot(0, [&] {
+        auto* view = dynamic_cast<runtime::HeaderView*>(rt.browserBox(kMainWindow, kBrowserBox)->surface());
+        ASSERT_NE(view, nullptr);
+        QTimer::singleShot(0, [&, view] {
+            QMessageBox* box = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 5000));
+            sawBox = true;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("信息："));
+            EXPECT_EQ(box->text(), aboutText());
+            EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+            EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+            const auto ticks = view->ticks();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view->ticks() >= ticks + 3; }, 5000));
+            box->button(QMessageBox::Ok)->click();
+        });
+        // Should a check above give up, the box is still closed in the end.
+        QTimer::singleShot(10000, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        rt.menuAction(kMainWindow, 0x26010020)->trigger();  // returns once dismissed
+        rt.window(kMainWindow)->close();
+    });
+    EXPECT_EQ(rt.run([&] { return startup(rt, handlers.table()); }), 0);
+    EXPECT_TRUE(sawBox);
+}
+
+TEST_F(Launcher, UnwritableMoviePathShowsTheErrorPage) {
+    // The movie's folder cannot exist: its parent is a file.
+    const QString blocker = dir.filePath(QStringLiteral("cache"));
+    ASSERT_TRUE(test::writeBytes(blocker, "x"));
+    const QString path = blocker + QStringLiteral("/kestrimo/tavrun.swf");
+    MainWindowHandlers blocked(rt, movie, path);
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(box()->state(), BoxState::Failed);
+        const QString page = box()->errorPage().join(QLatin1Char('\n'));
+        EXPECT_TRUE(page.contains(path)) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("does not exist"))) << page.toStdString();
+        window()->close();
+    });
+    EXPECT_EQ(rt.run([&] { return startup(rt, blocked.table()); }), 0);
+}
+
+TEST_F(Launcher, UnwritableFolderKeepsTheOldFileAndShowsWhyItFails) {
+    const QByteArray old = "an old file that is no movie";
+    ASSERT_TRUE(test::writeBytes(moviePath, old));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    if (QFile probe(dir.filePath(QStringLiteral("probe"))); probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "folder permissions do not bind this user (root)";
+    }
+    start([&] {
+        EXPECT_EQ(box()->state(), BoxState::Failed);
+        EXPECT_TRUE(box()->errorPage().join(QLatin1Char('\n')).contains(moviePath));
+        closeWithEscape();
+    });
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(test::readBytes(moviePath), old);
+}
+
+TEST(LauncherFatal, DamagedTemplateEndsWithStatus255AndTheErrorBox) {
+    QTemporaryDir dir;
+    const QString tpl = test::templateWith(dir, {{QStringLiteral("width = 727"), QStringLiteral("width = wide")}});
+    EXPECT_EXIT(
+        {
+            runtime::Runtime rt({[](runtime::BoxKind, const QString& title, const QString& text) {
+                                     std::fprintf(stderr, "%s|%s\n", qPrintable(title), qPrintable(text));
+                                 },
+                                 {}});
+            const swf::Bytes movie = test::tinyMovie();
+            MainWindowHandlers handlers(rt, movie, dir.filePath(QStringLiteral("tavrun.swf")));
+            rt.run([&] { return startup(rt, handlers.table(), tpl); });
+            std::fprintf(stderr, "finished in order\n");
+        },
+        ::testing::ExitedWithCode(255), "错误\\|运行时出错!\nwindow template, line [0-9]+: 'wide'");
+}
+
+}  // namespace
+}  // namespace kestrimo::launcher

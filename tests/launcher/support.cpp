@@ -1,0 +1,62 @@
+#include "tests/launcher/support.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+#include "launcher/launcher.h"
+
+namespace kestrimo::test {
+
+runtime::RuntimeHooks BoxRecorder::hooks() {
+    return {
+        [this](runtime::BoxKind kind, const QString& title, const QString& text) {
+            boxes.push_back({kind, title, text});
+        },
+        [this](int code) {
+            terminatedWith = code;
+            throw Terminated{code};
+        },
+    };
+}
+
+swf::Bytes tinyMovie(int frames) {
+    swf::Movie movie;
+    movie.compressed = true;
+    movie.version = 11;
+    movie.frameSize = {0, 640 * swf::kTwipsPerPixel, 0, 480 * swf::kTwipsPerPixel};
+    movie.frameCount = std::uint16_t(frames);
+    for (int i = 0; i < frames; ++i) movie.tags.push_back(swf::ShowFrame{});
+    movie.tags.push_back(swf::End{});
+    return swf::write(movie);
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QByteArray toQByteArray(const swf::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+QString templateText() { return QString::fromUtf8(readBytes(launcher::kTemplateResource)); }
+
+QString templateWith(const QTemporaryDir& dir, const std::vector<std::pair<QString, QString>>& changes) {
+    QString text = templateText();
+    for (const auto& [from, to] : changes) {
+        if (!text.contains(from)) throw std::logic_error("template change not found: " + from.toStdString());
+        text.replace(text.indexOf(from), from.size(), to);
+    }
+    const QString path = dir.filePath(QStringLiteral("window.tpl"));
+    writeBytes(path, text.toUtf8());
+    return path;
+}
+
+}  // namespace kestrimo::test

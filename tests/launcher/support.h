@@ -1,0 +1,50 @@
+// Shared pieces of the launcher tests: a run time whose boxes are recorded
+// instead of shown and whose fatal end throws instead of ending the process,
+// small real movies, and copies of the window template with changes.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "game/player/swf/swf.h"
+#include "launcher/runtime/runtime.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace kestrimo::test {
+
+// Thrown by the recording terminate hook so a fatal error leaves the test.
+struct Terminated {
+    int exitCode;
+};
+
+struct RecordedBox {
+    runtime::BoxKind kind;
+    QString title;
+    QString text;
+};
+
+struct BoxRecorder {
+    std::vector<RecordedBox> boxes;
+    std::optional<int> terminatedWith;
+    runtime::RuntimeHooks hooks();
+};
+
+// A real movie file: 640 x 480 stage, `frames` empty frames.
+swf::Bytes tinyMovie(int frames = 1);
+
+bool writeBytes(const QString& path, const QByteArray& bytes);
+QByteArray readBytes(const QString& path);
+QByteArray toQByteArray(const swf::Bytes& bytes);
+
+// The program's window template with each `from` replaced by its `to`
+// (each must occur), written into `dir`; returns the file's path.
+QString templateWith(const QTemporaryDir& dir, const std::vector<std::pair<QString, QString>>& changes = {});
+QString templateText();
+
+}  // namespace kestrimo::test
