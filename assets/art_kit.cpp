@@ -28,8 +28,14 @@ std::uint16_t letteringShape(Dictionary& dict, const QString& text, double pixel
                              const QBrush& fill, QColor rim, std::uint16_t id) {
     const QPainterPath path = letteringPath(text, pixelSize);
     return codeShape(dict, [&](QPainter& p) {
-        if (rim.alpha() > 0) p.setPen(QPen(rim, std::max(1.0, pixelSize / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        else p.setPen(Qt::NoPen);
+        if (rim.alpha() > 0) {
+            // The rim goes under the fill so only its outer half shows and
+            // thin strokes of a glyph stay readable.
+            p.setPen(QPen(rim, std::max(1.5, pixelSize / 10), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
+        }
+        p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawPath(path);
     }, id);

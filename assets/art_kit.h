@@ -21,8 +21,8 @@ namespace kestrimo::assets {
 std::uint16_t svgShape(Dictionary& dict, const QString& file, std::uint16_t id = 0);
 std::uint16_t codeShape(Dictionary& dict, const std::function<void(QPainter&)>& paint,
                         std::uint16_t id = 0);
-// Lettering centred on the origin, filled with `fill`, outlined with `rim`
-// (no outline when rim is transparent).
+// Lettering centred on the origin, filled with `fill` over an outline in
+// `rim` (none when rim is transparent).
 std::uint16_t letteringShape(Dictionary& dict, const QString& text, double pixelSize,
                              const QBrush& fill, QColor rim = Qt::transparent,
                              std::uint16_t id = 0);

@@ -69,6 +69,8 @@ QPainterPath letteringPath(const QString& text, double pixelSize) {
         x += QFontMetricsF(font).horizontalAdvance(run);
         i = j;
     }
+    // Glyph outlines are drawn to be filled by the nonzero rule.
+    path.setFillRule(Qt::WindingFill);
     const QRectF box = path.boundingRect();
     return path.translated(-box.center());
 }

@@ -32,6 +32,42 @@ QPoint roundTwips(QPointF p) {
     return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
 }
 
+// Subpaths of `path`, each as its own path.
+std::vector<QPainterPath> subpaths(const QPainterPath& path) {
+    std::vector<QPainterPath> out;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement) {
+            out.emplace_back(QPointF(e.x, e.y));
+        } else if (e.type == QPainterPath::LineToElement) {
+            out.back().lineTo(e.x, e.y);
+        } else if (e.type == QPainterPath::CurveToElement) {
+            const auto c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            out.back().cubicTo(QPointF(e.x, e.y), QPointF(c2.x, c2.y), QPointF(end.x, end.y));
+            i += 2;
+        }
+    }
+    return out;
+}
+
+// SWF fills every shape even-odd, so under the nonzero rule two outlines
+// that cross (the strokes of a Chinese glyph, say) would cut holes where
+// they overlap. Such paths are merged into one outline first; paths whose
+// outlines only nest (a letter's hole) keep their curves.
+QPainterPath withoutCrossings(const QPainterPath& path) {
+    if (path.fillRule() != Qt::WindingFill) return path;
+    const std::vector<QPainterPath> parts = subpaths(path);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const QRectF a = parts[i].boundingRect();
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            if (!a.intersects(parts[j].boundingRect())) continue;
+            if (parts[i].intersects(parts[j]) && !parts[i].contains(parts[j]) && !parts[j].contains(parts[i]))
+                return path.simplified();
+        }
+    }
+    return path;
+}
+
 }  // namespace
 
 swf::Matrix toSwfMatrix(const QTransform& t) {
@@ -191,7 +227,10 @@ private:
     void record(const QPainterPath& logical, bool fillable) {
         RecordedPath item;
         item.path = transform_.map(logical);
-        if (fillable && brush_.style() != Qt::NoBrush) item.fill = fillFor(brush_, logical.boundingRect());
+        if (fillable && brush_.style() != Qt::NoBrush) {
+            item.fill = fillFor(brush_, logical.boundingRect());
+            item.path = withoutCrossings(item.path);
+        }
         if (pen_.style() != Qt::NoPen && pen_.brush().style() != Qt::NoBrush) item.line = lineFor(pen_);
         if (!item.fill && !item.line) return;
         if (item.path.elementCount() == 0) return;

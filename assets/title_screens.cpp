@@ -114,7 +114,7 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
         p.setBrush(QColor(110, 16, 20));
         p.drawRoundedRect(QRectF(-170, -100, 340, 210), 12, 12);
     });
-    const std::uint16_t title = letteringShape(dict, QStringLiteral("游戏说明"), 30, QBrush(QColor(110, 16, 20)), Qt::white);
+    const std::uint16_t title = letteringShape(dict, QStringLiteral("游戏说明"), 30, QBrush(QColor(110, 16, 20)));
     const std::uint16_t heading = letteringShape(dict, QStringLiteral("按键说明"), 18, QBrush(QColor(255, 200, 60)));
     struct Line { const char* text; double x, y; };
     const Line lines[] = {{"Z =重拳", -120, -16}, {"X =轻拳", 20, -16}, {"C =格挡", 140, -16},

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -272,6 +273,41 @@ TEST(ShapeRecorder, EachDrawingKeepsItsOwnStyleGroup) {
         }
     EXPECT_EQ(groups, 1);  // the second disc; the first uses the shape's own styles
     EXPECT_EQ(shape.styles.fills.size(), 1u);
+}
+
+TEST(ShapeRecorder, CrossingOutlinesUnderNonzeroAreMerged) {
+    // A plus sign made of two bars: filled even-odd, as SWF fills, the
+    // square where they cross would be a hole.
+    auto movesIn = [](const swf::DefineShape& shape) {
+        return std::count_if(shape.records.begin(), shape.records.end(), [](const swf::ShapeRecord& r) {
+            const auto* sc = std::get_if<StyleChange>(&r);
+            return sc && sc->moveX;
+        });
+    };
+    auto plus = [](Qt::FillRule rule) {
+        QPainterPath path;
+        path.addRect(QRectF(0, 10, 30, 10));
+        path.addRect(QRectF(10, 0, 10, 30));
+        path.setFillRule(rule);
+        return path;
+    };
+    ShapeRecorder nonzero, evenOdd;
+    record(nonzero, [&](QPainter& p) { p.fillPath(plus(Qt::WindingFill), Qt::black); });
+    record(evenOdd, [&](QPainter& p) { p.fillPath(plus(Qt::OddEvenFill), Qt::black); });
+    EXPECT_EQ(movesIn(nonzero.toShape(1)), 1);  // one outline around the whole plus
+    EXPECT_EQ(movesIn(evenOdd.toShape(1)), 2);  // the hole is wanted: bars kept as drawn
+
+    // A ring (a hole nested in its outline) keeps its curves.
+    ShapeRecorder ring;
+    record(ring, [](QPainter& p) {
+        QPainterPath path;
+        path.addEllipse(QPointF(0, 0), 20, 20);
+        path.addEllipse(QPointF(0, 0), 10, 10);
+        path.setFillRule(Qt::WindingFill);
+        p.fillPath(path, Qt::black);
+    });
+    EXPECT_EQ(movesIn(ring.toShape(1)), 2);
+    EXPECT_FALSE(walk(ring.toShape(1)).curves.empty());
 }
 
 TEST(ShapeRecorder, AuthoredSvgKeepsGradientsAndStrokes) {
