@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMarginsF>
 
 #include "game/player/swf/types.h"
 

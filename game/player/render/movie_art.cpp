@@ -1,6 +1,7 @@
 #include "movie_art.h"
 
 #include <QPaintDevice>
+#include <algorithm>
 #include <QtGlobal>
 #include <cmath>
 #include <string>

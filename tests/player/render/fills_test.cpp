@@ -50,6 +50,18 @@ TEST(RenderFills, RadialGradientRunsFromCentreToRadius) {
     EXPECT_TRUE(near(img, 2, 2, QColor(0, 0, 0), 0));
 }
 
+TEST(RenderFills, FocalGradientPeaksAtItsFocalPoint) {
+    // Centre (50, 50) px, radius 40 px, white to black, focal point 0.75 of
+    // the radius to the right: white at (80, 50), still dark on the left.
+    auto fill = gradient(swf::FillType::FocalGradient, scaleMatrix(px(40) / 16384.0, px(50), px(50)),
+                         swf::Rgba{255, 255, 255, 255}, swf::Rgba{0, 0, 0, 255});
+    fill.gradient.focalPoint = 192;  // 0.75 in 8.8
+    const QImage img = draw(movieOf({rectShape(1, 0, 0, px(100), px(100), fill)}), rootOf({node(1, 1)}), 110, 110);
+    EXPECT_TRUE(near(img, 80, 50, QColor(255, 255, 255), 16));
+    EXPECT_LT(img.pixelColor(20, 50).red(), 60);
+    EXPECT_GT(img.pixelColor(65, 50).red(), img.pixelColor(35, 50).red() + 60);
+}
+
 // A 2 x 2 lossless bitmap with alpha: red, green / blue, yellow.
 swf::DefineBitsLossless quadBitmap(std::uint16_t id) {
     const swf::Bytes argb = {255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0};

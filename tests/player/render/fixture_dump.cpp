@@ -254,6 +254,16 @@ swf::Movie fixtureMovie() {
         po.colorTransform = c;
         tags.push_back(po);
     }
+    // 15: a focal gradient, its brightest point right of centre.
+    {
+        swf::FillStyle f;
+        f.type = swf::FillType::FocalGradient;
+        f.matrix = matrix(px(25) / 16384.0, px(25) / 16384.0, 0, 0, 25, 25);
+        f.gradient.records = {{0, {255, 255, 255, 255}}, {255, {120, 0, 60, 255}}};
+        f.gradient.focalPoint = 179;  // 0.7
+        tags.push_back(rectShape(15, 0, 0, px(50), px(50), f));
+        tags.push_back(place(30, 15, matrix(1, 1, 0, 0, 585, 270)));
+    }
     // A row of filter variants on small copies of the square: a three-pass
     // blur, an inner glow, a knocked-out glow, an inner shadow, a three-pass
     // glow.
