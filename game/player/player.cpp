@@ -279,6 +279,15 @@ void Player::rebuildTo(Clip& clip, const std::vector<Slot>& target) {
 }
 
 std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
+    // A sprite that holds itself (directly or through others) would nest
+    // without end; stop at a depth no real movie reaches.
+    int nesting = 0;
+    for (const Clip* c = &parent; c; c = c->parent_) ++nesting;
+    if (nesting > kMaxNesting) {
+        warnOnce("clips nested deeper than " + std::to_string(kMaxNesting) + " at character " +
+                 std::to_string(slot.characterId) + ": not placed");
+        return nullptr;
+    }
     ClipKind kind = ClipKind::Other;
     switch (movie_->kind(slot.characterId)) {
         case CharacterKind::Sprite: kind = ClipKind::Sprite; break;
@@ -352,7 +361,15 @@ void Player::jump(Clip& clip, int frame, PlayState after) {
 void Player::drain() {
     if (draining_) return;
     draining_ = true;
+    std::size_t ran = 0;
     while (!queue_.empty()) {
+        if (++ran > kMaxScriptsPerDrain) {
+            // Scripts that keep jumping each other back and forth: give up
+            // on this round rather than hang the player.
+            warnOnce("scripts kept queueing more scripts; the rest of this round is dropped");
+            queue_.clear();
+            break;
+        }
         Pending item = std::move(queue_.front());
         queue_.pop_front();
         Clip& clip = *item.clip;

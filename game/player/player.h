@@ -45,6 +45,10 @@ struct PointerEvent {
 
 class Player {
 public:
+    // Bounds that keep a faulty movie or script from hanging the player.
+    static constexpr int kMaxNesting = 64;
+    static constexpr std::size_t kMaxScriptsPerDrain = 100000;
+
     explicit Player(std::shared_ptr<const MovieDef> movie);
     ~Player();
     Player(const Player&) = delete;

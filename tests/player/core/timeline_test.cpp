@@ -220,6 +220,35 @@ TEST(Timeline, ScaleRotationAndMirroringReadBack) {
     EXPECT_NEAR(m.y(), 20, 1e-9);
 }
 
+TEST(Timeline, FaultyMoviesAndScriptsWarnInsteadOfHanging) {
+    // Sprite 10 places itself; sprite 11 places a character nobody defined.
+    Session run(movie({sprite(10, {{place(1, 10, "again")}}), sprite(11, {{place(1, 77)}})},
+                      {{place(1, 10, "nest"), place(2, 11, "ghost")}}));
+    run.tick();
+    std::string deep = "nest";
+    for (int i = 0; i < 10; ++i) deep += ".again";
+    EXPECT_TRUE(run.player->clipAt(deep).exists());
+    auto warned = [](Session& session, const std::string& part) {
+        for (const auto& w : session.player->warnings()) {
+            if (w.find(part) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(warned(run, "nested deeper than 64"));
+    EXPECT_TRUE(warned(run, "missing character 77"));
+
+    // A clip whose frame scripts send it back and forth for ever.
+    Session loop(movie({sprite(12, Frames(2))}, {{place(1, 12, "p")}}));
+    loop.player->bindings().bindSymbol(12, traced(loop.trace, [](Traced& t) {
+        t.onFrame[1] = [](Clip& self) { self.gotoAndStop(2); };
+        t.onFrame[2] = [](Clip& self) { self.gotoAndStop(1); };
+    }, false));
+    loop.tick();
+    loop.tick();
+    EXPECT_TRUE(warned(loop, "kept queueing"));
+    EXPECT_EQ(loop.player->warnings().size(), 1u);
+}
+
 TEST(FrameClock, FixedStepWithACap) {
     FrameClock clock;
     EXPECT_EQ(clock.advance(1.0 / 60), 0);
