@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "assets/art_kit.h"
+#include "assets/drawings.h"
 #include "assets/screens.h"
 #include "game/characters.h"
 
@@ -112,16 +113,44 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
     const std::uint16_t keyPanel = codeShape(dict, [](QPainter& p) {
         p.setPen(QPen(QColor(255, 150, 30), 4));
         p.setBrush(QColor(110, 16, 20));
-        p.drawRoundedRect(QRectF(-170, -100, 340, 210), 12, 12);
+        p.drawRoundedRect(QRectF(-185, -100, 370, 210), 12, 12);
     });
     const std::uint16_t title = letteringShape(dict, QStringLiteral("游戏说明"), 30, QBrush(QColor(110, 16, 20)));
     const std::uint16_t heading = letteringShape(dict, QStringLiteral("按键说明"), 18, QBrush(QColor(255, 200, 60)));
-    struct Line { const char* text; double x, y; };
-    const Line lines[] = {{"Z =重拳", -120, -16}, {"X =轻拳", 20, -16}, {"C =格挡", 140, -16},
-                          {"← =左边躲闪", -110, 15}, {"→ =右边躲闪", 30, 15}, {"Space Bar =晕倒后恢复战斗", -20, 62}};
+    // Six key caps that blink between a raised and a pressed look, each with
+    // its line of text to the right.
+    struct Key { const char* cap; const char* text; double x, y, width; };
+    const Key keys[] = {{"Z", "=重拳", -159.05, -16.15, 1}, {"X", "=轻拳", -18.95, -16.15, 1},
+                        {"C", "=格挡", 108.05, -16.15, 1},  {"←", "=左边躲闪", -159.05, 15.4, 1},
+                        {"→", "=右边躲闪", -19.8, 13.9, 1},  {"Space Bar", "=晕倒后恢复战斗", -136.65, 65.3, 3.2}};
+    auto capShape = [&](const Key& k, bool pressed) {
+        const QPainterPath letter = letteringPath(QString::fromUtf8(k.cap), k.width > 1 ? 28 : 34);
+        return codeShape(dict, [&, pressed](QPainter& p) {
+            const double w = 60 * k.width, h = 56, sink = pressed ? 5 : 0;
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(60, 50, 60));
+            p.drawRoundedRect(QRectF(-w / 2, -h / 2 + 6, w, h), 10, 10);
+            QLinearGradient g(0, -h / 2, 0, h / 2);
+            g.setColorAt(0, pressed ? QColor(210, 205, 200) : QColor(255, 255, 250));
+            g.setColorAt(1, QColor(170, 165, 160));
+            p.setPen(QPen(QColor(60, 50, 60), 2));
+            p.setBrush(g);
+            p.drawRoundedRect(QRectF(-w / 2, -h / 2 + sink, w, h - 2), 10, 10);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(40, 30, 40));
+            p.drawPath(letter.translated(0, sink - 2));
+        });
+    };
+    const std::uint16_t capIds[] = {132, 135, 160, 141, 138, 163};
     std::vector<std::uint16_t> lineShapes;
-    for (const Line& l : lines)
-        lineShapes.push_back(letteringShape(dict, QString::fromUtf8(l.text), 16, QBrush(Qt::white)));
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        const std::uint16_t up = capShape(keys[i], false), down = capShape(keys[i], true);
+        std::vector<Frame> blink(10);
+        blink[0].emplace_back(place({.depth = 1, .id = up}));
+        blink[5] = {removeAt(1), place({.depth = 1, .id = down})};
+        dict.add(sprite(capIds[i], blink));
+        lineShapes.push_back(letteringShape(dict, QString::fromUtf8(keys[i].text), 16, QBrush(Qt::white)));
+    }
 
     const std::uint16_t logo = dict.newId();
     dict.add(stillSprite(logo, svgShape(dict, "bear_logo.svg")));
@@ -144,8 +173,13 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
     last.emplace_back(place({.depth = 4, .id = title, .x = 0, .y = -150}));
     last.emplace_back(place({.depth = 5, .id = heading, .x = 0, .y = -70}));
     std::uint16_t depth = 6;
-    for (std::size_t i = 0; i < lineShapes.size(); ++i)
-        last.emplace_back(place({.depth = depth++, .id = lineShapes[i], .x = lines[i].x, .y = lines[i].y}));
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        const Key& k = keys[i];
+        last.emplace_back(place({.depth = depth++, .id = capIds[i], .x = k.x, .y = k.y, .scaleX = 0.48, .scaleY = 0.48}));
+        // Text starts just right of the cap.
+        const double textX = k.x + 15 * k.width + 8 + 8 * QString::fromUtf8(k.text).size();
+        last.emplace_back(place({.depth = depth++, .id = lineShapes[i], .x = textX, .y = k.y}));
+    }
     last.emplace_back(place({.depth = 20, .id = ch::kReturnButton, .x = -0.75, .y = 146.1}));
     last.emplace_back(place({.depth = 22, .id = logo, .x = 87.1, .y = 112.65, .scaleX = 0.3, .scaleY = 0.3}));
     dict.add(sprite(ch::kHowToPlayPanel, frames));
