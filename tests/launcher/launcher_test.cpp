@@ -172,6 +172,15 @@ TEST_F(Launcher, ResizingKeepsAPlayingMovieAndRetriesAFailedOne) {
         EXPECT_EQ(test::readBytes(moviePath), QByteArray("changed"));
         EXPECT_GE(view->ticks(), ticks);
         EXPECT_EQ(box()->state(), BoxState::Playing);
+        // Minimising and restoring are size changes too, and keep the game.
+        const int before = sizeEvents;
+        window()->showMinimized();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sizeEvents > before; }, 2000));
+        window()->showNormal();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sizeEvents > before + 1; }, 2000));
+        EXPECT_GE(view->ticks(), ticks);
+        EXPECT_EQ(box()->state(), BoxState::Playing);
+        EXPECT_EQ(test::readBytes(moviePath), QByteArray("changed"));
         // Reloading the changed file fails; the next resize writes and opens again.
         rt.menuAction(kMainWindow, 0x26010017)->trigger();
         ASSERT_EQ(box()->state(), BoxState::Failed);
