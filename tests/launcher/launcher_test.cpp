@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include <cstdio>
 
 #include "launcher/launcher.h"
+#include "launcher/movie_path.h"
 #include "launcher/runtime/browser_box.h"
 #include "launcher/runtime/header_view.h"
 #include "tests/launcher/support.h"
@@ -292,6 +294,29 @@ TEST_F(Launcher, UnwritableFolderKeepsTheOldFileAndShowsWhyItFails) {
     });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(test::readBytes(moviePath), old);
+}
+
+TEST(MoviePath, LivesInTheUserCacheFolderWhichIsCreated) {
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME"), savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    struct Case {
+        QByteArray cacheHome;  // empty: unset
+        QString expectedDir;
+    } const cases[] = {
+        {{}, home.filePath(QStringLiteral(".cache/kestrimo"))},
+        {home.filePath(QStringLiteral("xdg")).toUtf8(), home.filePath(QStringLiteral("xdg/kestrimo"))},
+        {"relative/cache", home.filePath(QStringLiteral(".cache/kestrimo"))},  // only absolute paths count
+    };
+    for (const Case& c : cases) {
+        if (c.cacheHome.isEmpty()) qunsetenv("XDG_CACHE_HOME");
+        else qputenv("XDG_CACHE_HOME", c.cacheHome);
+        EXPECT_EQ(moviePath(), c.expectedDir + QStringLiteral("/tavrun.swf")) << c.cacheHome.constData();
+        EXPECT_TRUE(QFileInfo(c.expectedDir).isDir()) << c.cacheHome.constData();
+    }
+    qputenv("HOME", savedHome);
+    if (savedCache.isEmpty()) qunsetenv("XDG_CACHE_HOME");
+    else qputenv("XDG_CACHE_HOME", savedCache);
 }
 
 TEST(LauncherFatal, DamagedTemplateEndsWithStatus255AndTheErrorBox) {
