@@ -76,6 +76,9 @@ public:
     // disagrees with the ShowFrame tags) go to `warnings`.
     static std::shared_ptr<const MovieDef> load(const swf::Movie& movie,
                                                 std::vector<std::string>* warnings = nullptr);
+    // Not copied: the tables point into the movie it holds.
+    MovieDef(const MovieDef&) = delete;
+    MovieDef& operator=(const MovieDef&) = delete;
 
     const swf::Movie& source() const { return source_; }
     const TimelineDef& root() const { return root_; }
@@ -98,6 +101,8 @@ public:
     std::size_t soundCount() const { return sounds_.size(); }
 
 private:
+    MovieDef() = default;
+
     struct Entry {
         CharacterKind kind = CharacterKind::Missing;
         std::uint32_t index = 0;

@@ -217,7 +217,9 @@ int runPlay(const std::vector<std::string>& args) {
     if (!parsed) {
         return fail(kExitBadFile, "cannot play " + options->movie + ": " + parsed.error().message());
     }
-    player::Player player(player::MovieDef::load(*parsed));
+    std::vector<std::string> loadWarnings;
+    player::Player player(player::MovieDef::load(*parsed, &loadWarnings));
+    for (const auto& w : loadWarnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
     StderrTrace trace;
     player.setTraceSink(&trace);
     player.setRandom(random.get());
