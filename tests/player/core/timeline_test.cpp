@@ -133,6 +133,20 @@ TEST(Timeline, LoadRunsAfterTheScriptWhoseJumpPlacedTheClipAndBeforeItsFirstEnte
     EXPECT_EQ(run.tick(), (Lines{"3 kid frame2", "3 root enter", "3 kid enter"}));
 }
 
+TEST(Timeline, WithinATickParentsRunBeforeChildrenAndLowerDepthsFirst) {
+    // Placed in reverse depth order on purpose: depth decides, not placement.
+    Session run(movie({sprite(10, Frames(2)), sprite(11, {{place(1, 10, "inner")}, {}})},
+                      {{place(2, 11, "high"), place(1, 11, "low")}, {}}));
+    run.player->bindings().bindRoot(traced(run.trace));
+    run.player->bindings().bindSymbol(10, traced(run.trace));
+    run.player->bindings().bindSymbol(11, traced(run.trace));
+    run.tick();
+    run.trace.take();
+    EXPECT_EQ(run.tick(), (Lines{"2 root frame2", "2 low frame2", "2 inner frame2", "2 high frame2",
+                                 "2 inner frame2", "2 root enter", "2 low enter", "2 inner enter",
+                                 "2 high enter", "2 inner enter"}));
+}
+
 TEST(Timeline, RenamedAndComputedNames) {
     Session run(movie({sprite(10, Frames(1))},
                   {{place(1, 10, "b0"), place(2, 10, "b1"), place(3, 10, "b2")},
