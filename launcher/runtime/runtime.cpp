@@ -102,6 +102,10 @@ void Runtime::initialise(const QString& templatePath) {
 
 void Runtime::setHandlers(HandlerTable handlers) { handlers_ = std::move(handlers); }
 
+void Runtime::setSurfaceFactory(std::function<std::unique_ptr<MovieSurface>()> factory) {
+    surfaceFactory_ = std::move(factory);
+}
+
 void Runtime::registerExitNotification(std::function<void()> notification) {
     exitNotification_ = std::move(notification);
 }
@@ -166,6 +170,7 @@ void Runtime::loadWindow(WindowId id) {
         if (c.kind != ControlKind::BrowserBox) continue;
         const auto& b = std::get<BrowserSettings>(c.own);
         auto* box = new BrowserBox(window->clientArea());
+        if (surfaceFactory_) box->setSurface(surfaceFactory_());
         box->setObjectName(c.name);
         box->setGeometry(c.stored);
         box->setVisible(c.visible);

@@ -17,6 +17,7 @@
 #include <span>
 #include <vector>
 
+#include "launcher/runtime/movie_surface.h"
 #include "launcher/runtime/window_template.h"
 
 class QAction;
@@ -85,6 +86,9 @@ public:
     // resource path). Needs a QApplication. Failure is fatal.
     void initialise(const QString& templatePath);
     void setHandlers(HandlerTable handlers);
+    // What plays movies in the browser boxes built from now on; without one
+    // a box shows the movie's header.
+    void setSurfaceFactory(std::function<std::unique_ptr<MovieSurface>()> factory);
     void registerExitNotification(std::function<void()> notification);
 
     // Builds the window hidden with events held back, then delivers its
@@ -137,6 +141,7 @@ private:
     RuntimePhase phase_ = RuntimePhase::Uninitialised;
     std::unique_ptr<WindowTemplate> template_;
     HandlerTable handlers_;
+    std::function<std::unique_ptr<MovieSurface>()> surfaceFactory_;
     std::function<void()> exitNotification_;
     std::vector<std::unique_ptr<Loaded>> windows_;
     int endCode_ = 0;

@@ -104,6 +104,30 @@ TEST_F(Launcher, FirstSizeChangeLaysOutWritesAndOpensBeforeTheWindowShows) {
     EXPECT_EQ(window(), nullptr);  // released by the end
 }
 
+// Counts what reaches it, so a player plugged in through the factory can be
+// seen to get the movie at the first size change.
+struct CountingSurface final : runtime::MovieSurface {
+    int* loads;
+    explicit CountingSurface(int* l) : loads(l) {}
+    void load(swf::Movie) override { ++*loads; }
+    void advance(std::chrono::nanoseconds) override {}
+    void paint(QPainter&, const QRectF&) override {}
+    void keyDown(int) override {}
+    void keyUp(int) override {}
+    void releaseAllKeys() override {}
+    void mousePress(QPointF) override {}
+    void mouseRelease(QPointF) override {}
+    void mouseMove(QPointF) override {}
+};
+
+TEST_F(Launcher, SurfaceFromTheFactoryGetsTheMovieAtTheFirstSizeChange) {
+    int loads = 0, loadsAtFirst = -1;
+    rt.setSurfaceFactory([&loads] { return std::make_unique<CountingSurface>(&loads); });
+    start([&] { EXPECT_NE(dynamic_cast<CountingSurface*>(box()->surface()), nullptr); }, kTemplateResource,
+          [&] { loadsAtFirst = loads; });
+    EXPECT_EQ(loadsAtFirst, 1);
+}
+
 TEST_F(Launcher, WindowShorterThanTheMarginGivesAnEmptyBoxAndStillOpensTheMovie) {
     const QString tpl = test::templateWith(dir, {{QStringLiteral("height = 629"), QStringLiteral("height = 20")}});
     QRect boxAtFirst;
