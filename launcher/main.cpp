@@ -4,6 +4,7 @@
 // which the shell sees as 255.
 #include <QApplication>
 
+#include "launcher/game_surface.h"
 #include "launcher/launcher.h"
 #include "launcher/movie_array.h"
 #include "launcher/movie_path.h"
@@ -16,6 +17,8 @@ int main(int, char** argv) {
     QApplication::setWindowIcon(kestrimo::launcher::programIcon());
 
     kestrimo::runtime::Runtime runtime;
+    // Set before the window loads: its first size change opens the movie.
+    runtime.setSurfaceFactory([] { return std::make_unique<kestrimo::launcher::GameSurface>(); });
     kestrimo::launcher::MainWindowHandlers handlers(runtime, kestrimo::launcher::movieFile(),
                                                     kestrimo::launcher::moviePath());
     return runtime.run([&] { return kestrimo::launcher::startup(runtime, handlers.table()); });

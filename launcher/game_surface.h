@@ -1,0 +1,54 @@
+// The surface that really plays the movie in the browser box: the player core
+// with the game's scripts bound, drawn with QPainter, posting forms over HTTP.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/player/render_tree.h"
+#include "launcher/runtime/movie_surface.h"
+
+namespace kestrimo::player {
+class Player;
+class LoadVarsService;
+class HttpFormPoster;
+namespace render {
+class MovieArt;
+}
+}  // namespace kestrimo::player
+
+namespace kestrimo::launcher {
+
+class GameSurface final : public runtime::MovieSurface {
+public:
+    GameSurface();
+    ~GameSurface() override;
+
+    void load(swf::Movie movie) override;
+    void advance(std::chrono::nanoseconds elapsed) override;
+    void paint(QPainter& painter, const QRectF& target) override;
+    void keyDown(int code) override;
+    void keyUp(int code) override;
+    void releaseAllKeys() override;
+    void mousePress(QPointF stage) override;
+    void mouseRelease(QPointF stage) override;
+    void mouseMove(QPointF stage) override;
+
+    // The player of the loaded movie; null before the first load.
+    player::Player* player() const { return player_.get(); }
+    // Why the game's scripts were not bound to the last movie (it then plays
+    // its timelines alone); empty when they were.
+    const std::vector<std::string>& bindProblems() const { return bindProblems_; }
+
+private:
+    std::unique_ptr<player::HttpFormPoster> poster_;
+    std::unique_ptr<player::LoadVarsService> loadVars_;
+    std::unique_ptr<player::render::MovieArt> art_;
+    std::unique_ptr<player::Player> player_;
+    std::vector<std::string> bindProblems_;
+    player::RenderNode tree_;
+    double stageWidth_ = 640, stageHeight_ = 480;
+};
+
+}  // namespace kestrimo::launcher
