@@ -50,10 +50,21 @@ std::vector<QPainterPath> subpaths(const QPainterPath& path) {
     return out;
 }
 
+// Twice the signed area of an outline, from its flattened polygon: the sign
+// tells which way it runs.
+double signedArea(const QPainterPath& outline) {
+    const QPolygonF poly = outline.toFillPolygon();
+    double sum = 0;
+    for (qsizetype i = 0; i + 1 < poly.size(); ++i)
+        sum += poly[i].x() * poly[i + 1].y() - poly[i + 1].x() * poly[i].y();
+    return sum;
+}
+
 // SWF fills every shape even-odd, so under the nonzero rule two outlines
-// that cross (the strokes of a Chinese glyph, say) would cut holes where
-// they overlap. Such paths are merged into one outline first; paths whose
-// outlines only nest (a letter's hole) keep their curves.
+// that cross (the strokes of a Chinese glyph, say), or one that lies inside
+// another running the same way (an overlapping stroke), would cut holes.
+// Such paths are merged into one outline first; paths whose outlines only
+// nest the opposite way (a letter's hole) keep their curves.
 QPainterPath withoutCrossings(const QPainterPath& path) {
     if (path.fillRule() != Qt::WindingFill) return path;
     const std::vector<QPainterPath> parts = subpaths(path);
@@ -61,7 +72,9 @@ QPainterPath withoutCrossings(const QPainterPath& path) {
         const QRectF a = parts[i].boundingRect();
         for (std::size_t j = i + 1; j < parts.size(); ++j) {
             if (!a.intersects(parts[j].boundingRect())) continue;
-            if (parts[i].intersects(parts[j]) && !parts[i].contains(parts[j]) && !parts[j].contains(parts[i]))
+            if (!parts[i].intersects(parts[j])) continue;
+            const bool nested = parts[i].contains(parts[j]) || parts[j].contains(parts[i]);
+            if (!nested || (signedArea(parts[i]) > 0) == (signedArea(parts[j]) > 0))
                 return path.simplified();
         }
     }

@@ -177,8 +177,9 @@ void BrowserBox::focusOutEvent(QFocusEvent* e) {
 
 void BrowserBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The page around the stage is white, as the movie's own background.
     if (state_ == BoxState::Playing && surface_) {
-        painter.fillRect(rect(), Qt::black);
+        painter.fillRect(rect(), Qt::white);
         surface_->paint(painter, stageRect());
         return;
     }

@@ -297,17 +297,24 @@ TEST(ShapeRecorder, CrossingOutlinesUnderNonzeroAreMerged) {
     EXPECT_EQ(movesIn(nonzero.toShape(1)), 1);  // one outline around the whole plus
     EXPECT_EQ(movesIn(evenOdd.toShape(1)), 2);  // the hole is wanted: bars kept as drawn
 
-    // A ring (a hole nested in its outline) keeps its curves.
-    ShapeRecorder ring;
-    record(ring, [](QPainter& p) {
+    // Nested outlines: under nonzero, one running against its outer outline
+    // is a hole (a ring, kept with its curves); one running the same way
+    // fills in (an overlapping glyph stroke) and must not become a hole.
+    auto nested = [](bool innerReversed) {
+        QPainterPath inner;
+        inner.addEllipse(QPointF(0, 0), 10, 10);
         QPainterPath path;
         path.addEllipse(QPointF(0, 0), 20, 20);
-        path.addEllipse(QPointF(0, 0), 10, 10);
+        path.addPath(innerReversed ? inner.toReversed() : inner);
         path.setFillRule(Qt::WindingFill);
-        p.fillPath(path, Qt::black);
-    });
+        return path;
+    };
+    ShapeRecorder ring, disc;
+    record(ring, [&](QPainter& p) { p.fillPath(nested(true), Qt::black); });
+    record(disc, [&](QPainter& p) { p.fillPath(nested(false), Qt::black); });
     EXPECT_EQ(movesIn(ring.toShape(1)), 2);
     EXPECT_FALSE(walk(ring.toShape(1)).curves.empty());
+    EXPECT_EQ(movesIn(disc.toShape(1)), 1);  // one outline: no hole in the middle
 }
 
 TEST(ShapeRecorder, AuthoredSvgKeepsGradientsAndStrokes) {

@@ -172,13 +172,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     return o;
 }
 
-std::unique_ptr<player::RandomSource> makeRandom(const std::string& spec) {
-    if (spec == "min") return std::make_unique<player::FixedRandom>(player::FixedRandom::Mode::Min);
-    if (spec == "max") return std::make_unique<player::FixedRandom>(player::FixedRandom::Mode::Max);
-    if (spec.rfind("seed:", 0) == 0) {
+std::unique_ptr<player::RandomSource> makeRandom(const std::string& mode) {
+    if (mode == "min") return std::make_unique<player::FixedRandom>(player::FixedRandom::Mode::Min);
+    if (mode == "max") return std::make_unique<player::FixedRandom>(player::FixedRandom::Mode::Max);
+    if (mode.rfind("seed:", 0) == 0) {
         std::uint64_t seed = 0;
-        const char* begin = spec.data() + 5;
-        const char* end = spec.data() + spec.size();
+        const char* begin = mode.data() + 5;
+        const char* end = mode.data() + mode.size();
         const auto [stop, ec] = std::from_chars(begin, end, seed);
         if (ec == std::errc{} && stop == end && begin != end) {
             return std::make_unique<player::SeededRandom>(seed);

@@ -129,7 +129,9 @@ void shadow(QImage& layer, const ShadowParams& s) {
     }
 }
 
-ShadowParams paramsOf(const swf::GlowFilter& f, double scale) {
+// Glows and drop shadows share every field but the shadow's offset.
+template <class F>
+ShadowParams commonParams(const F& f, double scale) {
     ShadowParams p;
     p.color = f.color;
     p.blurX = f.blurX / kFixed * scale;
@@ -142,16 +144,10 @@ ShadowParams paramsOf(const swf::GlowFilter& f, double scale) {
     return p;
 }
 
+ShadowParams paramsOf(const swf::GlowFilter& f, double scale) { return commonParams(f, scale); }
+
 ShadowParams paramsOf(const swf::DropShadowFilter& f, double scale) {
-    ShadowParams p;
-    p.color = f.color;
-    p.blurX = f.blurX / kFixed * scale;
-    p.blurY = f.blurY / kFixed * scale;
-    p.strength = f.strength / 256.0;
-    p.passes = passesOf(f.passes);
-    p.inner = f.inner;
-    p.knockout = f.knockout;
-    p.compositeSource = f.compositeSource;
+    ShadowParams p = commonParams(f, scale);
     const double angle = f.angle / kFixed, distance = f.distance / kFixed * scale;
     p.dx = static_cast<int>(std::lround(std::cos(angle) * distance));
     p.dy = static_cast<int>(std::lround(std::sin(angle) * distance));
