@@ -214,8 +214,7 @@ void Runtime::loadWindow(WindowId id) {
 }
 
 void Runtime::messageLoop() {
-    const bool anyLeft = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) { return w->window; });
-    if (phase_ != RuntimePhase::Running || !anyLeft) return;
+    if (phase_ != RuntimePhase::Running || !anyWindowLeft()) return;
     QApplication::setQuitOnLastWindowClosed(false);
     looping_ = true;
     QApplication::exec();
@@ -234,8 +233,11 @@ void Runtime::windowClosed(RuntimeWindow& window) {
             w->window = nullptr;
         }
     }
-    const bool anyLeft = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) { return w->window; });
-    if (!anyLeft && looping_) QCoreApplication::exit(0);
+    if (!anyWindowLeft() && looping_) QCoreApplication::exit(0);
+}
+
+bool Runtime::anyWindowLeft() const {
+    return std::any_of(windows_.begin(), windows_.end(), [](const auto& w) { return w->window; });
 }
 
 void Runtime::releaseWindows() {

@@ -136,6 +136,8 @@ private:
     Loaded& loaded(WindowId id, const char* operation);
     QWidget& control(WindowId window, ControlId control, const char* operation);
     void releaseWindows();
+    // Whether a loaded window is still open.
+    bool anyWindowLeft() const;
 
     RuntimeHooks hooks_;
     RuntimePhase phase_ = RuntimePhase::Uninitialised;

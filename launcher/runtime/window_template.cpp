@@ -197,6 +197,15 @@ QStringList eventsOf(ControlKind kind) {
     return {};
 }
 
+// The settings a window and a browser box share: name, stored rectangle,
+// visibility and whether it takes input. Menu entries have none of them.
+void readPlacement(Reader& r, ControlEntry& c) {
+    c.name = r.text(QStringLiteral("name"));
+    c.stored = r.rect();
+    c.visible = r.yesNo(QStringLiteral("visible"));
+    c.enabled = r.yesNo(QStringLiteral("enabled"));
+}
+
 ControlEntry interpret(RawEntry& raw) {
     ControlEntry c;
     c.id = raw.id;
@@ -204,20 +213,14 @@ ControlEntry interpret(RawEntry& raw) {
     Reader r(raw);
     switch (raw.kind) {
     case ControlKind::Window:
-        c.name = r.text(QStringLiteral("name"));
-        c.stored = r.rect();
-        c.visible = r.yesNo(QStringLiteral("visible"));
-        c.enabled = r.yesNo(QStringLiteral("enabled"));
+        readPlacement(r, c);
         c.own = readWindow(r);
         break;
     case ControlKind::MenuEntry:
         c.own = readMenu(r);
         break;
     case ControlKind::BrowserBox:
-        c.name = r.text(QStringLiteral("name"));
-        c.stored = r.rect();
-        c.visible = r.yesNo(QStringLiteral("visible"));
-        c.enabled = r.yesNo(QStringLiteral("enabled"));
+        readPlacement(r, c);
         c.own = readBrowser(r);
         break;
     }
