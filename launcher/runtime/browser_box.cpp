@@ -27,6 +27,15 @@ struct Target {
     QString problem;
 };
 
+// The stage size in pixels from a movie's header, or the default when the
+// header gives none.
+QSizeF stageSize(const swf::Rect& stage) {
+    const double w = (stage.xMax - stage.xMin) / double(swf::kTwipsPerPixel);
+    const double h = (stage.yMax - stage.yMin) / double(swf::kTwipsPerPixel);
+    if (w <= 0 || h <= 0) return {kDefaultStageWidth, kDefaultStageHeight};
+    return {w, h};
+}
+
 Target resolve(const QString& urlOrPath) {
     if (urlOrPath.isEmpty()) return {{}, QStringLiteral("no file was named")};
     const QUrl url(urlOrPath);
@@ -119,23 +128,16 @@ QStringList BrowserBox::errorPage() const {
 }
 
 QRectF BrowserBox::stageRect() const {
-    double sw = (stage_.xMax - stage_.xMin) / double(swf::kTwipsPerPixel);
-    double sh = (stage_.yMax - stage_.yMin) / double(swf::kTwipsPerPixel);
-    if (sw <= 0 || sh <= 0) {
-        sw = kDefaultStageWidth;
-        sh = kDefaultStageHeight;
-    }
-    const double scale = std::min(width() / sw, height() / sh);
-    const double w = sw * scale, h = sh * scale;
+    const QSizeF stage = stageSize(stage_);
+    const double scale = std::min(width() / stage.width(), height() / stage.height());
+    const double w = stage.width() * scale, h = stage.height() * scale;
     return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
 QPointF BrowserBox::toStage(QPointF widgetPos) const {
     const QRectF r = stageRect();
     if (r.width() <= 0 || r.height() <= 0) return {};
-    double sw = (stage_.xMax - stage_.xMin) / double(swf::kTwipsPerPixel);
-    if (sw <= 0) sw = kDefaultStageWidth;
-    const double scale = r.width() / sw;
+    const double scale = r.width() / stageSize(stage_).width();
     return (widgetPos - r.topLeft()) / scale;
 }
 
@@ -177,13 +179,13 @@ void BrowserBox::focusOutEvent(QFocusEvent* e) {
 
 void BrowserBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // The page around the stage is white, as the movie's own background.
+    // The page around the stage is white, as the movie's own background; so
+    // is the box before anything plays, and behind the error page.
+    painter.fillRect(rect(), Qt::white);
     if (state_ == BoxState::Playing && surface_) {
-        painter.fillRect(rect(), Qt::white);
         surface_->paint(painter, stageRect());
         return;
     }
-    painter.fillRect(rect(), Qt::white);
     if (state_ != BoxState::Failed) return;
     painter.setPen(Qt::black);
     const QRect text = rect().adjusted(16, 16, -16, -16);

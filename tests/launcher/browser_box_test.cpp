@@ -151,6 +151,23 @@ TEST_F(Box, StageIsScaledUniformlyAndCentred) {
     EXPECT_EQ(box->toStage({160, 300}), QPointF(320, 240));
 }
 
+// A header with a width but no height paints the default 640 x 480 stage; the
+// pointer must map through that same stage, not through the header's width.
+TEST_F(Box, PointerMapsThroughThePaintedStageWhenTheHeaderGivesNoHeight) {
+    swf::Movie flat;
+    flat.compressed = true;
+    flat.version = 11;
+    flat.frameSize = {0, 320 * swf::kTwipsPerPixel, 0, 0};
+    flat.frameCount = 1;
+    flat.tags = {swf::ShowFrame{}, swf::End{}};
+    box->navigate(file("flat.swf", test::toQByteArray(swf::write(flat))));
+    ASSERT_EQ(box->state(), BoxState::Playing) << box->errorReason().toStdString();
+    box->resize(1280, 960);
+    EXPECT_EQ(box->stageRect(), QRectF(0, 0, 1280, 960));
+    EXPECT_EQ(box->toStage({1280, 960}), QPointF(640, 480));
+    EXPECT_EQ(box->toStage({200, 100}), QPointF(100, 50));
+}
+
 TEST_F(Box, KeysAndPointerReachTheSurfaceInTheMovieTerms) {
     auto owned = std::make_unique<RecordingSurface>();
     RecordingSurface* s = owned.get();
