@@ -1,42 +1,19 @@
 // kestrimo-movie info, run as a program on movies written into the test's
-// temporary folder.
+// build folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "game/player/swf/swf.h"
+#include "tests/tools/kestrimo-movie/tool_run.h"
 
 namespace swf = kestrimo::swf;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-ToolRun runTool(const std::string& args) {
-    ToolRun run;
-    const std::string command = std::string("'") + KESTRIMO_MOVIE_TOOL + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string writeTemp(const std::string& name, const swf::Bytes& bytes) {
-    const std::string path = ::testing::TempDir() + "/" + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
+using kestrimo::tool_test::runTool;
+using kestrimo::tool_test::ToolRun;
+using kestrimo::tool_test::writeTemp;
 
 swf::Tag shape(std::uint16_t id, std::uint8_t version) {
     swf::DefineShape s;
