@@ -64,11 +64,13 @@ std::optional<double> parseNumber(const std::string& text) {
 }
 
 std::optional<int> keyCode(const std::string& name) {
-    static const std::map<std::string, int> codes = {{"space", 32}, {"left", 37}, {"right", 39},
-                                                     {"c", 67},     {"x", 88},    {"z", 90}};
+    using player::KeyCode;
+    static const std::map<std::string, KeyCode> codes = {
+        {"space", KeyCode::Space}, {"left", KeyCode::Left}, {"right", KeyCode::Right},
+        {"c", KeyCode::C},         {"x", KeyCode::X},       {"z", KeyCode::Z}};
     auto it = codes.find(name);
     if (it == codes.end()) return std::nullopt;
-    return it->second;
+    return static_cast<int>(it->second);
 }
 
 // Reads the input file: "TICK down KEY", "TICK up KEY", "TICK click X Y";

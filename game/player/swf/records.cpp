@@ -47,6 +47,15 @@ void writeFilterFlags(BitWriter& w, bool inner, bool knockout, bool composite, s
     w.ub(passes, 5);
 }
 
+// The flag byte that closes a drop shadow or glow filter.
+template <class F>
+void readFilterFlags(BitReader& r, F& f) {
+    f.inner = r.ub(1) != 0;
+    f.knockout = r.ub(1) != 0;
+    f.compositeSource = r.ub(1) != 0;
+    f.passes = static_cast<std::uint8_t>(r.ub(5));
+}
+
 }  // namespace
 
 void writeRect(BitWriter& w, const Rect& r) {
@@ -228,10 +237,7 @@ std::vector<Filter> readFilters(BitReader& r) {
             d.angle = r.s32();
             d.distance = r.s32();
             d.strength = r.s16();
-            d.inner = r.ub(1) != 0;
-            d.knockout = r.ub(1) != 0;
-            d.compositeSource = r.ub(1) != 0;
-            d.passes = static_cast<std::uint8_t>(r.ub(5));
+            readFilterFlags(r, d);
             filters.emplace_back(d);
             break;
         }
@@ -250,10 +256,7 @@ std::vector<Filter> readFilters(BitReader& r) {
             g.blurX = r.s32();
             g.blurY = r.s32();
             g.strength = r.s16();
-            g.inner = r.ub(1) != 0;
-            g.knockout = r.ub(1) != 0;
-            g.compositeSource = r.ub(1) != 0;
-            g.passes = static_cast<std::uint8_t>(r.ub(5));
+            readFilterFlags(r, g);
             filters.emplace_back(g);
             break;
         }
