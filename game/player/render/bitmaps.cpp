@@ -61,6 +61,9 @@ DecodedBitmap decodeBitmap(const swf::DefineBitsJpeg& bitmap) {
     QImage img = reader.read();
     if (img.isNull())
         return failure("image bitmap does not decode: " + reader.errorString().toStdString());
+    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        return failure("out of memory for an image bitmap");
 
     if (bitmap.version >= 3 && !bitmap.alphaZlib.empty()) {
         const auto count = static_cast<std::size_t>(img.width()) * img.height();
@@ -72,7 +75,6 @@ DecodedBitmap decodeBitmap(const swf::DefineBitsJpeg& bitmap) {
         // The colour samples are taken as already multiplied by the alpha
         // plane, which is how the independent reference player shows such
         // bitmaps; samples above their alpha (JPEG noise) are held to it.
-        img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const std::uint8_t* a = alpha->data();
         for (int y = 0; y < img.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -82,11 +84,7 @@ DecodedBitmap decodeBitmap(const swf::DefineBitsJpeg& bitmap) {
                                 std::min(qBlue(line[x]), al), al);
             }
         }
-        return DecodedBitmap{std::move(img), {}};
     }
-    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (img.isNull())
-        return failure("out of memory for an image bitmap");
     return DecodedBitmap{std::move(img), {}};
 }
 

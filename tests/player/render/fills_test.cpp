@@ -8,15 +8,6 @@
 namespace kestrimo::player::render::test {
 namespace {
 
-swf::Matrix scaleMatrix(double s, int tx = 0, int ty = 0) {
-    swf::Matrix m;
-    m.hasScale = true;
-    m.scaleX = m.scaleY = static_cast<std::int32_t>(s * 65536);
-    m.translateX = tx;
-    m.translateY = ty;
-    return m;
-}
-
 swf::FillStyle gradient(swf::FillType type, swf::Matrix m, swf::Rgba from, swf::Rgba to) {
     swf::FillStyle f;
     f.type = type;
@@ -73,14 +64,6 @@ swf::DefineBitsLossless quadBitmap(std::uint16_t id) {
     b.height = 2;
     b.zlibData = swf::deflate(argb);
     return b;
-}
-
-swf::FillStyle bitmapFill(swf::FillType type, std::uint16_t bitmapId, double pixelsPerTexel) {
-    swf::FillStyle f;
-    f.type = type;
-    f.bitmapId = bitmapId;
-    f.matrix = scaleMatrix(pixelsPerTexel * swf::kTwipsPerPixel);
-    return f;
 }
 
 TEST(RenderFills, LosslessBitmapClippedAndRepeating) {

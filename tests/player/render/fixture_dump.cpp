@@ -114,11 +114,7 @@ swf::Movie fixtureMovie() {
         b.width = b.height = 4;
         b.zlibData = swf::deflate(argb);
         tags.push_back(b);
-        swf::FillStyle f;
-        f.type = swf::FillType::NonSmoothedRepeatingBitmap;
-        f.bitmapId = 4;
-        f.matrix = matrix(px(10), px(10), 0, 0, 0, 0);
-        tags.push_back(rectShape(5, 0, 0, px(100), px(60), f));
+        tags.push_back(rectShape(5, 0, 0, px(100), px(60), bitmapFill(swf::FillType::NonSmoothedRepeatingBitmap, 4, 10)));
     }
     // 6: a blue ring with a curved top.
     {
@@ -166,16 +162,8 @@ swf::Movie fixtureMovie() {
         j.imageData.assign(jpeg.begin(), jpeg.end());
         j.alphaZlib = swf::deflate(alpha);
         tags.push_back(j);
-        swf::FillStyle f;
-        f.type = swf::FillType::ClippedBitmap;
-        f.bitmapId = 10;
-        f.matrix = matrix(px(2), px(2), 0, 0, 0, 0);
-        tags.push_back(rectShape(11, 0, 0, px(64), px(64), f));
-        swf::FillStyle c;
-        c.type = swf::FillType::NonSmoothedClippedBitmap;
-        c.bitmapId = 4;
-        c.matrix = matrix(px(10), px(10), 0, 0, 0, 0);
-        tags.push_back(rectShape(12, 0, 0, px(60), px(60), c));
+        tags.push_back(rectShape(11, 0, 0, px(64), px(64), bitmapFill(swf::FillType::ClippedBitmap, 10, 2)));
+        tags.push_back(rectShape(12, 0, 0, px(60), px(60), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 4, 10)));
     }
 
     tags.push_back(place(1, 1, matrix(1, 1, 0, 0, 30, 30)));

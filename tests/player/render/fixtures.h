@@ -24,6 +24,26 @@ inline swf::FillStyle solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std:
     return f;
 }
 
+// A uniform scale by `s`, then a move by (tx, ty) twips.
+inline swf::Matrix scaleMatrix(double s, int tx = 0, int ty = 0) {
+    swf::Matrix m;
+    m.hasScale = true;
+    m.scaleX = m.scaleY = static_cast<std::int32_t>(s * 65536);
+    m.translateX = tx;
+    m.translateY = ty;
+    return m;
+}
+
+// A fill with bitmap `bitmapId`, each of its pixels `pixelsPerTexel` stage
+// pixels wide, its top left at the shape's origin.
+inline swf::FillStyle bitmapFill(swf::FillType type, std::uint16_t bitmapId, double pixelsPerTexel) {
+    swf::FillStyle f;
+    f.type = type;
+    f.bitmapId = bitmapId;
+    f.matrix = scaleMatrix(pixelsPerTexel * swf::kTwipsPerPixel);
+    return f;
+}
+
 inline swf::StyleChange moveTo(int x, int y) {
     swf::StyleChange sc;
     sc.moveX = x;

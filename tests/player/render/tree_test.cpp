@@ -240,12 +240,7 @@ TEST(RenderTree, BadInputDrawsNothingAndWarnsOnce) {
     std::vector<RenderNode> nodes;
     std::uint16_t shapeId = 20;
     for (std::uint16_t b : bitmapIds) {
-        swf::FillStyle f;
-        f.type = swf::FillType::RepeatingBitmap;
-        f.bitmapId = b;
-        f.matrix.hasScale = true;
-        f.matrix.scaleX = f.matrix.scaleY = 20 << 16;
-        defs.push_back(rectShape(shapeId, 0, 0, px(60), px(60), f));
+        defs.push_back(rectShape(shapeId, 0, 0, px(60), px(60), bitmapFill(swf::FillType::RepeatingBitmap, b, 1)));
         nodes.push_back(node(shapeId, shapeId));
         ++shapeId;
     }
