@@ -51,13 +51,9 @@ std::uint16_t placeholderShape(Dictionary& dict) {
 
 std::array<std::uint16_t, 10> digitShapes(Dictionary& dict) {
     std::array<std::uint16_t, 10> ids{};
-    for (int d = 0; d < 10; ++d) {
-        QLinearGradient g(0, -10, 0, 10);
-        g.setColorAt(0, QColor(255, 255, 255));
-        g.setColorAt(1, QColor(255, 214, 90));
-        ids[static_cast<std::size_t>(d)] =
-            letteringShape(dict, QString::number(d), 20, QBrush(g), QColor(60, 20, 10));
-    }
+    const QBrush fill(twoTone(QLinearGradient(0, -10, 0, 10), QColor(255, 255, 255), QColor(255, 214, 90)));
+    for (int d = 0; d < 10; ++d)
+        ids[static_cast<std::size_t>(d)] = letteringShape(dict, QString::number(d), 20, fill, QColor(60, 20, 10));
     return ids;
 }
 

@@ -77,9 +77,7 @@ QPainterPath letteringPath(const QString& text, double pixelSize) {
 
 void paintPlate(QPainter& painter, QSizeF size, QColor light, QColor dark) {
     const QRectF r(-size.width() / 2, -size.height() / 2, size.width(), size.height());
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, light);
-    g.setColorAt(1, dark);
+    const auto g = twoTone(QLinearGradient(r.topLeft(), r.bottomLeft()), light, dark);
     painter.setPen(QPen(QColor(255, 255, 255, 220), 2));
     painter.setBrush(g);
     painter.drawRoundedRect(r, size.height() / 4, size.height() / 4);

@@ -43,6 +43,14 @@ void paintSvg(QPainter& painter, const QString& file);
 // Throws ArtError when a lettering font is missing.
 QPainterPath letteringPath(const QString& text, double pixelSize);
 
+// `g` running from `from` at its start to `to` at its end.
+template <class Gradient>
+Gradient twoTone(Gradient g, QColor from, QColor to) {
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    return g;
+}
+
 // A tidy rounded plate of the given size centred on the origin, with a
 // top-to-bottom gradient from `light` to `dark` and a thin white rim.
 void paintPlate(QPainter& painter, QSizeF size, QColor light, QColor dark);

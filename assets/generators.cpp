@@ -1,12 +1,13 @@
 #include "assets/generators.h"
 
 #include <lame/lame.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+
+#include "game/player/swf/swf.h"
 
 namespace kestrimo::assets {
 
@@ -35,19 +36,13 @@ swf::DefineBitsLossless losslessBitmap(std::uint16_t id, const QImage& source) {
             raw.push_back(static_cast<std::uint8_t>(qBlue(row[x])));
         }
     }
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    swf::Bytes packed(size);
-    if (compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
-        throw std::runtime_error("zlib could not compress a bitmap");
-    packed.resize(size);
-
     swf::DefineBitsLossless bitmap;
     bitmap.id = id;
     bitmap.version = 2;
     bitmap.format = 5;
     bitmap.width = static_cast<std::uint16_t>(image.width());
     bitmap.height = static_cast<std::uint16_t>(image.height());
-    bitmap.zlibData = std::move(packed);
+    bitmap.zlibData = swf::deflate(raw);
     return bitmap;
 }
 
@@ -87,10 +82,9 @@ swf::DefineSound mp3Sound(std::uint16_t id, const std::vector<std::int16_t>& sam
     lame_set_write_id3tag_automatic(lame.get(), 0);  // no tags
     if (lame_init_params(lame.get()) < 0) throw std::runtime_error("LAME refused its settings");
 
-    std::vector<std::int16_t> pcm = samples;
-    std::vector<unsigned char> mp3(static_cast<std::size_t>(1.25 * pcm.size() + 7200));
-    const int written = lame_encode_buffer(lame.get(), pcm.data(), pcm.data(),
-                                           static_cast<int>(pcm.size()), mp3.data(),
+    std::vector<unsigned char> mp3(static_cast<std::size_t>(1.25 * samples.size() + 7200));
+    const int written = lame_encode_buffer(lame.get(), samples.data(), samples.data(),
+                                           static_cast<int>(samples.size()), mp3.data(),
                                            static_cast<int>(mp3.size()));
     if (written < 0) throw std::runtime_error("LAME could not encode");
     const int flushed = lame_encode_flush(lame.get(), mp3.data() + written,

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "assets/art_kit.h"
+#include "assets/drawings.h"
 #include "assets/screens.h"
 #include "game/characters.h"
 
@@ -35,8 +36,7 @@ void defineArena(Dictionary& dict) {
     // Four opponents: one drawing in four colourings, eight pose frames each.
     const std::uint16_t body = svgShape(dict, "opponent.svg");
     const std::uint16_t ids[] = {ch::kOpponent1, ch::kOpponent2, ch::kOpponent3, ch::kOpponent4};
-    const swf::ColorTransform colours[] = {tint(256, 200, 160, 40, 0, 0), tint(160, 256, 160, 0, 30, 0),
-                                           tint(160, 190, 256, 0, 0, 40), tint(200, 120, 220, 30, 0, 30)};
+    const auto colours = opponentColours();
     for (int k = 0; k < 4; ++k) {
         std::vector<Frame> poses(8);
         poses[0].emplace_back(place({.depth = 1, .id = body, .color = colours[k]}));
@@ -62,9 +62,8 @@ void defineGauge(Dictionary& dict) {
         p.drawRoundedRect(QRectF(QPointF(-65.4, -36.3), QPointF(131.8, 5.05)), 8, 8);
     });
     auto paintFill = [fillArea](QPainter& p) {
-        QLinearGradient g(fillArea.topLeft(), fillArea.topRight());
-        g.setColorAt(0, QColor(255, 60, 30));
-        g.setColorAt(1, QColor(255, 220, 40));
+        const auto g = twoTone(QLinearGradient(fillArea.topLeft(), fillArea.topRight()),
+                               QColor(255, 60, 30), QColor(255, 220, 40));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawRect(fillArea);
@@ -92,9 +91,7 @@ void defineGauge(Dictionary& dict) {
 
 void defineDial(Dictionary& dict) {
     const std::uint16_t face = codeShape(dict, [](QPainter& p) {
-        QRadialGradient g(QPointF(0, 0), 70);
-        g.setColorAt(0, QColor(90, 40, 120));
-        g.setColorAt(1, QColor(30, 10, 50));
+        const auto g = twoTone(QRadialGradient(QPointF(0, 0), 70), QColor(90, 40, 120), QColor(30, 10, 50));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawEllipse(QPointF(0, 0), 65, 70);
@@ -143,9 +140,7 @@ void defineReadyLamp(Dictionary& dict) {
             f.moveTo(0, -size);
             f.cubicTo(size * 0.6, -size * 0.3, size * 0.6, size * 0.5, 0, size * 0.5);
             f.cubicTo(-size * 0.6, size * 0.5, -size * 0.6, -size * 0.3, 0, -size);
-            QRadialGradient g(QPointF(0, size * 0.2), size);
-            g.setColorAt(0, QColor(255, 255, 200));
-            g.setColorAt(1, tip);
+            const auto g = twoTone(QRadialGradient(QPointF(0, size * 0.2), size), QColor(255, 255, 200), tip);
             p.setPen(Qt::NoPen);
             p.setBrush(g);
             p.drawPath(f);
@@ -170,9 +165,7 @@ void defineReadyLamp(Dictionary& dict) {
 // and knockout).
 swf::DefineSprite zoomAnnouncement(Dictionary& dict, std::uint16_t id, const QString& text,
                                    std::uint16_t placeholder, double frame8Scale) {
-    QLinearGradient g(0, -40, 0, 40);
-    g.setColorAt(0, QColor(255, 250, 160));
-    g.setColorAt(1, QColor(255, 90, 20));
+    const auto g = twoTone(QLinearGradient(0, -40, 0, 40), QColor(255, 250, 160), QColor(255, 90, 20));
     const std::uint16_t word = letteringShape(dict, text, 96, QBrush(g), QColor(90, 0, 0));
     const std::uint16_t letters = dict.newId();
     dict.add(stillSprite(letters, word));
@@ -198,9 +191,7 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     dict.add(zoomAnnouncement(dict, ch::kKnockout, QStringLiteral("K.O"), placeholder, 0.932));
 
     // Game over: drops in white, bounces, holds, swells and shrinks away.
-    QLinearGradient grey(0, -40, 0, 40);
-    grey.setColorAt(0, QColor(230, 230, 255));
-    grey.setColorAt(1, QColor(90, 90, 140));
+    const auto grey = twoTone(QLinearGradient(0, -40, 0, 40), QColor(230, 230, 255), QColor(90, 90, 140));
     const std::uint16_t overWord = letteringShape(dict, QStringLiteral("GAME OVER"), 80, QBrush(grey), QColor(20, 0, 40));
     const std::uint16_t overLetters = dict.newId();
     dict.add(sprite(overLetters, {{place({.depth = 1, .id = overWord, .x = 16.7, .y = 15.4})}}));
@@ -267,9 +258,8 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
 
     // Result panel: a board, its caption and the restart button.
     const std::uint16_t board = codeShape(dict, [](QPainter& p) {
-        QLinearGradient g(0, -153, 0, 126);
-        g.setColorAt(0, QColor(40, 30, 70, 235));
-        g.setColorAt(1, QColor(15, 10, 30, 235));
+        const auto g = twoTone(QLinearGradient(0, -153, 0, 126),
+                               QColor(40, 30, 70, 235), QColor(15, 10, 30, 235));
         p.setPen(QPen(QColor(255, 200, 60), 4));
         p.setBrush(g);
         p.drawRoundedRect(QRectF(-215, -151, 430, 275), 16, 16);
@@ -296,9 +286,8 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
     dict.add(digitSprite(ch::kDigitsScore, digits));
 
     codeShape(dict, [](QPainter& p) {
-        QRadialGradient g(QPointF(320, 30), 80);
-        g.setColorAt(0, QColor(255, 236, 150));
-        g.setColorAt(1, QColor(190, 120, 20));
+        const auto g = twoTone(QRadialGradient(QPointF(320, 30), 80),
+                               QColor(255, 236, 150), QColor(190, 120, 20));
         p.setPen(QPen(QColor(90, 40, 0), 3));
         p.setBrush(g);
         p.drawEllipse(QRectF(QPointF(240, -16), QPointF(400, 89)));
@@ -309,9 +298,7 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
         place({.depth = 2, .id = ch::kDigitsClock, .x = 16.05, .y = -0.05, .scaleX = clockScale, .scaleY = clockScale, .name = "b0"}),
     }}));
     codeShape(dict, [](QPainter& p) {
-        QLinearGradient g(0, 440.75, 0, 480);
-        g.setColorAt(0, QColor(60, 20, 70));
-        g.setColorAt(1, QColor(10, 0, 20));
+        const auto g = twoTone(QLinearGradient(0, 440.75, 0, 480), QColor(60, 20, 70), QColor(10, 0, 20));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawRect(QRectF(QPointF(-1.25, 440.75), QPointF(645, 480)));
@@ -334,9 +321,8 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
 
     // Paper texture flickering faintly over the whole match.
     const std::uint16_t paper = codeShape(dict, [](QPainter& p) {
-        QRadialGradient g(QPointF(275, 200), 340);
-        g.setColorAt(0, QColor(250, 240, 210));
-        g.setColorAt(1, QColor(170, 140, 100));
+        const auto g = twoTone(QRadialGradient(QPointF(275, 200), 340),
+                               QColor(250, 240, 210), QColor(170, 140, 100));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawRect(QRectF(0, 0, 550, 400));

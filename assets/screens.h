@@ -3,6 +3,8 @@
 // The root timeline places them (movie.cpp).
 #pragma once
 
+#include <array>
+
 #include "assets/timeline.h"
 
 namespace kestrimo::assets {
@@ -10,5 +12,9 @@ namespace kestrimo::assets {
 void defineTitle(Dictionary& dict);
 void defineIntroduction(Dictionary& dict);
 void defineMatch(Dictionary& dict);
+
+// The four opponents' colourings of their one drawing, by level: the
+// introduction's portrait and the arena's opponents wear the same.
+std::array<swf::ColorTransform, 4> opponentColours();
 
 }  // namespace kestrimo::assets

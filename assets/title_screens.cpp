@@ -25,22 +25,23 @@ void paintRays(QPainter& p, QRectF area, QPointF centre, int count, double turn,
     }
     p.setBrush(ray);
     const double reach = std::hypot(area.width(), area.height());
+    QPainterPath bounds;
+    bounds.addRect(area);
     for (int i = 0; i < count; ++i) {
         const double a0 = (i + turn) * 2 * M_PI / count, a1 = a0 + M_PI / count;
         QPainterPath wedge(centre);
         wedge.lineTo(centre + reach * QPointF(std::cos(a0), std::sin(a0)));
         wedge.lineTo(centre + reach * QPointF(std::cos(a1), std::sin(a1)));
         wedge.closeSubpath();
-        p.drawPath(wedge.intersected([&] { QPainterPath r; r.addRect(area); return r; }()));
+        p.drawPath(wedge.intersected(bounds));
     }
 }
 
 void defineCloudLoop(Dictionary& dict) {
     const QSizeF size(325.5, 244.65);
     const std::uint16_t sky = codeShape(dict, [&](QPainter& p) {
-        QLinearGradient g(0, 0, 0, size.height());
-        g.setColorAt(0, QColor(86, 46, 140));
-        g.setColorAt(1, QColor(36, 160, 170));
+        const auto g = twoTone(QLinearGradient(0, 0, 0, size.height()),
+                               QColor(86, 46, 140), QColor(36, 160, 170));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawRect(QRectF(QPointF(0, 0), size));
@@ -53,9 +54,8 @@ void defineCloudLoop(Dictionary& dict) {
         p.drawEllipse(QPointF(-22, -6), 24, 12);
     });
     const std::uint16_t veil = codeShape(dict, [&](QPainter& p) {
-        QLinearGradient g(0, 0, size.width(), 0);
-        g.setColorAt(0, QColor(255, 180, 255, 40));
-        g.setColorAt(1, QColor(0, 40, 80, 70));
+        const auto g = twoTone(QLinearGradient(0, 0, size.width(), 0),
+                               QColor(255, 180, 255, 40), QColor(0, 40, 80, 70));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawRect(QRectF(QPointF(0, 0), size));
@@ -90,9 +90,7 @@ void defineTitleGirl(Dictionary& dict) {
 }
 
 void defineCaption(Dictionary& dict) {
-    QLinearGradient gold(0, -20, 0, 20);
-    gold.setColorAt(0, QColor(255, 250, 190));
-    gold.setColorAt(1, QColor(255, 176, 24));
+    const auto gold = twoTone(QLinearGradient(0, -20, 0, 20), QColor(255, 250, 190), QColor(255, 176, 24));
     const std::uint16_t word = letteringShape(dict, QStringLiteral("Kestrimo"), 54, QBrush(gold), QColor(120, 40, 0));
     // The lettering is 318 x 43 with its top left at the sprite's origin.
     dict.add(sprite(ch::kTitleCaption, {{place({.depth = 1, .id = word, .x = 159, .y = 21.5})}}));
@@ -101,9 +99,8 @@ void defineCaption(Dictionary& dict) {
 void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
     const std::uint16_t backdropShape = codeShape(dict, [](QPainter& p) {
         const QRectF r(-191, -192.5, 382, 385);
-        QLinearGradient g(r.topLeft(), r.bottomLeft());
-        g.setColorAt(0, QColor(250, 236, 200));
-        g.setColorAt(1, QColor(214, 170, 110));
+        const auto g = twoTone(QLinearGradient(r.topLeft(), r.bottomLeft()),
+                               QColor(250, 236, 200), QColor(214, 170, 110));
         p.setPen(QPen(QColor(90, 50, 20), 4));
         p.setBrush(g);
         p.drawRoundedRect(r, 18, 18);
@@ -130,9 +127,8 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(60, 50, 60));
             p.drawRoundedRect(QRectF(-w / 2, -h / 2 + 6, w, h), 10, 10);
-            QLinearGradient g(0, -h / 2, 0, h / 2);
-            g.setColorAt(0, pressed ? QColor(210, 205, 200) : QColor(255, 255, 250));
-            g.setColorAt(1, QColor(170, 165, 160));
+            const auto g = twoTone(QLinearGradient(0, -h / 2, 0, h / 2),
+                                   pressed ? QColor(210, 205, 200) : QColor(255, 255, 250), QColor(170, 165, 160));
             p.setPen(QPen(QColor(60, 50, 60), 2));
             p.setBrush(g);
             p.drawRoundedRect(QRectF(-w / 2, -h / 2 + sink, w, h - 2), 10, 10);
@@ -208,6 +204,11 @@ void defineTitle(Dictionary& dict) {
     defineHowToPlayPanel(dict, placeholder);
 }
 
+std::array<swf::ColorTransform, 4> opponentColours() {
+    return {tint(256, 200, 160, 40, 0, 0), tint(160, 256, 160, 0, 30, 0), tint(160, 190, 256, 0, 0, 40),
+            tint(200, 120, 220, 30, 0, 30)};
+}
+
 void defineIntroduction(Dictionary& dict) {
     codeShape(dict, [](QPainter& p) {
         paintRays(p, QRectF(0, 0, 662, 480), QPointF(331, 240), 24, 0, QColor(255, 236, 80), QColor(255, 190, 30));
@@ -231,8 +232,7 @@ void defineIntroduction(Dictionary& dict) {
         p.setBrush(QColor(0, 0, 0, 80));
         p.drawEllipse(QPointF(0, 0), 70, 12);
     });
-    const swf::ColorTransform colours[] = {tint(256, 200, 160, 40, 0, 0), tint(160, 256, 160, 0, 30, 0),
-                                           tint(160, 190, 256, 0, 0, 40), tint(200, 120, 220, 30, 0, 30)};
+    const auto colours = opponentColours();
     std::vector<Frame> portrait(4);
     portrait[0].emplace_back(place({.depth = 1, .id = shadow, .x = 80, .y = 330}));
     portrait[0].emplace_back(place({.depth = 2, .id = opponent, .x = 80, .y = 190, .scaleX = 1.3, .scaleY = 1.3, .color = colours[0]}));
@@ -258,9 +258,7 @@ void defineIntroduction(Dictionary& dict) {
 
     // The VS emblem zooms in white, settles, and the fight button appears.
     const std::uint16_t vsLetters = dict.newId();
-    QLinearGradient steel(0, -40, 0, 40);
-    steel.setColorAt(0, Qt::white);
-    steel.setColorAt(1, QColor(150, 200, 255));
+    const auto steel = twoTone(QLinearGradient(0, -40, 0, 40), Qt::white, QColor(150, 200, 255));
     letteringShape(dict, QStringLiteral("VS"), 110, QBrush(steel), QColor(20, 20, 80), vsLetters);
     const std::uint16_t burst = svgShape(dict, "vs_emblem.svg");
     const std::uint16_t emblem = dict.newId();
