@@ -1,4 +1,5 @@
 // Reading a movie: header checks, the bounded body, frame settings and tags.
+#include <filesystem>
 #include <fstream>
 
 #include "game/player/swf/records.h"
@@ -79,6 +80,10 @@ Result<Movie> read(std::span<const std::uint8_t> file) {
 }
 
 Result<Movie> readFile(const std::string& path) {
+    // A folder opens as a stream here, and its size reads as absurd.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return Error{ErrorKind::Io, path + " is a folder, not a movie file", -1, 0};
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return Error{ErrorKind::Io, "cannot open " + path, -1, 0};
     const std::streamoff size = in.tellg();
