@@ -49,7 +49,9 @@ struct LoadVarsService::Shared {
         PostResult result;
     };
     std::mutex mutex;
-    std::deque<Arrived> arrived;
+    // A vector, not a deque: deliverPending swaps it out every tick, and an
+    // empty vector allocates nothing.
+    std::vector<Arrived> arrived;
     std::size_t inFlight = 0;
     std::vector<PostResult> failures;
 };
@@ -93,7 +95,7 @@ bool LoadVarsService::sendAndLoad(const std::string& url, std::shared_ptr<LoadVa
 }
 
 int LoadVarsService::deliverPending() {
-    std::deque<Shared::Arrived> batch;
+    std::vector<Shared::Arrived> batch;
     {
         std::lock_guard lock(shared_->mutex);
         batch.swap(shared_->arrived);

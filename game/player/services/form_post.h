@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -83,7 +82,6 @@ public:
     LoadVarsService(const LoadVarsService&) = delete;
     LoadVarsService& operator=(const LoadVarsService&) = delete;
 
-    enum class Method { Post, Get };
     // Only "POST" (any case) is supported; any other method sends nothing and
     // returns false. Both objects are kept alive until the reply is delivered,
     // so a reply still reaches a target the scripts no longer hold.

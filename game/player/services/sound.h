@@ -133,6 +133,7 @@ private:
 
     SoundLibrary& library_;
     std::vector<std::shared_ptr<Voice>> voices_;
+    std::vector<std::int32_t> sum_;  // mix()'s wide sums, kept between ticks
     std::deque<SoundLogEntry> log_;
     std::uint64_t position_ = 0;
 };

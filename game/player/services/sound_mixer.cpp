@@ -146,7 +146,7 @@ void SoundMixer::mix(std::int16_t* out, std::size_t frames) { run(out, frames); 
 void SoundMixer::advance(std::size_t frames) { run(nullptr, frames); }
 
 void SoundMixer::run(std::int16_t* out, std::size_t frames) {
-    std::vector<std::int32_t> sum;
+    std::vector<std::int32_t>& sum = sum_;
     if (out) sum.assign(frames * kMixChannels, 0);
     const std::uint64_t start = position_;
     for (auto it = voices_.begin(); it != voices_.end();) {
