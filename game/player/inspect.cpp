@@ -68,6 +68,9 @@ Value Player::read(std::string_view path) {
 
 namespace {
 
+// Overwrites every field of `node`. Children are filled in place, so a tree
+// built again each tick keeps the vectors it already has instead of
+// allocating them anew.
 void fill(const Clip& clip, RenderNode& node) {
     node.characterId = clip.kind() == ClipKind::Shape ? clip.characterId() : 0;
     node.depth = clip.depth();
@@ -75,20 +78,22 @@ void fill(const Clip& clip, RenderNode& node) {
     node.color = clip.color();
     node.clipDepth = clip.clipDepth();
     node.filters = clip.filters();
-    node.children.clear();
-    node.children.reserve(clip.children().size());
+    std::size_t shown = 0;
     for (const auto& child : clip.children()) {
         if (!child->visible()) continue;  // invisible clips are not drawn
-        node.children.emplace_back();
-        fill(*child, node.children.back());
+        if (shown == node.children.size()) node.children.emplace_back();
+        fill(*child, node.children[shown++]);
     }
+    node.children.resize(shown);
 }
 
 }  // namespace
 
 void Player::buildRenderTree(RenderNode& out) const {
-    out = RenderNode{};
-    if (!root_) return;
+    if (!root_) {
+        out = RenderNode{};
+        return;
+    }
     fill(*root_, out);
 }
 

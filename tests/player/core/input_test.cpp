@@ -239,5 +239,42 @@ TEST(RenderTree, VisibleClipsByDepthWithLocalTransformsAndMasks) {
     EXPECT_EQ(k.children[0].transform.ty, 4 * 20);  // local to `k`
 }
 
+void expectSameTree(const RenderNode& got, const RenderNode& want) {
+    EXPECT_EQ(got.characterId, want.characterId);
+    EXPECT_EQ(got.depth, want.depth);
+    EXPECT_EQ(got.clipDepth, want.clipDepth);
+    EXPECT_EQ(got.transform, want.transform);
+    EXPECT_EQ(got.color, want.color);
+    EXPECT_EQ(got.filters, want.filters);
+    ASSERT_EQ(got.children.size(), want.children.size());
+    for (std::size_t i = 0; i < got.children.size(); ++i) {
+        expectSameTree(got.children[i], want.children[i]);
+    }
+}
+
+// The host keeps one tree and builds it again every tick: what was there
+// before (more nodes, deeper nodes) must not show through.
+TEST(RenderTree, ATreeBuiltAgainMatchesAFreshOne) {
+    Player p(MovieDef::load(movie(
+        {rectShape(1, 0, 0, 10, 10), rectShape(2, 0, 0, 5, 5),
+         sprite(10, {{place(1, 2, "", 3, 4)}})},
+        {{place(1, 10, "a"), place(2, 10, "b", 5, 5), place(3, 1, "", 7, 8)}})));
+    p.tick();
+    RenderNode reused;
+    p.buildRenderTree(reused);
+    ASSERT_EQ(reused.children.size(), 3u);
+    ASSERT_EQ(reused.children[1].children.size(), 1u);
+
+    p.clipAt("a").setVisible(false);
+    p.clipAt("b").setX(50);
+    p.tick();
+    p.buildRenderTree(reused);
+    RenderNode fresh;
+    p.buildRenderTree(fresh);
+    ASSERT_EQ(fresh.children.size(), 2u);
+    EXPECT_TRUE(fresh.children[1].children.empty());  // the shape at depth 3
+    expectSameTree(reused, fresh);
+}
+
 }  // namespace
 }  // namespace kestrimo::player::test
