@@ -68,7 +68,6 @@ public:
         auto it = buttons_.find(buttonId);
         return it == buttons_.end() ? nullptr : &it->second;
     }
-    bool bindsButtonKeys() const { return !buttons_.empty(); }
 
 private:
     ScriptFactory root_;

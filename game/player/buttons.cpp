@@ -1,6 +1,7 @@
 // Buttons: the pointer's events and key presses, the button looks (up, over,
 // down), their sounds and the C++ actions bound to them.
 #include <algorithm>
+#include <utility>
 
 #include "game/player/player.h"
 
@@ -26,6 +27,11 @@ Affine worldOf(const Clip& clip) {
         if (!c->parent().exists()) break;
     }
     return m;
+}
+
+// Where `m` takes the point (x, y).
+std::pair<double, double> mapPoint(const Affine& m, double x, double y) {
+    return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty};
 }
 
 bool shownOnStage(const Clip& clip) {
@@ -65,6 +71,14 @@ void Player::setButtonLook(Clip& button, ButtonLook look) {
     rebuildTo(button, slots);
 }
 
+// The button's sound for one change of look, when it has one.
+void Player::startButtonSound(const Clip& button,
+                              swf::ButtonSound swf::DefineButtonSound::*transition) {
+    if (!button.button_ || !button.button_->sounds) return;
+    const swf::ButtonSound& sound = (*button.button_->sounds).*transition;
+    startSound(sound.soundId, sound.info);
+}
+
 void Player::handleButtons() {
     if (!root_) {
         pointer_.clear();
@@ -95,10 +109,7 @@ void Player::handleButtons() {
             if (left && left->exists()) {
                 setButtonLook(*left, ButtonLook::Up);
                 if (!pressedButton_) {
-                    if (left->button_ && left->button_->sounds) {
-                        const auto& s = left->button_->sounds->overUpToIdle;
-                        startSound(s.soundId, s.info);
-                    }
+                    startButtonSound(*left, &swf::DefineButtonSound::overUpToIdle);
                     runButtonActions(*left, ButtonEvent::RollOut, 0);
                 }
             }
@@ -107,10 +118,7 @@ void Player::handleButtons() {
                     setButtonLook(*hit, ButtonLook::Down);
                 } else if (!pressedButton_) {
                     setButtonLook(*hit, ButtonLook::Over);
-                    if (hit->button_ && hit->button_->sounds) {
-                        const auto& s = hit->button_->sounds->idleToOverUp;
-                        startSound(s.soundId, s.info);
-                    }
+                    startButtonSound(*hit, &swf::DefineButtonSound::idleToOverUp);
                     runButtonActions(*hit, ButtonEvent::RollOver, 0);
                 }
             }
@@ -119,10 +127,7 @@ void Player::handleButtons() {
         if (ev.kind == PointerEvent::Kind::Press && hit && hit->exists()) {
             pressedButton_ = hit;
             setButtonLook(*hit, ButtonLook::Down);
-            if (hit->button_ && hit->button_->sounds) {
-                const auto& s = hit->button_->sounds->overUpToOverDown;
-                startSound(s.soundId, s.info);
-            }
+            startButtonSound(*hit, &swf::DefineButtonSound::overUpToOverDown);
             runButtonActions(*hit, ButtonEvent::Press, 0);
         } else if (ev.kind == PointerEvent::Kind::Release && pressedButton_) {
             std::shared_ptr<Clip> pressed = std::move(pressedButton_);
@@ -131,10 +136,7 @@ void Player::handleButtons() {
             if (pressed == hit) {
                 // Released over the button it was pressed on: the action.
                 setButtonLook(*pressed, ButtonLook::Over);
-                if (pressed->button_ && pressed->button_->sounds) {
-                    const auto& s = pressed->button_->sounds->overDownToOverUp;
-                    startSound(s.soundId, s.info);
-                }
+                startButtonSound(*pressed, &swf::DefineButtonSound::overDownToOverUp);
                 runButtonActions(*pressed, ButtonEvent::Release, 0);
             } else {
                 // Released off it: nothing happens.
@@ -180,8 +182,7 @@ bool hitCharacter(const MovieDef& movie, std::uint16_t id, double x, double y, i
         for (const Slot& slot : sprite->frame(1).display) {
             auto inv = invert(toAffine(slot.matrix));
             if (!inv) continue;
-            const double lx = inv->a * x + inv->c * y + inv->tx;
-            const double ly = inv->b * x + inv->d * y + inv->ty;
+            const auto [lx, ly] = mapPoint(*inv, x, y);
             if (hitCharacter(movie, slot.characterId, lx, ly, depthLeft - 1)) return true;
         }
     }
@@ -194,15 +195,12 @@ bool Player::hitButton(const Clip& button, double x, double y) const {
     if (!button.button_) return false;
     auto inv = invert(worldOf(button));
     if (!inv) return false;
-    const double sx = x * swf::kTwipsPerPixel, sy = y * swf::kTwipsPerPixel;
-    const double bx = inv->a * sx + inv->c * sy + inv->tx;
-    const double by = inv->b * sx + inv->d * sy + inv->ty;
+    const auto [bx, by] = mapPoint(*inv, x * swf::kTwipsPerPixel, y * swf::kTwipsPerPixel);
     for (const auto& record : button.button_->records) {
         if (!(record.states & swf::kButtonHitTest)) continue;
         auto rinv = invert(toAffine(record.matrix));
         if (!rinv) continue;
-        const double lx = rinv->a * bx + rinv->c * by + rinv->tx;
-        const double ly = rinv->b * bx + rinv->d * by + rinv->ty;
+        const auto [lx, ly] = mapPoint(*rinv, bx, by);
         if (hitCharacter(*movie_, record.characterId, lx, ly, 4)) return true;
     }
     return false;

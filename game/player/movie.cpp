@@ -53,18 +53,12 @@ private:
         auto it = current_.find(p.depth);
         if (p.characterId) {
             Slot slot;
-            // A replace (move with a new character) keeps what it does not set.
+            // A replace (move with a new character) keeps what it does not set;
+            // a plain place starts from nothing.
             if (p.move && it != current_.end()) slot = it->second;
             slot.depth = p.depth;
             slot.characterId = *p.characterId;
             slot.serial = ++serials_;
-            if (!p.move) {
-                const std::uint32_t serial = slot.serial;
-                slot = Slot{};
-                slot.depth = p.depth;
-                slot.characterId = *p.characterId;
-                slot.serial = serial;
-            }
             apply(slot, p);
             current_[p.depth] = std::move(slot);
         } else if (it != current_.end()) {

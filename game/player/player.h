@@ -134,6 +134,7 @@ private:
     void markRemoved(Clip& clip);
     void setButtonLook(Clip& button, ButtonLook look);
     void startSound(std::uint16_t soundId, const swf::SoundInfo& info);
+    void startButtonSound(const Clip& button, swf::ButtonSound swf::DefineButtonSound::*transition);
     void jump(Clip& clip, int frame, PlayState after);
 
     // Runs queued frame scripts and load handlers until none is left.
