@@ -6,10 +6,6 @@
 
 namespace kestrimo::game {
 
-namespace {
-constexpr int kSpace = 32;
-}
-
 void RootScript::frame(player::Clip& self, int frame) {
     switch (frame) {
         case root_frame::kStart: {
@@ -55,7 +51,8 @@ void bindRootTimeline(player::Bindings& bindings, const std::string& portalHost)
 
     auto toMatch = [](player::Clip& timeline) { timeline.root().gotoAndStop(root_frame::kMatch); };
     bindings.bindButton(character::kFightButton, player::ButtonEvent::Release, toMatch);
-    bindings.bindButton(character::kFightButton, player::ButtonEvent::KeyPress, toMatch, kSpace);
+    bindings.bindButton(character::kFightButton, player::ButtonEvent::KeyPress, toMatch,
+                        static_cast<int>(player::KeyCode::Space));
 }
 
 }  // namespace kestrimo::game
