@@ -19,7 +19,7 @@ GameSurface::GameSurface()
 GameSurface::~GameSurface() = default;
 
 void GameSurface::load(swf::Movie movie) {
-    // The player goes first: it points into the definitions the art does not.
+    // The old movie's player goes before the new movie is read.
     player_.reset();
     art_ = std::make_unique<player::render::MovieArt>(movie);
     std::vector<std::string> warnings;

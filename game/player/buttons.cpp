@@ -19,18 +19,17 @@ std::uint8_t stateBit(ButtonLook look) {
 }
 
 // The whole transform from a clip's space to the stage, in twips.
-Affine worldOf(const Clip& clip) {
-    Affine m;
+Transform worldOf(const Clip& clip) {
+    Transform m;
     for (const Clip* c = &clip; c && c->kind() != ClipKind::Root; c = &c->parent()) {
-        const Transform t = c->transform();
-        m = multiply(Affine{t.a, t.b, t.c, t.d, t.tx, t.ty}, m);
+        m = multiply(c->transform(), m);
         if (!c->parent().exists()) break;
     }
     return m;
 }
 
 // Where `m` takes the point (x, y).
-std::pair<double, double> mapPoint(const Affine& m, double x, double y) {
+std::pair<double, double> mapPoint(const Transform& m, double x, double y) {
     return {m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty};
 }
 
@@ -180,7 +179,7 @@ bool hitCharacter(const MovieDef& movie, std::uint16_t id, double x, double y, i
     if (depthLeft <= 0) return false;
     if (const auto* sprite = movie.sprite(id)) {
         for (const Slot& slot : sprite->frame(1).display) {
-            auto inv = invert(toAffine(slot.matrix));
+            auto inv = invert(toTransform(slot.matrix));
             if (!inv) continue;
             const auto [lx, ly] = mapPoint(*inv, x, y);
             if (hitCharacter(movie, slot.characterId, lx, ly, depthLeft - 1)) return true;
@@ -198,7 +197,7 @@ bool Player::hitButton(const Clip& button, double x, double y) const {
     const auto [bx, by] = mapPoint(*inv, x * swf::kTwipsPerPixel, y * swf::kTwipsPerPixel);
     for (const auto& record : button.button_->records) {
         if (!(record.states & swf::kButtonHitTest)) continue;
-        auto rinv = invert(toAffine(record.matrix));
+        auto rinv = invert(toTransform(record.matrix));
         if (!rinv) continue;
         const auto [lx, ly] = mapPoint(*rinv, bx, by);
         if (hitCharacter(*movie_, record.characterId, lx, ly, 4)) return true;

@@ -183,7 +183,7 @@ void Clip::applySlot(const Slot& slot) {
     clipDepth_ = slot.clipDepth;
     filters_ = slot.filters;
     if (transformSource_ == TransformSource::Script) return;
-    const Affine m = toAffine(slot.matrix);
+    const Transform m = toTransform(slot.matrix);
     a_ = m.a;
     b_ = m.b;
     c_ = m.c;

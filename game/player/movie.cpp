@@ -246,8 +246,8 @@ std::optional<std::uint16_t> MovieDef::exported(const std::string& name) const {
     return std::nullopt;
 }
 
-Affine toAffine(const swf::Matrix& m) {
-    Affine r;
+Transform toTransform(const swf::Matrix& m) {
+    Transform r;
     if (m.hasScale) {
         r.a = m.scaleX / 65536.0;
         r.d = m.scaleY / 65536.0;
@@ -261,16 +261,16 @@ Affine toAffine(const swf::Matrix& m) {
     return r;
 }
 
-Affine multiply(const Affine& o, const Affine& i) {
-    return Affine{o.a * i.a + o.c * i.b,         o.b * i.a + o.d * i.b,
+Transform multiply(const Transform& o, const Transform& i) {
+    return Transform{o.a * i.a + o.c * i.b,         o.b * i.a + o.d * i.b,
                   o.a * i.c + o.c * i.d,         o.b * i.c + o.d * i.d,
                   o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
 }
 
-std::optional<Affine> invert(const Affine& m) {
+std::optional<Transform> invert(const Transform& m) {
     const double det = m.a * m.d - m.b * m.c;
     if (std::abs(det) < 1e-12) return std::nullopt;
-    Affine r;
+    Transform r;
     r.a = m.d / det;
     r.b = -m.b / det;
     r.c = -m.c / det;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/player/render_tree.h"
 #include "game/player/swf/types.h"
 
 namespace kestrimo::player {
@@ -119,11 +120,8 @@ private:
 };
 
 // Doubles for a format matrix (translation stays in twips).
-struct Affine {
-    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-};
-Affine toAffine(const swf::Matrix& m);
-Affine multiply(const Affine& outer, const Affine& inner);  // inner first, then outer
-std::optional<Affine> invert(const Affine& m);
+Transform toTransform(const swf::Matrix& m);
+Transform multiply(const Transform& outer, const Transform& inner);  // inner first, then outer
+std::optional<Transform> invert(const Transform& m);
 
 }  // namespace kestrimo::player
