@@ -112,8 +112,9 @@ void Player::tick() {
     // Clips a handler places load after it and first run here next tick.
     runEnterFrames();
 
-    // Sound: one tick of audio, mixed to the device or, without one, only
-    // moved on, so that "is it still playing" follows game time.
+    // Sound: one tick of audio, mixed for an output that takes the mix (a
+    // file, a test) or else only moved on, so that "is it still playing"
+    // follows game time. A device plays its own copies of the voices.
     mixSound();
 
     // Clean-up: clips removed during the tick are freed now, not mid-tick,
@@ -178,7 +179,7 @@ void Player::runEnterFrames() {
 }
 
 void Player::mixSound() {
-    if (audioOut_) {
+    if (audioOut_ && audioOut_->wantsMix()) {
         mixBuffer_.resize(kFramesPerTick * kMixChannels);
         mixer_.mix(mixBuffer_.data(), kFramesPerTick);
         audioOut_->write(mixBuffer_.data(), kFramesPerTick);

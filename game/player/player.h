@@ -60,7 +60,12 @@ public:
     // (seed 0) is used until one is set.
     void setRandom(RandomSource* source);
     void setLoadVars(LoadVarsService* service) { loadVars_ = service; }
-    void setAudioOut(AudioOut* out) { audioOut_ = out; }
+    // Where the sound goes; not owned. Told of every voice as it starts and
+    // stops, and handed each tick's mix if it wants it.
+    void setAudioOut(AudioOut* out) {
+        audioOut_ = out;
+        mixer_.setOutput(out);
+    }
     void setTraceSink(TraceSink* sink) { host_.setTraceSink(sink); }
 
     // ---- running ----

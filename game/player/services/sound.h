@@ -3,10 +3,11 @@
 //
 // The mixer knows sounds, not clips: a sound started by a frame or a button
 // plays on after the clip that started it is gone. The core calls start() as
-// frames and buttons fire and mix() (or advance() when there is no audio
-// device) once a tick, so that "is it still playing" follows game time.
+// frames and buttons fire and mix() (or advance() when its output plays the
+// voices itself) once a tick, so that "is it still playing" follows game time.
 //
 // Not thread-safe: start(), mix() and advance() run on the player's thread.
+// A voice is a plain value, so an audio device can play its own copies.
 #pragma once
 
 #include <cstddef>
@@ -77,6 +78,38 @@ private:
     std::map<std::uint16_t, Entry> entries_;
 };
 
+// One playing instance of a sound: where it is and how it goes on. It holds
+// everything needed to render it (the decoded sound is shared and never
+// changes), so a copy plays the same samples on another thread.
+struct SoundVoice {
+    std::uint64_t serial = 0;  // unique per mixer, in start order
+    std::uint16_t id = 0;
+    std::shared_ptr<const DecodedSound> sound;
+    // Positions in source frames, 32.32 fixed point, so the rates the format
+    // allows (5512.5, 11025, 22050 Hz) step exactly.
+    std::uint64_t step = 0;            // source frames per output frame
+    std::uint64_t begin = 0, end = 0;  // the range each loop plays
+    std::uint64_t pos = 0;
+    std::uint32_t loopsLeft = 1;  // including the current one
+    bool loopsForever = false;
+    std::vector<swf::SoundEnvelopePoint> envelope;
+
+    // Adds up to `frames` frames of this voice into `sum` (interleaved
+    // stereo; null only moves the voice on). Returns false once its last
+    // loop has ended, with the frames it played in `played`.
+    bool mixInto(std::int32_t* sum, std::size_t frames, std::size_t& played);
+
+private:
+    void levels(double& left, double& right) const;
+    int sample(int channel) const;
+    bool stepOn();
+};
+
+// Wide sums to 16-bit samples, saturating; `gain` scales them first.
+void clampSamples(const std::int32_t* sum, std::int16_t* out, std::size_t count, double gain = 1.0);
+
+class AudioOut;
+
 enum class StartResult {
     Started,
     Stopped,         // the stop flag: every instance of the sound stopped, nothing started
@@ -101,6 +134,9 @@ public:
     static constexpr std::size_t kMaxLogEntries = 1024;
 
     explicit SoundMixer(SoundLibrary& library) : library_(library) {}
+
+    // Where the voices this mixer starts and stops are told of; not owned.
+    void setOutput(AudioOut* out) { out_ = out; }
 
     // Applies the event-sound rules of `info`:
     // - syncStop: stops every playing instance of the sound, starts nothing;
@@ -127,23 +163,35 @@ public:
     void clearLog() { log_.clear(); }
 
 private:
-    struct Voice;
     void run(std::int16_t* out, std::size_t frames);
     void record(SoundLogEntry::Kind kind, std::uint16_t soundId);
+    void dropVoice(std::size_t index, SoundLogEntry::Kind kind);
 
     SoundLibrary& library_;
-    std::vector<std::shared_ptr<Voice>> voices_;
+    AudioOut* out_ = nullptr;
+    std::vector<SoundVoice> voices_;
+    std::uint64_t nextSerial_ = 1;
     std::vector<std::int32_t> sum_;  // mix()'s wide sums, kept between ticks
     std::deque<SoundLogEntry> log_;
     std::uint64_t position_ = 0;
 };
 
-// Where mixed audio goes: a device adapter at the edge, or nowhere.
+// Where the game's sound goes: a device adapter at the edge, a file, or
+// nowhere. An output either takes the tick's mix (write) or plays copies of
+// the voices itself, in its own time, from what the mixer tells it as they
+// start and stop (so a busy game thread never starves a device).
 class AudioOut {
 public:
     virtual ~AudioOut() = default;
-    // `frames` frames of interleaved 44.1 kHz stereo.
-    virtual void write(const std::int16_t* samples, std::size_t frames) = 0;
+    // Whether the player should mix each tick and hand the samples to write().
+    virtual bool wantsMix() const { return true; }
+    // `frames` frames of interleaved 44.1 kHz stereo: one tick of the mix.
+    virtual void write(const std::int16_t* /*samples*/, std::size_t /*frames*/) {}
+    // A voice the mixer started, at its first frame.
+    virtual void voiceStarted(const SoundVoice& /*voice*/) {}
+    // A voice the mixer stopped before its end (stop flag, stop(), too many
+    // voices). Voices that end by themselves are not reported.
+    virtual void voiceStopped(std::uint64_t /*serial*/) {}
 };
 
 // Discards the audio, counting it (the game runs silent without a device).

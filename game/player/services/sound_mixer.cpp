@@ -19,70 +19,81 @@ std::uint64_t toFixed(double frames) {
 
 }  // namespace
 
-// One playing instance. Positions are in source frames, 32.32 fixed point,
-// so the rates the format allows (5512.5, 11025, 22050 Hz) step exactly.
-struct SoundMixer::Voice {
-    std::uint16_t id = 0;
-    std::shared_ptr<const DecodedSound> sound;
-    std::uint64_t step = kOne;     // source frames per output frame
-    std::uint64_t begin = 0, end = 0;  // the range each loop plays
-    std::uint64_t pos = 0;
-    std::uint32_t loopsLeft = 1;   // including the current one
-    bool forever = false;
-    std::vector<swf::SoundEnvelopePoint> envelope;
-
-    // Level (0..1) of each channel at the current position.
-    void levels(double& left, double& right) const {
-        left = right = 1.0;
-        if (envelope.empty()) return;
-        const double pos44 = double(pos) / double(kOne) * kMixRate / sound->sampleRate;
-        const auto& first = envelope.front();
-        const auto& last = envelope.back();
-        if (pos44 <= first.pos44) {
-            left = first.leftLevel / kFullLevel;
-            right = first.rightLevel / kFullLevel;
+void SoundVoice::levels(double& left, double& right) const {
+    left = right = 1.0;
+    if (envelope.empty()) return;
+    const double pos44 = double(pos) / double(kOne) * kMixRate / sound->sampleRate;
+    const auto& first = envelope.front();
+    const auto& last = envelope.back();
+    if (pos44 <= first.pos44) {
+        left = first.leftLevel / kFullLevel;
+        right = first.rightLevel / kFullLevel;
+        return;
+    }
+    if (pos44 >= last.pos44) {
+        left = last.leftLevel / kFullLevel;
+        right = last.rightLevel / kFullLevel;
+        return;
+    }
+    for (std::size_t i = 1; i < envelope.size(); ++i) {
+        const auto& a = envelope[i - 1];
+        const auto& b = envelope[i];
+        if (pos44 < b.pos44) {
+            const double span = double(b.pos44) - double(a.pos44);
+            const double t = span > 0 ? (pos44 - a.pos44) / span : 1.0;
+            left = (a.leftLevel + t * (double(b.leftLevel) - a.leftLevel)) / kFullLevel;
+            right = (a.rightLevel + t * (double(b.rightLevel) - a.rightLevel)) / kFullLevel;
             return;
         }
-        if (pos44 >= last.pos44) {
-            left = last.leftLevel / kFullLevel;
-            right = last.rightLevel / kFullLevel;
-            return;
-        }
-        for (std::size_t i = 1; i < envelope.size(); ++i) {
-            const auto& a = envelope[i - 1];
-            const auto& b = envelope[i];
-            if (pos44 < b.pos44) {
-                const double span = double(b.pos44) - double(a.pos44);
-                const double t = span > 0 ? (pos44 - a.pos44) / span : 1.0;
-                left = (a.leftLevel + t * (double(b.leftLevel) - a.leftLevel)) / kFullLevel;
-                right = (a.rightLevel + t * (double(b.rightLevel) - a.rightLevel)) / kFullLevel;
-                return;
-            }
-        }
     }
+}
 
-    // Linear interpolation between neighbouring source frames of one channel.
-    int sample(int channel) const {
-        const std::size_t frames = sound->frames();
-        const std::size_t index = pos >> kFracBits;
-        const std::size_t lastInRange = std::min<std::size_t>(frames, (end + kOne - 1) >> kFracBits) - 1;
-        const std::size_t nextIndex = std::min(index + 1, lastInRange);
-        const int ch = std::min(channel, sound->channels - 1);
-        const int a = sound->samples[index * sound->channels + ch];
-        const int b = sound->samples[nextIndex * sound->channels + ch];
-        const double frac = double(pos & (kOne - 1)) / double(kOne);
-        return int(std::lround(a + (b - a) * frac));
-    }
+// Linear interpolation between neighbouring source frames of one channel.
+int SoundVoice::sample(int channel) const {
+    const std::size_t frames = sound->frames();
+    const std::size_t index = pos >> kFracBits;
+    const std::size_t lastInRange = std::min<std::size_t>(frames, (end + kOne - 1) >> kFracBits) - 1;
+    const std::size_t nextIndex = std::min(index + 1, lastInRange);
+    const int ch = std::min(channel, sound->channels - 1);
+    const int a = sound->samples[index * sound->channels + ch];
+    const int b = sound->samples[nextIndex * sound->channels + ch];
+    const double frac = double(pos & (kOne - 1)) / double(kOne);
+    return int(std::lround(a + (b - a) * frac));
+}
 
-    // Moves one output frame on; false once the last loop has ended.
-    bool stepOn() {
-        pos += step;
-        if (pos < end) return true;
-        if (!forever && --loopsLeft == 0) return false;
-        pos = begin + (pos - end) % (end - begin);
-        return true;
+// Moves one output frame on; false once the last loop has ended.
+bool SoundVoice::stepOn() {
+    pos += step;
+    if (pos < end) return true;
+    if (!loopsForever && --loopsLeft == 0) return false;
+    pos = begin + (pos - end) % (end - begin);
+    return true;
+}
+
+bool SoundVoice::mixInto(std::int32_t* sum, std::size_t frames, std::size_t& played) {
+    for (played = 0; played < frames;) {
+        if (sum) {
+            double left, right;
+            levels(left, right);
+            sum[2 * played] += int(std::lround(sample(0) * left));
+            sum[2 * played + 1] += int(std::lround(sample(1) * right));
+        }
+        ++played;
+        if (!stepOn()) return false;
     }
-};
+    return true;
+}
+
+void clampSamples(const std::int32_t* sum, std::int16_t* out, std::size_t count, double gain) {
+    constexpr std::int32_t lo = std::numeric_limits<std::int16_t>::min();
+    constexpr std::int32_t hi = std::numeric_limits<std::int16_t>::max();
+    if (gain == 1.0) {
+        for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(std::clamp(sum[i], lo, hi));
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp<std::int64_t>(std::llround(sum[i] * gain), lo, hi));
+}
 
 StartResult SoundMixer::start(std::uint16_t soundId, const swf::SoundInfo& info) {
     if (info.syncStop) {
@@ -98,47 +109,49 @@ StartResult SoundMixer::start(std::uint16_t soundId, const swf::SoundInfo& info)
     if (!sound || sound->status != SoundStatus::Ok || sound->frames() == 0)
         return StartResult::Silent;
 
-    auto voice = std::make_shared<Voice>();
-    voice->id = soundId;
-    voice->sound = sound;
+    SoundVoice voice;
+    voice.id = soundId;
+    voice.sound = sound;
     const double perOutput = sound->sampleRate / kMixRate;  // source frames per output frame
-    voice->step = toFixed(perOutput);
+    voice.step = toFixed(perOutput);
     const std::uint64_t length = std::uint64_t{sound->frames()} << kFracBits;
     // In and out points count 44.1 kHz samples whatever the sound's rate.
-    voice->begin = std::min(length, info.inPoint ? toFixed(*info.inPoint * perOutput) : 0);
-    voice->end = std::min(length, info.outPoint ? toFixed(*info.outPoint * perOutput) : length);
-    if (voice->end <= voice->begin) return StartResult::Silent;
-    voice->pos = voice->begin;
+    voice.begin = std::min(length, info.inPoint ? toFixed(*info.inPoint * perOutput) : 0);
+    voice.end = std::min(length, info.outPoint ? toFixed(*info.outPoint * perOutput) : length);
+    if (voice.end <= voice.begin) return StartResult::Silent;
+    voice.pos = voice.begin;
     const std::uint16_t loops = info.loopCount.value_or(1);
-    voice->forever = loops >= kLoopForever;
-    voice->loopsLeft = std::max<std::uint32_t>(loops, 1);
-    if (info.envelope) voice->envelope = *info.envelope;
+    voice.loopsForever = loops >= kLoopForever;
+    voice.loopsLeft = std::max<std::uint32_t>(loops, 1);
+    if (info.envelope) voice.envelope = *info.envelope;
+    voice.serial = nextSerial_++;
 
-    if (voices_.size() >= kMaxVoices) {
-        record(SoundLogEntry::Kind::Stopped, voices_.front()->id);
-        voices_.erase(voices_.begin());
-    }
+    if (voices_.size() >= kMaxVoices) dropVoice(0, SoundLogEntry::Kind::Stopped);
     voices_.push_back(std::move(voice));
     record(SoundLogEntry::Kind::Started, soundId);
+    if (out_) out_->voiceStarted(voices_.back());
     return StartResult::Started;
 }
 
+void SoundMixer::dropVoice(std::size_t index, SoundLogEntry::Kind kind) {
+    const SoundVoice& v = voices_[index];
+    record(kind, v.id);
+    if (out_ && kind == SoundLogEntry::Kind::Stopped) out_->voiceStopped(v.serial);
+    voices_.erase(voices_.begin() + std::ptrdiff_t(index));
+}
+
 void SoundMixer::stop(std::uint16_t soundId) {
-    std::erase_if(voices_, [&](const std::shared_ptr<Voice>& v) {
-        if (v->id != soundId) return false;
-        record(SoundLogEntry::Kind::Stopped, soundId);
-        return true;
-    });
+    for (std::size_t i = voices_.size(); i-- > 0;)
+        if (voices_[i].id == soundId) dropVoice(i, SoundLogEntry::Kind::Stopped);
 }
 
 void SoundMixer::stopAll() {
-    for (const auto& v : voices_) record(SoundLogEntry::Kind::Stopped, v->id);
-    voices_.clear();
+    while (!voices_.empty()) dropVoice(0, SoundLogEntry::Kind::Stopped);
 }
 
 int SoundMixer::playingCount(std::uint16_t soundId) const {
     return int(std::count_if(voices_.begin(), voices_.end(),
-                             [&](const auto& v) { return v->id == soundId; }));
+                             [&](const SoundVoice& v) { return v.id == soundId; }));
 }
 
 void SoundMixer::mix(std::int16_t* out, std::size_t frames) { run(out, frames); }
@@ -146,37 +159,23 @@ void SoundMixer::mix(std::int16_t* out, std::size_t frames) { run(out, frames); 
 void SoundMixer::advance(std::size_t frames) { run(nullptr, frames); }
 
 void SoundMixer::run(std::int16_t* out, std::size_t frames) {
-    std::vector<std::int32_t>& sum = sum_;
-    if (out) sum.assign(frames * kMixChannels, 0);
+    std::int32_t* sum = nullptr;
+    if (out) {
+        sum_.assign(frames * kMixChannels, 0);
+        sum = sum_.data();
+    }
     const std::uint64_t start = position_;
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        Voice& v = **it;
-        bool playing = true;
-        std::size_t i = 0;
-        for (; i < frames && playing; ++i) {
-            if (out) {
-                double left, right;
-                v.levels(left, right);
-                sum[2 * i] += int(std::lround(v.sample(0) * left));
-                sum[2 * i + 1] += int(std::lround(v.sample(1) * right));
-            }
-            playing = v.stepOn();
+    for (std::size_t i = 0; i < voices_.size();) {
+        std::size_t played = 0;
+        if (voices_[i].mixInto(sum, frames, played)) {
+            ++i;
+            continue;
         }
-        if (playing) {
-            ++it;
-        } else {
-            position_ = start + i;  // logged at the frame the sound ended
-            record(SoundLogEntry::Kind::Finished, v.id);
-            it = voices_.erase(it);
-        }
+        position_ = start + played;  // logged at the frame the sound ended
+        dropVoice(i, SoundLogEntry::Kind::Finished);
     }
     position_ = start + frames;
-    if (out) {
-        for (std::size_t i = 0; i < sum.size(); ++i)
-            out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(
-                sum[i], std::numeric_limits<std::int16_t>::min(),
-                std::numeric_limits<std::int16_t>::max()));
-    }
+    if (out) clampSamples(sum, out, frames * kMixChannels);
 }
 
 void SoundMixer::record(SoundLogEntry::Kind kind, std::uint16_t soundId) {

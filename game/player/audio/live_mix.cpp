@@ -1,0 +1,98 @@
+#include "game/player/audio/live_mix.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kestrimo::player::audio {
+
+void LiveMix::post(Command command) {
+    if (!open_.load()) return;
+    command.posted = Clock::now();
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(command));
+}
+
+void LiveMix::voiceStarted(const SoundVoice& voice) {
+    Command c;
+    c.kind = Command::Kind::Start;
+    c.voice = voice;
+    post(std::move(c));
+}
+
+void LiveMix::voiceStopped(std::uint64_t serial) {
+    Command c;
+    c.kind = Command::Kind::Stop;
+    c.serial = serial;
+    post(std::move(c));
+}
+
+void LiveMix::stopAll() {
+    Command c;
+    c.kind = Command::Kind::StopAll;
+    post(std::move(c));
+}
+
+void LiveMix::setDeviceOpen(bool open) {
+    open_.store(open);
+    if (open) return;
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+}
+
+StartDelays LiveMix::startDelays() const {
+    std::lock_guard lock(mutex_);
+    return delays_;
+}
+
+std::size_t LiveMix::playingCount() const {
+    std::lock_guard lock(mutex_);
+    return playing_;
+}
+
+void LiveMix::render(std::int16_t* out, std::size_t frames, std::chrono::nanoseconds ahead) {
+    // Take what the game thread posted; hold the lock only for the swap.
+    applying_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        applying_.swap(pending_);
+    }
+    const Clock::time_point now = Clock::now();
+    StartDelays delays;
+    for (Command& c : applying_) {
+        switch (c.kind) {
+        case Command::Kind::Start:
+            // The same bound as the game's mixer: the oldest voice goes.
+            if (voices_.size() >= SoundMixer::kMaxVoices) voices_.erase(voices_.begin());
+            voices_.push_back(std::move(c.voice));
+            ++delays.starts;
+            {
+                const auto delay = std::chrono::duration_cast<std::chrono::nanoseconds>(now - c.posted) + ahead;
+                delays.longest = std::max(delays.longest, delay);
+                delays.total += delay;
+            }
+            break;
+        case Command::Kind::Stop:
+            std::erase_if(voices_, [&](const SoundVoice& v) { return v.serial == c.serial; });
+            break;
+        case Command::Kind::StopAll: voices_.clear(); break;
+        }
+    }
+
+    // Voices move on whether or not they are heard.
+    const bool silent = muted_.load() || gain_.load() <= 0.0;
+    sum_.assign(frames * kMixChannels, 0);
+    std::int32_t* sum = silent ? nullptr : sum_.data();
+    std::erase_if(voices_, [&](SoundVoice& v) {
+        std::size_t played = 0;
+        return !v.mixInto(sum, frames, played);
+    });
+    clampSamples(sum_.data(), out, frames * kMixChannels, silent ? 0.0 : gain_.load());
+
+    std::lock_guard lock(mutex_);
+    playing_ = voices_.size();
+    delays_.starts += delays.starts;
+    delays_.total += delays.total;
+    delays_.longest = std::max(delays_.longest, delays.longest);
+}
+
+}  // namespace kestrimo::player::audio
