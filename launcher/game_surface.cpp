@@ -5,22 +5,32 @@
 #include <cstdio>
 
 #include "game/game.h"
+#include "game/player/audio/live_mix.h"
 #include "game/player/net/http_form_poster.h"
 #include "game/player/player.h"
 #include "game/player/render/movie_art.h"
+#include "game/player/render/stage_view.h"
 #include "game/player/services/form_post.h"
+#include "launcher/sound_settings.h"
 
 namespace kestrimo::launcher {
 
-GameSurface::GameSurface()
-    : poster_(std::make_unique<player::HttpFormPoster>()),
+GameSurface::GameSurface(player::audio::LiveMix* sound, SoundSettings* settings)
+    : sound_(sound),
+      settings_(settings),
+      poster_(std::make_unique<player::HttpFormPoster>()),
       loadVars_(std::make_unique<player::LoadVarsService>(*poster_)) {}
 
-GameSurface::~GameSurface() = default;
+GameSurface::~GameSurface() {
+    // Sounds of a movie no longer shown stop with it.
+    if (sound_) sound_->stopAll();
+}
 
 void GameSurface::load(swf::Movie movie) {
-    // The old movie's player goes before the new movie is read.
+    // The old movie's player goes before the new movie is read, and its
+    // sounds with it.
     player_.reset();
+    if (sound_) sound_->stopAll();
     art_ = std::make_unique<player::render::MovieArt>(movie);
     std::vector<std::string> warnings;
     auto def = player::MovieDef::load(movie, &warnings);
@@ -29,6 +39,7 @@ void GameSurface::load(swf::Movie movie) {
     stageHeight_ = def->stageHeight();
     player_ = std::make_unique<player::Player>(std::move(def));
     player_->setLoadVars(loadVars_.get());
+    player_->setAudioOut(sound_);
     // A movie without the game's characters still plays its timelines, so
     // any movie file opens; say once why the game is not in it.
     bindProblems_ = game::bindGame(*player_, game::GameSettings::fromEnvironment());
@@ -42,15 +53,8 @@ void GameSurface::advance(std::chrono::nanoseconds elapsed) {
 
 void GameSurface::paint(QPainter& painter, const QRectF& target) {
     if (!player_ || !art_) return;
-    QTransform fit = player::render::MovieArt::fitStage({stageWidth_, stageHeight_}, target.size());
-    fit *= QTransform::fromTranslate(target.left(), target.top());
-    const QRectF stage = fit.mapRect(QRectF(0, 0, stageWidth_, stageHeight_));
-    painter.fillRect(stage, art_->background().value_or(Qt::white));
     player_->buildRenderTree(tree_);
-    painter.save();
-    painter.setClipRect(stage, Qt::IntersectClip);
-    art_->drawTree(painter, tree_, fit);
-    painter.restore();
+    player::render::paintStage(painter, target, {stageWidth_, stageHeight_}, *art_, tree_);
 }
 
 void GameSurface::keyDown(int code) {
@@ -63,6 +67,12 @@ void GameSurface::keyUp(int code) {
 
 void GameSurface::releaseAllKeys() {
     if (player_) player_->keys().releaseAll();
+}
+
+bool GameSurface::controlKey(int qtKey) {
+    if (qtKey != kMuteKey || !settings_) return false;
+    settings_->toggleMute();
+    return true;
 }
 
 void GameSurface::mousePress(QPointF stage) {

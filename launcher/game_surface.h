@@ -1,5 +1,6 @@
 // The surface that really plays the movie in the browser box: the player core
-// with the game's scripts bound, drawn with QPainter, posting forms over HTTP.
+// with the game's scripts bound, drawn with QPainter, posting forms over HTTP,
+// its sounds played by a live mix (when there is one) and muted with M.
 #pragma once
 
 #include <memory>
@@ -16,13 +17,20 @@ class HttpFormPoster;
 namespace render {
 class MovieArt;
 }
+namespace audio {
+class LiveMix;
+}
 }  // namespace kestrimo::player
 
 namespace kestrimo::launcher {
 
+class SoundSettings;
+
 class GameSurface final : public runtime::MovieSurface {
 public:
-    GameSurface();
+    // `sound` plays the game's sounds and `settings` takes the mute key;
+    // either may be null (silent; no mute key). Neither is owned.
+    explicit GameSurface(player::audio::LiveMix* sound = nullptr, SoundSettings* settings = nullptr);
     ~GameSurface() override;
 
     void load(swf::Movie movie) override;
@@ -31,6 +39,7 @@ public:
     void keyDown(int code) override;
     void keyUp(int code) override;
     void releaseAllKeys() override;
+    bool controlKey(int qtKey) override;
     void mousePress(QPointF stage) override;
     void mouseRelease(QPointF stage) override;
     void mouseMove(QPointF stage) override;
@@ -42,6 +51,8 @@ public:
     const std::vector<std::string>& bindProblems() const { return bindProblems_; }
 
 private:
+    player::audio::LiveMix* sound_;
+    SoundSettings* settings_;
     std::unique_ptr<player::HttpFormPoster> poster_;
     std::unique_ptr<player::LoadVarsService> loadVars_;
     std::unique_ptr<player::render::MovieArt> art_;

@@ -13,7 +13,9 @@ QString aboutText() {
     return QStringLiteral(
         "Kestrimo 是一款单人拳击小游戏：Z 和 X 出拳，C 防守，左右方向键闪避，"
         "能量槽满时按空格发动必杀技，被击倒时连按空格重新站起。"
-        "四位对手一个比一个难缠，得分一路累计，看看你能打到第几位。");
+        "四位对手一个比一个难缠，得分一路累计，看看你能打到第几位。\n\n"
+        "按键：Z、X 出拳　C 防守　←、→ 闪避　空格 必杀技／起身\n"
+        "M 静音／取消静音　F11 全屏／退出全屏　Esc 退出全屏，不在全屏时结束游戏");
 }
 
 MainWindowHandlers::MainWindowHandlers(runtime::Runtime& runtime, std::span<const std::uint8_t> movie,
@@ -33,14 +35,11 @@ void MainWindowHandlers::sizeChanged() {
     auto& rt = runtime_;
     rt.writeProperty(kMainWindow, kBrowserBox, int(PropertyIndex::Top), kWholeProperty, 0);
     rt.writeProperty(kMainWindow, kBrowserBox, int(PropertyIndex::Left), kWholeProperty, 0);
-    rt.writeProperty(kMainWindow, kBrowserBox, int(PropertyIndex::Width), kWholeProperty,
-                     rt.readProperty(kMainWindow, kMainWindowSelf, int(PropertyIndex::Width)));
-    const std::int32_t outerHeight = rt.readProperty(kMainWindow, kMainWindowSelf, int(PropertyIndex::Height));
-    // Through double and a 64-bit truncation, keeping the low 32 bits: for
-    // every height a window can have this is outerHeight - 24.
-    const auto boxHeight = static_cast<std::int64_t>(static_cast<double>(outerHeight) - kHeightMargin);
-    rt.writeProperty(kMainWindow, kBrowserBox, int(PropertyIndex::Height), kWholeProperty,
-                     static_cast<std::int32_t>(static_cast<std::uint32_t>(boxHeight)));
+    // The box fills the client area, whatever frame the window manager adds
+    // and however tall the menu bar is (none in fullscreen).
+    const QSize client = rt.clientSize(kMainWindow);
+    rt.writeProperty(kMainWindow, kBrowserBox, int(PropertyIndex::Width), kWholeProperty, client.width());
+    rt.writeProperty(kMainWindow, kBrowserBox, int(PropertyIndex::Height), kWholeProperty, client.height());
 
     // A movie already playing is left alone: rewriting and reopening it on
     // every resize, minimise and restore would throw the game away.

@@ -18,9 +18,6 @@ constexpr runtime::WindowId kMainWindow = 0x52010001;
 constexpr runtime::ControlId kMainWindowSelf = 0x06010000;
 constexpr runtime::ControlId kBrowserBox = 0x16010002;
 
-// The browser box is the window's outer height less this.
-constexpr double kHeightMargin = 24.0;
-
 // The window template compiled into the program.
 inline const QString kTemplateResource = QStringLiteral(":/kestrimo/main_window.tpl");
 
@@ -36,8 +33,9 @@ public:
     // Handlers under the names the template binds them by.
     runtime::HandlerTable table();
 
-    // Lays the browser box over the window; writes and opens the movie
-    // unless the box already plays one, so resizing keeps the game going.
+    // Lays the browser box over the window's client area; writes and opens
+    // the movie unless the box already plays one, so resizing keeps the game
+    // going.
     void sizeChanged();
     // Opens the movie again from its first frame; writes nothing.
     void reload();

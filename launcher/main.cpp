@@ -4,21 +4,30 @@
 // which the shell sees as 255.
 #include <QApplication>
 
+#include "game/player/audio/device_output.h"
 #include "launcher/game_surface.h"
 #include "launcher/launcher.h"
 #include "launcher/movie_array.h"
 #include "launcher/movie_path.h"
 #include "launcher/program_icon.h"
+#include "launcher/sound_settings.h"
 
 int main(int, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
     QApplication::setWindowIcon(kestrimo::launcher::programIcon());
+    // Ties the window to the installed desktop entry (its name and icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrimo"));
+
+    // The sound device outlives every movie the window plays.
+    kestrimo::player::audio::DeviceOutput audio;
+    kestrimo::launcher::SoundSettings sound(audio.mix());
 
     kestrimo::runtime::Runtime runtime;
     // Set before the window loads: its first size change opens the movie.
-    runtime.setSurfaceFactory([] { return std::make_unique<kestrimo::launcher::GameSurface>(); });
+    runtime.setSurfaceFactory(
+        [&] { return std::make_unique<kestrimo::launcher::GameSurface>(&audio.mix(), &sound); });
     kestrimo::launcher::MainWindowHandlers handlers(runtime, kestrimo::launcher::movieFile(),
                                                     kestrimo::launcher::moviePath());
     return runtime.run([&] { return kestrimo::launcher::startup(runtime, handlers.table()); });

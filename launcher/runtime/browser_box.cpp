@@ -194,8 +194,14 @@ void BrowserBox::paintEvent(QPaintEvent*) {
 
 void BrowserBox::keyPressEvent(QKeyEvent* e) {
     const int code = keyCode(e->key());
-    // Keys the movie does not use go on to the window (Escape closes it).
-    if (code == 0) return e->ignore();
+    if (code == 0) {
+        // Keys the movie does not use are offered to the surface's own
+        // controls, then go on to the window (Escape, F11).
+        const auto chord = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (chord == Qt::NoModifier && !e->isAutoRepeat() && surface_ && surface_->controlKey(e->key()))
+            return e->accept();
+        return e->ignore();
+    }
     e->accept();
     if (e->isAutoRepeat() || held_.contains(code)) return;
     held_.insert(code);

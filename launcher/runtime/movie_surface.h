@@ -31,6 +31,10 @@ public:
     virtual void keyDown(int code) = 0;
     virtual void keyUp(int code) = 0;
     virtual void releaseAllKeys() = 0;
+    // A key the movie does not use, pressed in the box without Ctrl, Alt or
+    // Meta: the surface may take it for its own controls (a mute key).
+    // Returns whether it did; keys it leaves go on to the window.
+    virtual bool controlKey(int /*qtKey*/) { return false; }
 
     // Pointer positions in stage pixels (0,0 at the stage's top left).
     virtual void mousePress(QPointF stage) = 0;

@@ -325,6 +325,8 @@ void Runtime::writeProperty(WindowId window, ControlId id, int index, int elemen
     }
 }
 
+QSize Runtime::clientSize(WindowId window) { return loaded(window, "client size").window->clientSize(); }
+
 bool Runtime::writeFile(const QString& path, std::span<const std::uint8_t> bytes) {
     if (path.isEmpty()) return false;
     QSaveFile file(path);

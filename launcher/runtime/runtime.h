@@ -99,6 +99,9 @@ public:
 
     std::int32_t readProperty(WindowId window, ControlId control, int index, int element = kWholeProperty);
     void writeProperty(WindowId window, ControlId control, int index, int element, std::int32_t value);
+    // The size of a window's client area: inside its frame, under its menu
+    // bar, where its controls are placed.
+    QSize clientSize(WindowId window);
 
     // Writes the bytes to a temporary file beside `path` and renames it over
     // the path, so a failure leaves the old file whole (or none). An empty

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
 #include <QPalette>
 
 #include <algorithm>
@@ -29,6 +31,7 @@ RuntimeWindow::RuntimeWindow(Runtime& runtime, WindowId id, const ControlEntry& 
     : runtime_(runtime), id_(id) {
     const auto& w = std::get<WindowSettings>(entry.own);
     escapeCloses_ = w.escapeCloses;
+    resizable_ = w.border == Border::Resizable;
     setWindowFlags(flagsFor(w));
     setWindowTitle(w.caption);
     setObjectName(entry.name);
@@ -36,6 +39,7 @@ RuntimeWindow::RuntimeWindow(Runtime& runtime, WindowId id, const ControlEntry& 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
     setCentralWidget(client);
+    client->installEventFilter(this);
     if (w.background != kDefaultBackground) {
         QPalette p = client->palette();
         p.setColor(QPalette::Window, QColor::fromRgb(w.background));
@@ -53,12 +57,23 @@ void RuntimeWindow::setOuterSize(int width, int height) {
     resize(w, h);
 }
 
+QSize RuntimeWindow::clientSize() {
+    // A hidden window's layout runs only when asked to.
+    if (QLayout* l = layout()) l->activate();
+    // A window too short for its menu bar puts the client area out of
+    // sight: there is no room for it.
+    const QRect client = clientArea()->geometry();
+    return rect().contains(client) ? client.size() : QSize(width(), 0);
+}
+
 void RuntimeWindow::reportSize() {
     if (phase_ != WindowPhase::Live) return;
     const QSize size = outerRect().size();
+    const QSize client = clientSize();
     const bool minimised = isMinimized();
-    if (size == lastSize_ && minimised == lastMinimised_) return;
+    if (size == lastSize_ && client == lastClient_ && minimised == lastMinimised_) return;
     lastSize_ = size;
+    lastClient_ = client;
     lastMinimised_ = minimised;
     runtime_.deliver(*this, QStringLiteral("size_changed"));
 }
@@ -83,14 +98,33 @@ void RuntimeWindow::moveEvent(QMoveEvent* e) {
 
 void RuntimeWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    // Fullscreen shows the client area alone.
+    menuBar()->setVisible(!isFullScreen());
     // Minimising and restoring count as size changes even when Qt keeps the
     // geometry as it was.
-    if (e->type() == QEvent::WindowStateChange) reportSize();
+    reportSize();
+}
+
+bool RuntimeWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == clientArea() && e->type() == QEvent::Resize) reportSize();
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void RuntimeWindow::keyPressEvent(QKeyEvent* e) {
     const auto chord = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    if (escapeCloses_ && e->key() == Qt::Key_Escape && chord == Qt::NoModifier) {
+    if (chord != Qt::NoModifier || e->isAutoRepeat()) return QMainWindow::keyPressEvent(e);
+    if (e->key() == Qt::Key_F11 && resizable_) {
+        e->accept();
+        setWindowState(windowState() ^ Qt::WindowFullScreen);
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && isFullScreen()) {
+        e->accept();
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        return;
+    }
+    if (e->key() == Qt::Key_Escape && escapeCloses_) {
         e->accept();
         close();
         return;

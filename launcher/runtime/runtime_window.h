@@ -1,6 +1,8 @@
 // The top-level window the run time builds from a template: a menu bar over a
 // client area that holds the controls at absolute positions. It holds its
 // events back while it is being built and reports the rest to the run time.
+// F11 toggles fullscreen, where the menu bar is hidden and Escape leaves
+// fullscreen before it closes anything.
 #pragma once
 
 #include <QMainWindow>
@@ -25,6 +27,8 @@ public:
     WindowPhase phase() const { return phase_; }
     void setPhase(WindowPhase phase) { phase_ = phase; }
     QWidget* clientArea() const { return centralWidget(); }
+    // The client area's size as laid out now, also while still hidden.
+    QSize clientSize();
 
     // The outer rectangle, frame included, in screen coordinates.
     QRect outerRect() const { return frameGeometry(); }
@@ -40,15 +44,19 @@ protected:
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     Runtime& runtime_;
     WindowId id_;
     bool escapeCloses_;
+    bool resizable_;
     WindowPhase phase_ = WindowPhase::Building;
     // What the handlers last saw, so Qt's deferred events at show time do
-    // not repeat an event already delivered.
+    // not repeat an event already delivered. The client area counts too: it
+    // changes alone when the menu bar is hidden or wraps.
     QSize lastSize_{-1, -1};
+    QSize lastClient_{-1, -1};
     bool lastMinimised_ = false;
     QPoint lastPosition_{INT_MIN, INT_MIN};
 };

@@ -22,6 +22,7 @@
 #include "launcher/movie_path.h"
 #include "launcher/runtime/browser_box.h"
 #include "launcher/runtime/header_view.h"
+#include "launcher/runtime/runtime_window.h"
 #include "tests/launcher/support.h"
 
 namespace kestrimo::launcher {
@@ -41,6 +42,11 @@ protected:
 
     runtime::BrowserBox* box() const { return rt.browserBox(kMainWindow, kBrowserBox); }
     QWidget* window() const { return rt.window(kMainWindow); }
+    // The window's client area, in its own coordinates: where the box belongs.
+    QRect client() const {
+        auto* w = static_cast<runtime::RuntimeWindow*>(window());
+        return QRect(QPoint(0, 0), w->clientSize());
+    }
 
     // Runs the start-up routine; `inLoop` runs once the message loop is up.
     int start(std::function<void()> inLoop, QString templatePath = kTemplateResource,
@@ -68,7 +74,7 @@ protected:
 
 TEST_F(Launcher, FirstSizeChangeLaysOutWritesAndOpensBeforeTheWindowShows) {
     bool visibleAtFirst = true;
-    QRect boxAtFirst;
+    QRect boxAtFirst, clientAtFirst;
     QByteArray fileAtFirst;
     BoxState stateAtFirst = BoxState::Empty;
     QSize outerAtFirst;
@@ -79,7 +85,7 @@ TEST_F(Launcher, FirstSizeChangeLaysOutWritesAndOpensBeforeTheWindowShows) {
             position = window()->frameGeometry().topLeft();
             focusInBox = QApplication::focusWidget() == box() || window()->focusWidget() == box();
             EXPECT_TRUE(window()->isVisible());
-            EXPECT_EQ(box()->geometry(), QRect(0, 0, 727, 605));
+            EXPECT_EQ(box()->geometry(), client());
             closeWithEscape();
         },
         kTemplateResource,
@@ -87,13 +93,16 @@ TEST_F(Launcher, FirstSizeChangeLaysOutWritesAndOpensBeforeTheWindowShows) {
             visibleAtFirst = window()->isVisible();
             outerAtFirst = window()->frameGeometry().size();
             boxAtFirst = box()->geometry();
+            clientAtFirst = client();
             fileAtFirst = test::readBytes(moviePath);
             stateAtFirst = box()->state();
         });
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(visibleAtFirst);
     EXPECT_EQ(outerAtFirst, QSize(727, 629));
-    EXPECT_EQ(boxAtFirst, QRect(0, 0, 727, 605));
+    // The box fills the client area under the menu bar, inside the frame.
+    EXPECT_EQ(boxAtFirst, clientAtFirst);
+    EXPECT_GT(boxAtFirst.height(), 400);
     EXPECT_EQ(fileAtFirst, test::toQByteArray(movie));
     EXPECT_EQ(stateAtFirst, BoxState::Playing);
     // Showing the window does not repeat the size change.
@@ -128,11 +137,16 @@ TEST_F(Launcher, SurfaceFromTheFactoryGetsTheMovieAtTheFirstSizeChange) {
     EXPECT_EQ(loadsAtFirst, 1);
 }
 
-TEST_F(Launcher, WindowShorterThanTheMarginGivesAnEmptyBoxAndStillOpensTheMovie) {
+TEST_F(Launcher, WindowShorterThanItsMenuBarGivesAnEmptyBoxAndStillOpensTheMovie) {
     const QString tpl = test::templateWith(dir, {{QStringLiteral("height = 629"), QStringLiteral("height = 20")}});
     QRect boxAtFirst;
-    start([&] { closeWithEscape(); }, tpl, [&] { boxAtFirst = box()->geometry(); ASSERT_EQ(box()->state(), BoxState::Playing); });
-    EXPECT_EQ(boxAtFirst, QRect(0, 0, 727, 0));
+    int windowWidth = 0;
+    start([&] { closeWithEscape(); }, tpl, [&] {
+        boxAtFirst = box()->geometry();
+        windowWidth = window()->width();
+        ASSERT_EQ(box()->state(), BoxState::Playing);
+    });
+    EXPECT_EQ(boxAtFirst, QRect(0, 0, windowWidth, 0));
     EXPECT_EQ(test::readBytes(moviePath), test::toQByteArray(movie));
 }
 
@@ -193,8 +207,8 @@ TEST_F(Launcher, ResizingKeepsAPlayingMovieAndRetriesAFailedOne) {
         // Another program changes the file; a resize must not rewrite it.
         ASSERT_TRUE(test::writeBytes(moviePath, "changed"));
         window()->resize(800, 700);
-        const QSize outer = window()->frameGeometry().size();
-        EXPECT_EQ(box()->geometry(), QRect(0, 0, outer.width(), outer.height() - 24));
+        EXPECT_EQ(box()->geometry(), client());
+        EXPECT_EQ(client().size(), QSize(800, 700 - static_cast<QMainWindow*>(window())->menuBar()->height()));
         EXPECT_EQ(test::readBytes(moviePath), QByteArray("changed"));
         EXPECT_GE(view->ticks(), ticks);
         EXPECT_EQ(box()->state(), BoxState::Playing);
@@ -216,6 +230,44 @@ TEST_F(Launcher, ResizingKeepsAPlayingMovieAndRetriesAFailedOne) {
         closeWithEscape();
     });
     EXPECT_GE(sizeEvents, 3);
+}
+
+TEST_F(Launcher, F11FillsTheScreenWithTheBoxAndEscapeLeavesFullscreenBeforeClosing) {
+    bool leftOpen = false;
+    const int code = start([&] {
+        auto* main = static_cast<QMainWindow*>(window());
+        const QRect normal = main->geometry();
+        const int before = sizeEvents;
+        QTest::keyClick(box(), Qt::Key_F11);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->isFullScreen() && sizeEvents > before; }, 2000));
+        QTest::qWait(50);  // let the platform's geometry settle
+        const QRect screen = main->screen()->geometry();
+        // No menu bar in fullscreen: the box is the whole window, the stage
+        // scaled uniformly into it and centred.
+        EXPECT_FALSE(main->menuBar()->isVisible());
+        EXPECT_EQ(main->size(), screen.size());
+        EXPECT_EQ(box()->geometry(), QRect(QPoint(0, 0), screen.size()));
+        const double scale = std::min(screen.width() / 640.0, screen.height() / 480.0);
+        const QRectF stage = box()->stageRect();
+        EXPECT_NEAR(stage.width(), 640 * scale, 1e-6);
+        EXPECT_NEAR(stage.height(), 480 * scale, 1e-6);
+        EXPECT_NEAR(stage.center().x(), screen.width() / 2.0, 1e-6);
+        EXPECT_NEAR(stage.center().y(), screen.height() / 2.0, 1e-6);
+
+        // Escape leaves fullscreen and keeps the game; the box fills the
+        // client area under the menu bar again.
+        QTest::keyClick(box(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isFullScreen(); }, 2000));
+        QTest::qWait(50);
+        leftOpen = window() != nullptr && box()->state() == BoxState::Playing;
+        EXPECT_TRUE(main->menuBar()->isVisible());
+        EXPECT_EQ(main->geometry().size(), normal.size());
+        EXPECT_EQ(box()->geometry(), client());
+        QTest::keyClick(box(), Qt::Key_Escape);
+        EXPECT_EQ(window(), nullptr);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(leftOpen);
 }
 
 TEST_F(Launcher, EndItemEndsWithCodeZero) {

@@ -1,0 +1,46 @@
+// The player's sound settings, kept between runs in the per-user settings
+// place: whether the sound is muted (the M key) and its volume, a percent
+// of full loudness. They act on the live mix the audio device plays.
+#pragma once
+
+#include <QSettings>
+
+#include <memory>
+
+namespace kestrimo::player::audio {
+class LiveMix;
+}
+
+namespace kestrimo::launcher {
+
+// The key that mutes and unmutes.
+constexpr int kMuteKey = Qt::Key_M;
+
+class SoundSettings {
+public:
+    static constexpr int kFullVolume = 100;
+
+    // Reads the settings from `store` (the user's own when null) and applies
+    // them to `mix`. A volume in the store that is no whole number from 0 to
+    // 100 is read as full volume, or the nearest bound.
+    explicit SoundSettings(player::audio::LiveMix& mix, std::unique_ptr<QSettings> store = nullptr);
+    ~SoundSettings();
+
+    bool muted() const { return muted_; }
+    int volume() const { return volume_; }
+
+    // Each change is applied at once and written to the store.
+    void setMuted(bool muted);
+    void toggleMute() { setMuted(!muted_); }
+    void setVolume(int percent);
+
+private:
+    void apply();
+
+    player::audio::LiveMix& mix_;
+    std::unique_ptr<QSettings> store_;
+    bool muted_ = false;
+    int volume_ = kFullVolume;
+};
+
+}  // namespace kestrimo::launcher
