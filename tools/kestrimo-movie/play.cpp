@@ -1,5 +1,7 @@
 // play MOVIE [options]: runs a movie without a window, the game's scripts
-// bound (or none with --bare), and prints values by path as it goes.
+// bound (or none with --bare), and prints values by path as it goes; it can
+// write pictures of chosen ticks and the run's sound (play_outputs.h).
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -14,14 +16,15 @@
 #include "game/player/player.h"
 #include "game/player/swf/swf.h"
 #include "tools/kestrimo-movie/modes.h"
+#include "tools/kestrimo-movie/play_outputs.h"
 
 namespace kestrimo::movie_tool {
 
 namespace {
 
-constexpr const char* kUsage =
+const std::string kUsage = std::string(
     "usage: kestrimo-movie play MOVIE [--random seed:N|min|max] [--ticks N] [--input FILE]\n"
-    "                          [--print PATH,...] [--every N] [--bare]\n";
+    "                          [--print PATH,...] [--every N] [--bare]\n") + kOutputUsage;
 
 struct InputEvent {
     enum class Kind { Down, Up, Click };
@@ -38,6 +41,8 @@ struct Options {
     std::string input;
     std::vector<std::string> paths;
     bool bare = false;
+    bool ticksGiven = false;
+    OutputOptions outputs;
 };
 
 int fail(int code, const std::string& message) {
@@ -136,6 +141,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         };
         if (a == "--bare") {
             o.bare = true;
+        } else if (isOutputOption(a)) {
+            const std::string* v = value();
+            if (!v || !parseOutputOption(a, *v, o.outputs, error)) return std::nullopt;
         } else if (a == "--random" || a == "--ticks" || a == "--input" || a == "--print" ||
                    a == "--every") {
             const std::string* v = value();
@@ -156,6 +164,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                     return std::nullopt;
                 }
                 (a == "--ticks" ? o.ticks : o.every) = *n;
+                if (a == "--ticks") o.ticksGiven = true;
             }
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
@@ -170,6 +179,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     if (o.movie.empty()) {
         error = "no movie given";
         return std::nullopt;
+    }
+    // Without --ticks the run lasts until the last picture asked for.
+    if (!o.outputs.pictureTicks.empty()) {
+        const long last = *o.outputs.pictureTicks.rbegin();
+        if (!o.ticksGiven) o.ticks = std::max(o.ticks, last);
+        if (last > o.ticks) {
+            error = "--png-at " + std::to_string(last) + " is past the run's last tick (--ticks " +
+                    std::to_string(o.ticks) + ")";
+            return std::nullopt;
+        }
     }
     return o;
 }
@@ -202,12 +221,12 @@ int runPlay(const std::vector<std::string>& args) {
     std::string error;
     const auto options = parseOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "kestrimo-movie play: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "kestrimo-movie play: %s\n%s", error.c_str(), kUsage.c_str());
         return kExitUsage;
     }
     auto random = makeRandom(options->random);
     if (!random) {
-        std::fprintf(stderr, "kestrimo-movie play: --random takes seed:N, min or max\n%s", kUsage);
+        std::fprintf(stderr, "kestrimo-movie play: --random takes seed:N, min or max\n%s", kUsage.c_str());
         return kExitUsage;
     }
     std::multimap<long, InputEvent> events;
@@ -236,6 +255,21 @@ int runPlay(const std::vector<std::string>& args) {
         }
     }
 
+    std::unique_ptr<StagePictures> pictures;
+    if (!options->outputs.pictureTicks.empty()) {
+        pictures = std::make_unique<StagePictures>(*parsed, player.movie().stageWidth(),
+                                                   player.movie().stageHeight(), options->outputs);
+        if (!pictures->prepare(error)) return fail(kExitBadFile, error);
+    }
+    std::unique_ptr<WavRecorder> wav;
+    if (!options->outputs.wav.empty()) {
+        wav = std::make_unique<WavRecorder>(options->outputs.wav);
+        if (std::uint64_t(options->ticks) * player::kFramesPerTick > WavFile::maxFrames(player::kMixChannels))
+            return fail(kExitUsage, "--wav: a run of " + std::to_string(options->ticks) + " ticks is too long for a WAV file");
+        if (!wav->file().ok()) return fail(kExitBadFile, "--wav: " + wav->file().error());
+        player.setAudioOut(wav.get());
+    }
+
     std::string line;
     for (long t = 1; t <= options->ticks; ++t) {
         const auto [first, last] = events.equal_range(t);
@@ -248,6 +282,7 @@ int runPlay(const std::vector<std::string>& args) {
             }
         }
         player.tick();
+        if (pictures && !pictures->afterTick(t, player, error)) return fail(kExitBadFile, error);
         if (options->paths.empty() || t % options->every != 0) continue;
         line = std::to_string(t);
         for (const auto& path : options->paths) {
@@ -258,6 +293,7 @@ int runPlay(const std::vector<std::string>& args) {
         }
         std::printf("%s\n", line.c_str());
     }
+    if (wav && !wav->file().close()) return fail(kExitBadFile, "--wav: " + wav->file().error());
     return kExitOk;
 }
 

@@ -6,27 +6,12 @@
 #include <random>
 
 #include "game/player/services/sound.h"
+#include "tests/player/services/sound_fixtures.h"
 
 namespace kestrimo::player {
 namespace {
 
 constexpr std::uint8_t kRate5k = 0, kRate11k = 1, kRate22k = 2, kRate44k = 3;
-
-swf::DefineSound pcmSound(std::uint16_t id, std::uint8_t rate, const std::vector<std::int16_t>& values,
-                          bool stereo = false) {
-    swf::DefineSound s;
-    s.id = id;
-    s.format = swf::SoundFormat::UncompressedLittleEndian;
-    s.rate = rate;
-    s.is16Bit = true;
-    s.stereo = stereo;
-    s.sampleCount = static_cast<std::uint32_t>(values.size() / (stereo ? 2 : 1));
-    for (std::int16_t v : values) {
-        s.data.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        s.data.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-    }
-    return s;
-}
 
 std::vector<std::int16_t> ramp(int n, int step) {
     std::vector<std::int16_t> v(n);
