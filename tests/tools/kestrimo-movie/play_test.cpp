@@ -2,9 +2,16 @@
 // format library.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/game/root_movie.h"
+#include "tests/player/services/sound_fixtures.h"
 #include "tests/tools/kestrimo-movie/tool_run.h"
 
 namespace kestrimo::game::test {
@@ -88,6 +95,90 @@ TEST_F(PlayTool, BadMovieAndBadInputFileExitNonZeroWithAMessage) {
 
     EXPECT_EQ(run(movie_ + " --random often").exitCode, 2);
     EXPECT_EQ(run(movie_ + " --ticks lots").exitCode, 2);
+}
+
+std::vector<char> readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::int32_t le(const std::vector<char>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | std::uint8_t(b[at + i]);
+    return bytes == 2 ? std::int16_t(v) : std::int32_t(v);
+}
+
+// One known sound started on frame 3: the WAV holds exactly one tick of
+// audio per tick, silence before, and the sound's own samples from the
+// first frame of tick 3 on.
+TEST(PlayToolOutputs, WavHoldsTheRunTickByTickWithTheSoundAtItsTick) {
+    std::vector<std::int16_t> values(500);
+    for (int i = 0; i < 500; ++i) values[i] = std::int16_t(100 + 37 * i);
+    const auto path = writeTemp(
+        "play_sound.swf",
+        swf::write(movie({player::pcmSound(5, 3, values)}, {{}, {}, {startSound(5)}, {}, {}})));
+    const std::string wav = std::string(KESTRIMO_TEST_DIR) + "/play_sound.wav";
+    const auto r = run(path + " --bare --ticks 4 --wav " + wav);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto b = readAll(wav);
+    constexpr std::size_t kFrames = 4 * 1470;
+    ASSERT_EQ(b.size(), 44 + kFrames * 4);
+    EXPECT_EQ(std::string(b.data(), 4), "RIFF");
+    EXPECT_EQ(le(b, 24, 4), 44100);
+    EXPECT_EQ(le(b, 22, 2), 2);
+    EXPECT_EQ(le(b, 34, 2), 16);
+    EXPECT_EQ(le(b, 40, 4), std::int32_t(kFrames * 4));
+    const auto sample = [&](std::size_t frame, int channel) { return le(b, 44 + frame * 4 + channel * 2, 2); };
+    const std::size_t onset = 2 * 1470;  // ticks 1 and 2 came first
+    for (std::size_t f = 0; f < kFrames; ++f) {
+        const bool playing = f >= onset && f < onset + values.size();
+        const int want = playing ? values[f - onset] : 0;
+        ASSERT_EQ(sample(f, 0), want) << "frame " << f;
+        ASSERT_EQ(sample(f, 1), want) << "frame " << f;
+    }
+}
+
+// Pictures of chosen ticks, the stage fitted into the size asked for; the
+// run goes on to the last picture when no length is given.
+TEST(PlayToolOutputs, PicturesOfChosenTicksFittedIntoTheSizeAskedFor) {
+    const auto path = writeTemp(
+        "play_picture.swf",
+        swf::write(movie({rectShape(1, 0, 0, 640, 480)}, {{}, {place(1, 1)}, {}, {}, {}, {}})));
+    const std::string dir = std::string(KESTRIMO_TEST_DIR) + "/play_pictures";
+    const auto r = run(path + " --bare --png-at 1,2-6/2 --png-size 200x100 --png-dir " + dir);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const QImage before(QString::fromStdString(dir + "/tick-000001.png"));
+    ASSERT_EQ(before.size(), QSize(200, 100));
+    EXPECT_EQ(before.pixelColor(100, 50), QColor(Qt::white));  // nothing placed yet
+    for (const char* name : {"/tick-000002.png", "/tick-000004.png", "/tick-000006.png"}) {
+        const QImage after(QString::fromStdString(dir + name));
+        ASSERT_EQ(after.size(), QSize(200, 100)) << name;
+        // The stage is 133.3 x 100 in the middle; white page either side.
+        EXPECT_EQ(after.pixelColor(100, 50), QColor(200, 40, 40)) << name;
+        EXPECT_EQ(after.pixelColor(31, 50), QColor(Qt::white)) << name;
+        EXPECT_EQ(after.pixelColor(35, 50), QColor(200, 40, 40)) << name;
+        EXPECT_EQ(after.pixelColor(168, 50), QColor(Qt::white)) << name;
+    }
+    EXPECT_TRUE(QImage(QString::fromStdString(dir + "/tick-000003.png")).isNull()) << "not asked for";
+
+    struct Case {
+        const char* args;
+        int exitCode;
+        const char* message;
+    } const cases[] = {
+        {" --png-at 9 --ticks 5", 2, "--png-at 9 is past the run's last tick"},
+        {" --png-at 0", 2, "--png-at takes ticks"},
+        {" --png-at 5-2", 2, "--png-at takes ticks"},
+        {" --png-at 2 --png-size 200", 2, "--png-size takes"},
+        {" --png-at 2 --png-size 0x10", 2, "--png-size takes"},
+        {" --png-at 2 --png-dir /dev/null/x", 1, "cannot make the picture folder"},
+        {" --wav /dev/null/x.wav", 1, "--wav: cannot create"},
+    };
+    for (const Case& c : cases) {
+        const auto bad = run(path + " --bare" + c.args);
+        EXPECT_EQ(bad.exitCode, c.exitCode) << c.args;
+        EXPECT_NE(bad.output.find(c.message), std::string::npos) << c.args << ": " << bad.output;
+    }
 }
 
 }  // namespace
