@@ -1,6 +1,9 @@
 // Test entry: a QApplication on the offscreen platform unless the caller
 // chose one, so windows, menus and key events are real without a display.
+// Settings go to a temporary folder: no test writes the real user's.
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,9 @@ int main(int argc, char** argv) {
     // Death tests re-run this program, which is safe with a Qt application.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (auto scope : {QSettings::UserScope, QSettings::SystemScope}) QSettings::setPath(format, scope, settings.path());
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,112 @@
+// The box playing the real game: its picture of a tick is the one the
+// headless tool writes for that tick, and M mutes through the user's
+// settings (a temporary store here, never the real user's).
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "game/player/audio/live_mix.h"
+#include "game/player/player.h"
+#include "launcher/game_surface.h"
+#include "launcher/runtime/browser_box.h"
+#include "launcher/sound_settings.h"
+#include "tests/launcher/support.h"
+
+namespace kestrimo::launcher {
+namespace {
+
+// The window's box at a size of its own, playing the built movie with the
+// clock held: the test runs the ticks itself.
+struct PlayingBox {
+    QWidget window;
+    runtime::BrowserBox* box = new runtime::BrowserBox(&window);
+    GameSurface* surface = nullptr;
+
+    PlayingBox(QSize size, player::audio::LiveMix* sound = nullptr, SoundSettings* settings = nullptr) {
+        auto owned = std::make_unique<GameSurface>(sound, settings);
+        surface = owned.get();
+        box->setSurface(std::move(owned));
+        box->resize(size);
+        box->navigate(QStringLiteral(KESTRIMO_MOVIE_FILE));
+    }
+};
+
+TEST(GameBox, ToolPictureOfATickIsTheWindowsPictureOfIt) {
+    QTemporaryDir dir;
+    for (const QSize size : {QSize(727, 585), QSize(900, 300)}) {
+        SCOPED_TRACE(size.width());
+        PlayingBox playing(size);
+        ASSERT_EQ(playing.box->state(), runtime::BoxState::Playing) << playing.box->errorReason().toStdString();
+        ASSERT_TRUE(playing.surface->bindProblems().empty());
+        constexpr int kTick = 40;
+        for (int t = 0; t < kTick; ++t) playing.surface->player()->tick();
+        const QImage window = playing.box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(QStringLiteral(KESTRIMO_MOVIE_TOOL),
+                   {QStringLiteral("play"), QStringLiteral(KESTRIMO_MOVIE_FILE), QStringLiteral("--png-at"),
+                    QString::number(kTick), QStringLiteral("--png-size"),
+                    QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), QStringLiteral("--png-dir"),
+                    dir.path()});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
+        const QImage written =
+            QImage(dir.filePath(QStringLiteral("tick-%1.png").arg(kTick, 6, 10, QLatin1Char('0'))))
+                .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(written.size(), window.size());
+        // The same drawing code on the same tick: equal but for rounding
+        // between image formats (one step a channel).
+        int worst = 0;
+        for (int y = 0; y < window.height(); ++y)
+            for (int x = 0; x < window.width(); ++x) {
+                const QRgb a = window.pixel(x, y), b = written.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 1);
+    }
+}
+TEST(GameBox, MKeyMutesAndTheSettingIsRememberedWithTheVolume) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
+    const auto store = [&] { return std::make_unique<QSettings>(file, QSettings::IniFormat); };
+    player::audio::LiveMix mix;
+    {
+        SoundSettings settings(mix, store());
+        EXPECT_FALSE(settings.muted());
+        EXPECT_EQ(settings.volume(), 100);
+        EXPECT_DOUBLE_EQ(mix.gain(), 1.0);
+        PlayingBox playing({320, 240}, &mix, &settings);
+        playing.window.show();
+        playing.box->setFocus();
+        QTest::keyClick(playing.box, Qt::Key_M, Qt::ControlModifier);  // not the mute key
+        EXPECT_FALSE(mix.muted());
+        QTest::keyClick(playing.box, Qt::Key_M);
+        EXPECT_TRUE(mix.muted());
+        EXPECT_TRUE(settings.muted());
+        settings.setVolume(40);
+        EXPECT_GT(mix.gain(), 0.0);
+        EXPECT_LT(mix.gain(), 0.4);  // a percent of loudness as heard: less gain than 40 %
+    }
+    {
+        player::audio::LiveMix next;
+        SoundSettings again(next, store());
+        EXPECT_TRUE(again.muted());
+        EXPECT_TRUE(next.muted());
+        EXPECT_EQ(again.volume(), 40);
+        again.toggleMute();
+    }
+    EXPECT_FALSE(SoundSettings(mix, store()).muted());
+
+    // A hand-edited store: out of range is bounded, nonsense is full volume.
+    for (const auto& [written, read] : {std::pair{QVariant(250), 100}, {QVariant(-5), 0}, {QVariant("loud"), 100}}) {
+        store()->setValue(QStringLiteral("sound/volume"), written);
+        EXPECT_EQ(SoundSettings(mix, store()).volume(), read) << written.toString().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace kestrimo::launcher
