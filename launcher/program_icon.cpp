@@ -9,8 +9,8 @@ namespace kestrimo::launcher {
 namespace {
 
 // Draws the icon on a 32 x 32 grid scaled to `size`.
-QPixmap drawIcon(int size) {
-    QPixmap pixmap(size, size);
+QImage drawIcon(int size) {
+    QImage pixmap(size, size, QImage::Format_ARGB32_Premultiplied);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -23,6 +23,7 @@ QPixmap drawIcon(int size) {
     QPainterPath glove;
     glove.addRoundedRect(QRectF(8, 5, 17, 17), 8, 8);
     glove.addEllipse(QRectF(4, 11, 8, 9));
+    glove.setFillRule(Qt::WindingFill);  // the thumb overlaps the fist: one shape, no hole
     p.setBrush(QColor(0xD2, 0x2B, 0x2B));
     p.drawPath(glove.simplified());
     // Highlight on the knuckles.
@@ -40,8 +41,10 @@ QPixmap drawIcon(int size) {
 
 QIcon programIcon() {
     QIcon icon;
-    for (int size : {16, 32, 64}) icon.addPixmap(drawIcon(size));
+    for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(drawIcon(size)));
     return icon;
 }
+
+QImage programIconImage(int size) { return drawIcon(size); }
 
 }  // namespace kestrimo::launcher

@@ -1,0 +1,27 @@
+# Installs the build into a fresh prefix and checks that a desktop menu can
+# show the game: the program, a desktop entry that starts it, and the icon
+# the entry names at the usual sizes.
+# cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -P install_check.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+foreach(path bin/kestrimo share/applications/kestrimo.desktop)
+  if(NOT EXISTS ${PREFIX}/${path})
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+file(STRINGS ${PREFIX}/share/applications/kestrimo.desktop entry)
+foreach(line "[Desktop Entry]" "Type=Application" "Exec=kestrimo" "Icon=kestrimo")
+  if(NOT line IN_LIST entry)
+    message(FATAL_ERROR "the desktop entry lacks '${line}'")
+  endif()
+endforeach()
+foreach(size 16 32 48 64 128 256)
+  set(icon ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/kestrimo.png)
+  if(NOT EXISTS ${icon})
+    message(FATAL_ERROR "no ${size} px icon")
+  endif()
+endforeach()
