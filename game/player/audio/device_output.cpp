@@ -46,9 +46,7 @@ public:
         }
         owner_.bufferUs_.store(bytesToNs(sink_->bufferSize()) / 1000);
         QObject::connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-            if (!sink_) return;
-            if (state == QAudio::IdleState && sink_->error() == QAudio::UnderrunError) ++owner_.underruns_;
-            if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError) lost();
+            if (sink_ && state == QAudio::StoppedState && sink_->error() != QAudio::NoError) lost();
         });
         timer_ = new QTimer(this);
         timer_->setTimerType(Qt::PreciseTimer);
@@ -76,6 +74,10 @@ private:
         const qsizetype free = sink_->bytesFree();
         const std::size_t frames = std::size_t(free / kBytesPerFrame);
         if (frames == 0) return;
+        // A buffer found wholly free was played to its end before this feed:
+        // the device ran dry, however the backend reports it.
+        if (fed_ && free >= sink_->bufferSize()) ++owner_.underruns_;
+        fed_ = true;
         buffer_.resize(frames * kMixChannels);
         const auto ahead = std::chrono::nanoseconds(bytesToNs(sink_->bufferSize() - free));
         owner_.mix_.render(buffer_.data(), frames, std::max(ahead, std::chrono::nanoseconds(0)));
@@ -92,6 +94,7 @@ private:
     QAudioSink* sink_ = nullptr;
     QIODevice* io_ = nullptr;
     QTimer* timer_ = nullptr;
+    bool fed_ = false;  // the first feed fills an empty buffer
     std::vector<std::int16_t> buffer_;
 };
 

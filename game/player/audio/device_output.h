@@ -23,8 +23,11 @@
 
 namespace kestrimo::player::audio {
 
-// The audio the device is asked to hold ahead of what it plays.
-constexpr std::chrono::milliseconds kDeviceBuffer{30};
+// The audio the device is asked to hold ahead of what it plays. PulseAudio
+// grants about 30 ms of the 40 asked; a new sound then reaches the device
+// 20 to 35 ms after its tick (bench/audio_latency.cpp), inside the 50 ms a
+// punch may take, with room for the feeder to be scheduled late.
+constexpr std::chrono::milliseconds kDeviceBuffer{40};
 // How often the feeder tops the device up.
 constexpr std::chrono::milliseconds kFeedPeriod{5};
 
