@@ -1,8 +1,10 @@
 // The services as scripts meet them through the player: keys sampled once a
-// tick, the injected random source, form-post replies between ticks.
+// tick, the injected random source, form-post replies between ticks, and
+// what the sound output hears.
 #include <gtest/gtest.h>
 
 #include "tests/player/core/fixture.h"
+#include "tests/player/services/sound_fixtures.h"
 
 namespace kestrimo::player::test {
 namespace {
@@ -81,6 +83,40 @@ TEST(PlayerServices, FormPostReplyRunsOnLoadAtTheStartOfALaterTick) {
     Player bare(MovieDef::load(movie({}, {{}})));
     EXPECT_FALSE(bare.sendAndLoad("http://portal.test/", request, reply));
     EXPECT_EQ(bare.warnings().size(), 1u);
+}
+
+// Records what the player tells it; takes the mix or not as told.
+struct FakeAudioOut final : AudioOut {
+    bool mix = true;
+    std::vector<std::string> heard;
+    bool wantsMix() const override { return mix; }
+    void write(const std::int16_t* samples, std::size_t frames) override {
+        heard.push_back("mix " + std::to_string(frames) + " first " + std::to_string(samples[0]));
+    }
+    void voiceStarted(const SoundVoice& v) override {
+        heard.push_back("start " + std::to_string(v.serial) + " sound " + std::to_string(v.id));
+    }
+    void voiceStopped(std::uint64_t serial) override { heard.push_back("stop " + std::to_string(serial)); }
+};
+
+TEST(PlayerServices, TheOutputHearsEachVoiceAndEachTicksMixWhenItWantsIt) {
+    swf::SoundInfo stop;
+    stop.syncStop = true;
+    const swf::Movie m = movie({pcmSound(4, 3, std::vector<std::int16_t>(5000, 900))},
+                               {{startSound(4)}, {startSound(4, stop)}, {}});
+    for (const bool wantsMix : {true, false}) {
+        SCOPED_TRACE(wantsMix);
+        Player p(MovieDef::load(m));
+        FakeAudioOut out;
+        out.mix = wantsMix;
+        p.setAudioOut(&out);
+        for (int t = 0; t < 3; ++t) p.tick();
+        const std::vector<std::string> withMix = {"start 1 sound 4", "mix 1470 first 900", "stop 1",
+                                                  "mix 1470 first 0", "mix 1470 first 0"};
+        const std::vector<std::string> voicesOnly = {"start 1 sound 4", "stop 1"};
+        EXPECT_EQ(out.heard, wantsMix ? withMix : voicesOnly);
+        EXPECT_EQ(p.mixer().position(), 3 * kFramesPerTick);
+    }
 }
 
 }  // namespace
