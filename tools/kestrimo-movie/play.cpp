@@ -263,9 +263,9 @@ int runPlay(const std::vector<std::string>& args) {
     }
     std::unique_ptr<WavRecorder> wav;
     if (!options->outputs.wav.empty()) {
-        wav = std::make_unique<WavRecorder>(options->outputs.wav);
         if (std::uint64_t(options->ticks) * player::kFramesPerTick > WavFile::maxFrames(player::kMixChannels))
-            return fail(kExitUsage, "--wav: a run of " + std::to_string(options->ticks) + " ticks is too long for a WAV file");
+            return fail(kExitUsage, "--wav: " + std::to_string(options->ticks) + " ticks are too long for a WAV file");
+        wav = std::make_unique<WavRecorder>(options->outputs.wav);
         if (!wav->file().ok()) return fail(kExitBadFile, "--wav: " + wav->file().error());
         player.setAudioOut(wav.get());
     }
