@@ -1,6 +1,6 @@
-// kestrimo-build-movie OUT.swf ART_DIR
-// Writes the game movie from the drawings in ART_DIR and the generators in
-// this folder. The file is written only when the movie is complete: every
+// kestrimo-build-movie OUT.swf ART_DIR SOUNDS.swf
+// Writes the game movie from the drawings in ART_DIR, the generators in
+// this folder and the sound bank SOUNDS.swf (made by kestrimo-build-sounds). The file is written only when the movie is complete: every
 // drawing made and every character the game binds to present.
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -9,17 +9,19 @@
 #include <exception>
 
 #include "assets/movie.h"
+#include "assets/sound/make_sounds.h"
 #include "game/player/swf/swf.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kestrimo-build-movie OUT.swf ART_DIR\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: kestrimo-build-movie OUT.swf ART_DIR SOUNDS.swf\n");
         return 2;
     }
     QGuiApplication app(argc, argv);  // fonts and SVG need the GUI side of Qt
     const QString out = QString::fromLocal8Bit(argv[1]);
     try {
-        const kestrimo::swf::Movie movie = kestrimo::assets::buildMovie(QString::fromLocal8Bit(argv[2]));
+        const kestrimo::swf::Movie movie = kestrimo::assets::buildMovie(
+            QString::fromLocal8Bit(argv[2]), kestrimo::assets::sound::readSoundBank(argv[3]));
         const auto problems = kestrimo::assets::checkBoundCharacters(movie);
         if (!problems.empty()) {
             std::fprintf(stderr, "kestrimo-build-movie: refusing to write %s:\n", argv[1]);

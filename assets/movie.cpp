@@ -7,6 +7,7 @@
 #include "assets/generators.h"
 #include "assets/screens.h"
 #include "assets/shape_recorder.h"
+#include "assets/sound/define_sounds.h"
 #include "assets/timeline.h"
 
 namespace kestrimo::assets {
@@ -34,7 +35,7 @@ void showFrame(std::vector<swf::Tag>& tags) { tags.emplace_back(swf::ShowFrame{}
 
 }  // namespace
 
-swf::Movie buildMovie(const QString& artDir) {
+swf::Movie buildMovie(const QString& artDir, const std::vector<swf::DefineSound>& sounds) {
     swf::Movie movie;
     movie.compressed = true;
     movie.version = 11;
@@ -46,10 +47,8 @@ swf::Movie buildMovie(const QString& artDir) {
     auto& tags = dict.tags();
     tags.emplace_back(swf::FileAttributes{0});
     tags.emplace_back(swf::SetBackgroundColor{swf::Rgba{255, 255, 255, 255}});
-    // An export can only name a character already defined, so the swish
-    // comes right before its export entry.
-    dict.add(mp3Sound(ch::kSwishSound, swishWaveform()));
-    tags.emplace_back(swf::ExportAssets{{swf::ExportAsset{ch::kSwishSound, "huk"}}});
+    // The sounds, the swish's export among them.
+    sound::defineSounds(dict, sounds);
 
     // 1 Start: the overlay, above everything any frame places.
     defineScanline(dict);

@@ -20,9 +20,10 @@ constexpr int kStageHeightTwips = 9600;
 constexpr int kRootFrames = 7;
 constexpr std::uint16_t kScanlineDepth = 150;
 
-// Assembles the movie from the drawings in `artDir`. Throws ArtError when a
-// drawing cannot be made.
-swf::Movie buildMovie(const QString& artDir);
+// Assembles the movie from the drawings in `artDir` and the sounds of a
+// sound bank (sound/make_sounds.h). Throws ArtError when a drawing cannot be
+// made, std::runtime_error when a sound is missing.
+swf::Movie buildMovie(const QString& artDir, const std::vector<swf::DefineSound>& sounds);
 
 // The kind of character a tag defines, if it defines one.
 std::optional<game::CharacterKind> definedKind(const swf::Tag& tag);

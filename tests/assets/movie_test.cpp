@@ -10,8 +10,8 @@
 #include <map>
 #include <set>
 
-#include "assets/generators.h"
 #include "assets/movie.h"
+#include "assets/sound/make_sounds.h"
 #include "game/characters.h"
 #include "game/player/swf/swf.h"
 #include "launcher/movie_array.h"
@@ -317,7 +317,7 @@ TEST_F(BuiltMovie, HoldsEveryBoundCharacter) {
 }
 
 TEST(CharacterCheck, NamesWhatIsMissingMisKindedOrDoubled) {
-    const swf::Movie full = buildMovie(KESTRIMO_TEST_ART_DIR);
+    const swf::Movie full = buildMovie(KESTRIMO_TEST_ART_DIR, sound::readSoundBank(KESTRIMO_TEST_SOUND_BANK));
     ASSERT_TRUE(checkBoundCharacters(full).empty());
 
     auto without = [&](std::uint16_t id) {
@@ -359,7 +359,8 @@ TEST(Builder, SameSourcesGiveSameBytes) {
     for (const char* name : {"a.swf", "b.swf"}) {
         const QString out = dir.filePath(QString::fromLatin1(name));
         QProcess builder;
-        builder.start(QStringLiteral(KESTRIMO_TEST_BUILDER), {out, QStringLiteral(KESTRIMO_TEST_ART_DIR)});
+        builder.start(QStringLiteral(KESTRIMO_TEST_BUILDER),
+                      {out, QStringLiteral(KESTRIMO_TEST_ART_DIR), QStringLiteral(KESTRIMO_TEST_SOUND_BANK)});
         ASSERT_TRUE(builder.waitForFinished(120000));
         ASSERT_EQ(builder.exitCode(), 0) << builder.readAllStandardError().toStdString();
         outputs.push_back(readBytes(out.toStdString()));
@@ -369,30 +370,26 @@ TEST(Builder, SameSourcesGiveSameBytes) {
     EXPECT_EQ(outputs[0], readBytes(KESTRIMO_TEST_MOVIE));
 }
 
-TEST(Builder, WritesNothingWhenArtIsMissing) {
+TEST(Builder, WritesNothingWhenArtOrSoundsAreMissing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString out = dir.filePath(QStringLiteral("movie.swf"));
-    QProcess builder;
-    builder.start(QStringLiteral(KESTRIMO_TEST_BUILDER), {out, dir.filePath(QStringLiteral("no-art-here"))});
-    ASSERT_TRUE(builder.waitForFinished(120000));
-    EXPECT_NE(builder.exitCode(), 0);
-    EXPECT_NE(builder.readAllStandardError().indexOf("missing drawing"), -1);
-    EXPECT_FALSE(QFile::exists(out));
-}
-
-TEST(Generators, SwishIsShortLoudAndRepeatable) {
-    const auto a = swishWaveform(), b = swishWaveform(), c = swishWaveform(7);
-    ASSERT_EQ(a.size(), static_cast<std::size_t>(kSwishSamples));
-    EXPECT_EQ(a, b);
-    EXPECT_NE(a, c);
-    int peak = 0;
-    for (auto s : a) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_GT(peak, 8000);
-    // It fades out: the last hundredth is much quieter than the peak.
-    int tail = 0;
-    for (std::size_t i = a.size() - a.size() / 100; i < a.size(); ++i) tail = std::max(tail, std::abs(static_cast<int>(a[i])));
-    EXPECT_LT(tail, peak / 10);
+    struct Case {
+        QString art, sounds;
+        const char* says;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("no-art-here")), QStringLiteral(KESTRIMO_TEST_SOUND_BANK), "missing drawing"},
+        {QStringLiteral(KESTRIMO_TEST_ART_DIR), dir.filePath(QStringLiteral("no-sounds.swf")), "sound bank"},
+    };
+    for (const Case& c : cases) {
+        const QString out = dir.filePath(QStringLiteral("movie.swf"));
+        QProcess builder;
+        builder.start(QStringLiteral(KESTRIMO_TEST_BUILDER), {out, c.art, c.sounds});
+        ASSERT_TRUE(builder.waitForFinished(120000));
+        EXPECT_NE(builder.exitCode(), 0) << c.says;
+        EXPECT_NE(builder.readAllStandardError().indexOf(c.says), -1) << c.says;
+        EXPECT_FALSE(QFile::exists(out)) << c.says;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "assets/sound/define_sounds.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "assets/sound/sounds.h"
+
+namespace kestrimo::assets::sound {
+
+namespace {
+
+std::uint8_t rateCode(int rate) { return rate == 44100 ? 3 : rate == 22050 ? 2 : rate == 11025 ? 1 : 0; }
+
+const swf::DefineSound& soundFor(const SoundSpec& spec, const std::vector<swf::DefineSound>& bank) {
+    for (const swf::DefineSound& s : bank) {
+        if (s.id != spec.id) continue;
+        if (s.format != swf::SoundFormat::Mp3 || s.stereo || !s.is16Bit || s.rate != rateCode(spec.rate) ||
+            s.sampleCount != spec.samples)
+            throw std::runtime_error("the " + std::string(spec.name) + " sound (" + std::to_string(spec.id) +
+                                     ") in the sound bank is not mono 16-bit MP3 of " + std::to_string(spec.samples) +
+                                     " samples at " + std::to_string(spec.rate) + " Hz");
+        return s;
+    }
+    throw std::runtime_error("the sound bank lacks the " + std::string(spec.name) + " sound (" +
+                             std::to_string(spec.id) + ")");
+}
+
+}  // namespace
+
+void defineSounds(Dictionary& dict, const std::vector<swf::DefineSound>& bank) {
+    for (const SoundSpec& spec : kSounds) {
+        dict.add(soundFor(spec, bank));
+        if (spec.id == kSwish) dict.add(swf::ExportAssets{{swf::ExportAsset{kSwish, "huk"}}});
+    }
+}
+
+}  // namespace kestrimo::assets::sound
