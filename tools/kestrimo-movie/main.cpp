@@ -26,6 +26,7 @@ constexpr Mode kModes[] = {
      "      [--png-at TICKS] [--png-size WxH] [--png-dir DIR] [--wav FILE]",
      "run the movie without a window, the game's scripts bound, printing values by path;\n"
      "      write pictures of chosen ticks and the run's sound", runPlay},
+    {"sound", "MOVIE ID OUT.wav", "write one sound of the movie, decoded, as a WAV file", runSound},
 };
 
 int usage() {

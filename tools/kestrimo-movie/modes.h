@@ -14,5 +14,7 @@ enum ExitCode : int { kExitOk = 0, kExitBadFile = 1, kExitUsage = 2 };
 int runInfo(const std::vector<std::string>& args);
 // play MOVIE [options]: runs the movie headless and prints values by path.
 int runPlay(const std::vector<std::string>& args);
+// sound MOVIE ID OUT.wav: one sound of the movie, decoded, as a WAV file.
+int runSound(const std::vector<std::string>& args);
 
 }  // namespace kestrimo::movie_tool
