@@ -172,16 +172,16 @@ Signal bell() {
 Signal count() {
     double rate = 0;
     Signal out = sized(kCount, rate);
-    // A hard wooden knock: a few inharmonic modes that die within a tenth of
+    // A hard wooden knock: a few inharmonic modes that die within a third of
     // a second, so each count stands apart from the next one a second later.
-    constexpr std::array<Partial, 3> kKnock = {{{1.0, 1.0, 0.18}, {2.67, 0.6, 0.1}, {4.71, 0.3, 0.06}}};
+    constexpr std::array<Partial, 3> kKnock = {{{1.0, 1.0, 0.3}, {2.67, 0.6, 0.18}, {4.71, 0.3, 0.1}}};
     ring(out, rate, 0.0, 700, kKnock, 1.0);
     Sine thud(rate);
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = at(n, rate);
         out[n] += 0.5 * strike(t, 0.002, 0.28) * thud(60 + 60 * std::exp(-t / 0.04));
     }
-    noiseBand(out, rate, 0xc0, Biquad::Kind::BandPass, 3000, 1.0, 0.6, [](double t) { return strike(t, 0.0003, 0.004); });
+    noiseBand(out, rate, 0xc0, Biquad::Kind::BandPass, 3000, 1.0, 0.3, [](double t) { return strike(t, 0.0003, 0.004); });
     // The hall answering.
     noiseBand(out, rate, 0xc1, Biquad::Kind::LowPass, 1200, 0.7, 0.05, [](double t) { return strike(t, 0.005, 0.35); });
     fadeOut(out, static_cast<std::size_t>(0.05 * rate));

@@ -30,7 +30,7 @@ Mastering masteringOf(std::uint16_t id) {
         case kSwish: return {-15, -3, kLowRateKbps};
         case kRollOver: return {-20, -8, kLowRateKbps};
         case kPanel: return {-17, -4, kLowRateKbps};
-        case kHit: return {-12, -1.5, kLowRateKbps};
+        case kHit: return {-12, -2.5, kLowRateKbps};
         case kCombo: return {-12, -1.5, kHighRateKbps};
         case kBell: return {-14, -2, kHighRateKbps};
         case kCount: return {-15, -2, kHighRateKbps};
