@@ -64,6 +64,16 @@ void noiseBand(Signal& s, double rate, std::uint32_t seed, Biquad::Kind kind, do
     for (std::size_t n = 0; n < s.size(); ++n) s[n] += gain * envelope(at(n, rate)) * filter(noise.next());
 }
 
+// A tone whose pitch falls from `from` towards `to` (time constant `fall`
+// seconds) under a struck envelope: the body of every blow here.
+void drop(Signal& s, double rate, double from, double to, double fall, double decay, double gain) {
+    Sine tone(rate);
+    for (std::size_t n = 0; n < s.size(); ++n) {
+        const double t = at(n, rate);
+        s[n] += gain * strike(t, 0.002, decay) * tone(to + (from - to) * std::exp(-t / fall));
+    }
+}
+
 // Soft saturation that keeps full scale at full scale: rounds off the
 // loudest moments the way an overdriven microphone does.
 void saturate(Signal& s, double drive) {
@@ -132,13 +142,9 @@ Signal panel() {
 Signal hit() {
     double rate = 0;
     Signal out = sized(kHit, rate);
-    Sine body(rate);
-    for (std::size_t n = 0; n < out.size(); ++n) {
-        const double t = at(n, rate);
-        // The body: a low tone that drops from 165 Hz to 55 Hz in a few
-        // hundredths of a second, as a chest or a glove gives way.
-        out[n] = strike(t, 0.002, 0.22) * body(55 + 110 * std::exp(-t / 0.03));
-    }
+    // The body: a low tone that drops from 165 Hz to 55 Hz in a few
+    // hundredths of a second, as a chest or a glove gives way.
+    drop(out, rate, 165, 55, 0.03, 0.22, 1.0);
     // The smack of leather (mid band) and the slap of its edge (high band).
     noiseBand(out, rate, 0x417, Biquad::Kind::BandPass, 900, 1.2, 1.6, [](double t) { return strike(t, 0.001, 0.06); });
     noiseBand(out, rate, 0x418, Biquad::Kind::HighPass, 2000, 0.7, 0.7, [](double t) { return strike(t, 0.0005, 0.025); });
@@ -176,11 +182,7 @@ Signal count() {
     // a second, so each count stands apart from the next one a second later.
     constexpr std::array<Partial, 3> kKnock = {{{1.0, 1.0, 0.3}, {2.67, 0.6, 0.18}, {4.71, 0.3, 0.1}}};
     ring(out, rate, 0.0, 700, kKnock, 1.0);
-    Sine thud(rate);
-    for (std::size_t n = 0; n < out.size(); ++n) {
-        const double t = at(n, rate);
-        out[n] += 0.5 * strike(t, 0.002, 0.28) * thud(60 + 60 * std::exp(-t / 0.04));
-    }
+    drop(out, rate, 120, 60, 0.04, 0.28, 0.5);  // the canvas under it
     noiseBand(out, rate, 0xc0, Biquad::Kind::BandPass, 3000, 1.0, 0.3, [](double t) { return strike(t, 0.0003, 0.004); });
     // The hall answering.
     noiseBand(out, rate, 0xc1, Biquad::Kind::LowPass, 1200, 0.7, 0.05, [](double t) { return strike(t, 0.005, 0.35); });
@@ -240,11 +242,7 @@ Signal powerDown() {
 Signal gameOverBoom() {
     double rate = 0;
     Signal out = sized(kGameOver, rate);
-    Sine sub(rate);
-    for (std::size_t n = 0; n < out.size(); ++n) {
-        const double t = at(n, rate);
-        out[n] = strike(t, 0.003, 0.9) * sub(38 + 80 * std::exp(-t / 0.08));
-    }
+    drop(out, rate, 118, 38, 0.08, 0.9, 1.0);
     noiseBand(out, rate, 0x60, Biquad::Kind::LowPass, 2500, 0.7, 2.0, [](double t) { return strike(t, 0.001, 0.25); });
     // A dark, low gong under it: the end, not a round's end.
     constexpr std::array<Partial, 5> kGong = {{{1.0, 0.4, 1.2}, {1.47, 0.3, 1.0}, {2.09, 0.25, 0.8}, {2.56, 0.18, 0.6}, {3.37, 0.1, 0.5}}};
@@ -270,11 +268,7 @@ Signal whoosh(double rate, double seconds, double from, double to, std::uint32_t
 
 Signal impact(double rate, double seconds, double weight, std::uint32_t seed) {
     Signal out(static_cast<std::size_t>(seconds * rate));
-    Sine sub(rate);
-    for (std::size_t n = 0; n < out.size(); ++n) {
-        const double t = at(n, rate);
-        out[n] = strike(t, 0.002, 0.35 * weight) * sub(35 + 90 * std::exp(-t / 0.05));
-    }
+    drop(out, rate, 125, 35, 0.05, 0.35 * weight, 1.0);
     noiseBand(out, rate, seed, Biquad::Kind::LowPass, 4000, 0.7, 0.9, [](double t) { return strike(t, 0.0005, 0.08); });
     noiseBand(out, rate, seed + 1, Biquad::Kind::BandPass, 300, 1.0, 1.2,
               [&](double t) { return strike(t, 0.001, 0.2 * weight); });

@@ -13,11 +13,13 @@ namespace kestrimo::assets::sound {
 
 namespace {
 
-// How loud each sound is at its loudest moment (RMS over 0.3 s, dB below
-// full scale), its peak ceiling, and the MP3 bit rate. The blows and calls
-// stand out; the pointer's blip and the swish sit under them; the music
+// Each effect's maker, how loud it is at its loudest moment (RMS over 0.3 s,
+// dB below full scale), its peak ceiling and its MP3 bit rate. The blows and
+// calls stand out; the pointer's blip and the swish sit under them; the music
 // (levelled on its own, music.h) sits a few dB below the effects.
-struct Mastering {
+struct Effect {
+    std::uint16_t id;
+    Signal (*make)(const std::string& soundFont);
     double loudness, ceiling;
     int kbps;
 };
@@ -25,42 +27,26 @@ struct Mastering {
 constexpr int kLowRateKbps = 32;   // 11,025 Hz: the band ends at 5.5 kHz
 constexpr int kHighRateKbps = 64;  // 44,100 Hz mono
 
-Mastering masteringOf(std::uint16_t id) {
-    switch (id) {
-        case kSwish: return {-15, -3, kLowRateKbps};
-        case kRollOver: return {-20, -8, kLowRateKbps};
-        case kPanel: return {-17, -4, kLowRateKbps};
-        case kHit: return {-12, -2.5, kLowRateKbps};
-        case kCombo: return {-12, -1.5, kHighRateKbps};
-        case kBell: return {-14, -2, kHighRateKbps};
-        case kCount: return {-15, -2, kHighRateKbps};
-        case kSuper: return {-14, -2, kLowRateKbps};
-        case kUnheard: return {-16, -3, kLowRateKbps};
-        case kGameOver: return {-12, -1.5, kHighRateKbps};
-        case kGameOverTune: return {-15, -2, kLowRateKbps};
-        case kFight: return {-12, -1.5, kHighRateKbps};
-        case kIntroduction: return {-13, -1.5, kHighRateKbps};
-        default: throw std::logic_error("no mastering for sound " + std::to_string(id));
-    }
-}
+constexpr Effect kEffects[] = {
+    {kSwish, [](const std::string&) { return swish(); }, -15, -3, kLowRateKbps},
+    {kRollOver, [](const std::string&) { return rollOver(); }, -20, -8, kLowRateKbps},
+    {kPanel, [](const std::string&) { return panel(); }, -17, -4, kLowRateKbps},
+    {kIntroduction, introductionSting, -13, -1.5, kHighRateKbps},
+    {kHit, [](const std::string&) { return hit(); }, -12, -2.5, kLowRateKbps},
+    {kCombo, comboSting, -12, -1.5, kHighRateKbps},
+    {kBell, [](const std::string&) { return bell(); }, -14, -2, kHighRateKbps},
+    {kCount, [](const std::string&) { return count(); }, -15, -2, kHighRateKbps},
+    {kSuper, [](const std::string&) { return superCharge(); }, -14, -2, kLowRateKbps},
+    {kUnheard, [](const std::string&) { return powerDown(); }, -16, -3, kLowRateKbps},
+    {kGameOver, [](const std::string&) { return gameOverBoom(); }, -12, -1.5, kHighRateKbps},
+    {kGameOverTune, gameOverTune, -15, -2, kLowRateKbps},
+    {kFight, fightCall, -12, -1.5, kHighRateKbps},
+};
 
-Signal effect(std::uint16_t id, const std::string& soundFont) {
-    switch (id) {
-        case kSwish: return swish();
-        case kRollOver: return rollOver();
-        case kPanel: return panel();
-        case kHit: return hit();
-        case kCombo: return comboSting(soundFont);
-        case kBell: return bell();
-        case kCount: return count();
-        case kSuper: return superCharge();
-        case kUnheard: return powerDown();
-        case kGameOver: return gameOverBoom();
-        case kGameOverTune: return gameOverTune(soundFont);
-        case kFight: return fightCall(soundFont);
-        case kIntroduction: return introductionSting(soundFont);
-        default: throw std::logic_error("no maker for sound " + std::to_string(id));
-    }
+const Effect& effectOf(std::uint16_t id) {
+    for (const Effect& e : kEffects)
+        if (e.id == id) return e;
+    throw std::logic_error("no maker for sound " + std::to_string(id));
 }
 
 }  // namespace
@@ -76,11 +62,11 @@ std::vector<swf::DefineSound> makeSounds(const std::string& soundFont) {
             sounds.back().id = spec.id;
             continue;
         }
-        Signal s = effect(spec.id, soundFont);
+        const Effect& effect = effectOf(spec.id);
+        Signal s = effect.make(soundFont);
         if (s.size() != spec.samples) throw std::logic_error("sound " + std::to_string(spec.id) + " has the wrong length");
-        const Mastering m = masteringOf(spec.id);
-        level(s, spec.rate, m.loudness, m.ceiling);
-        sounds.push_back(encodeMp3(spec.id, toPcm16(s), spec.rate, m.kbps));
+        level(s, spec.rate, effect.loudness, effect.ceiling);
+        sounds.push_back(encodeMp3(spec.id, toPcm16(s), spec.rate, effect.kbps));
     }
     return sounds;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/player/swf/swf.h"
+#include "tests/player/services/sound_fixtures.h"
 #include "tests/tools/kestrimo-movie/tool_run.h"
 
 namespace swf = kestrimo::swf;
@@ -14,6 +15,7 @@ namespace swf = kestrimo::swf;
 namespace {
 
 using kestrimo::tool_test::runTool;
+using kestrimo::player::pcmSound;
 using kestrimo::tool_test::writeTemp;
 
 std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
@@ -22,23 +24,13 @@ std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
     return v;
 }
 
-swf::DefineSound pcm(std::uint16_t id, std::uint8_t rate, bool stereo, const std::vector<std::int16_t>& values) {
-    swf::DefineSound s{id, swf::SoundFormat::UncompressedLittleEndian, rate, true, stereo,
-                       static_cast<std::uint32_t>(values.size() / (stereo ? 2 : 1)), {}};
-    for (std::int16_t v : values) {
-        s.data.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        s.data.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-    }
-    return s;
-}
-
 std::string movieWithSounds() {
     swf::Movie m;
     m.frameSize = {0, 12800, 0, 9600};
     m.frameRate = 30 << 8;
     m.frameCount = 1;
     swf::DefineSound adpcm{9, swf::SoundFormat::Adpcm, 1, true, false, 100, {1, 2, 3}};
-    m.tags = {pcm(4, 1, false, {0, 1000, -1000, 32767, -32768}), pcm(5, 3, true, {1, -1, 2, -2}), adpcm,
+    m.tags = {pcmSound(4, 1, {0, 1000, -1000, 32767, -32768}), pcmSound(5, 3, {1, -1, 2, -2}, true), adpcm,
               swf::ShowFrame{}, swf::End{}};
     return writeTemp("sounds.swf", swf::write(m));
 }
