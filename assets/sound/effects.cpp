@@ -178,11 +178,11 @@ Signal bell() {
 Signal count() {
     double rate = 0;
     Signal out = sized(kCount, rate);
-    // A hard wooden knock: a few inharmonic modes that die within a third of
-    // a second, so each count stands apart from the next one a second later.
-    constexpr std::array<Partial, 3> kKnock = {{{1.0, 1.0, 0.3}, {2.67, 0.6, 0.18}, {4.71, 0.3, 0.1}}};
+    // A hard wooden knock: a few inharmonic modes that die within half a
+    // second, so each count stands apart from the next one a second later.
+    constexpr std::array<Partial, 3> kKnock = {{{1.0, 1.0, 0.45}, {2.67, 0.5, 0.2}, {4.71, 0.25, 0.1}}};
     ring(out, rate, 0.0, 700, kKnock, 1.0);
-    drop(out, rate, 120, 60, 0.04, 0.28, 0.5);  // the canvas under it
+    drop(out, rate, 120, 60, 0.04, 0.28, 0.35);  // the canvas under it
     noiseBand(out, rate, 0xc0, Biquad::Kind::BandPass, 3000, 1.0, 0.3, [](double t) { return strike(t, 0.0003, 0.004); });
     // The hall answering.
     noiseBand(out, rate, 0xc1, Biquad::Kind::LowPass, 1200, 0.7, 0.05, [](double t) { return strike(t, 0.005, 0.35); });
