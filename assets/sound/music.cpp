@@ -11,10 +11,11 @@ namespace {
 
 // The piece, section by section (bars count from 0):
 //   0  intro: the riff on muted guitar and bass, the drums building up
-//   8  verse: square lead over the riff's chug, octave-free eighths in the bass
-//   24 lift: long lead notes over strings, the snare rolling into
+//   8  verse: square lead over muted guitar chugs, eighths on the root in the bass
+//   24 lift: long lead notes over strings and power chords, the snare rolling
+//      into the chorus
 //   32 chorus: the hook on saw lead, power chords, octave bass, four on the floor
-//   48 break: half time, arpeggios and strings, a quiet call of the hook
+//   48 break: half time, arpeggios and strings, a quiet line in its second half
 //   56 verse again, the lead an octave up with an arpeggio under it
 //   72 chorus again, doubled a third above, brass answering
 //   88 turnaround: the riff with brass hits, ending on B to lead into bar 0
