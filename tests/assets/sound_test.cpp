@@ -137,9 +137,8 @@ TEST_F(MovieSounds, PeaksStayBelowFullScaleAndTheLevelsAreBalanced) {
     EXPECT_NEAR(music, middle, 6.0) << "music " << music << " dB, effects " << middle << " dB";
 }
 
-// A one-shot sound ends in silence, not in a click; the music's last sample
-// runs on into its first as smoothly as any two neighbours inside it.
-TEST_F(MovieSounds, EdgesAreClean) {
+// A one-shot sound ends in silence, not in a click.
+TEST_F(MovieSounds, OneShotsFadeOut) {
     for (const SoundSpec& spec : kSounds) {
         if (isMusic(spec.id)) continue;
         SCOPED_TRACE(std::string(spec.name));
@@ -147,18 +146,37 @@ TEST_F(MovieSounds, EdgesAreClean) {
         const std::size_t tail = static_cast<std::size_t>(spec.rate / 200);  // the last 5 ms
         EXPECT_LT(peakOf(s, s.size() - tail), peakOf(s) / 8);
     }
-    const auto& m = decoded_->at(kTitleMusic).samples;
-    ASSERT_GT(m.size(), 4u);
-    auto bend = [&](std::size_t i) {  // the second difference around sample i, the loop closed
-        const std::size_t n = m.size();
-        return std::abs(int(m[(i + n - 1) % n]) - 2 * int(m[i % n]) + int(m[(i + 1) % n]));
+}
+
+// The music loops: its last sample runs on into its first with no bend
+// sharper than the music's own attacks beside the seam (a click would be
+// one), and with no gap (every 5 ms either side of it is playing).
+TEST_F(MovieSounds, TheMusicLoopsWithoutAClickOrAGap) {
+    auto clickAtSeam = [](const std::vector<std::int16_t>& m) {
+        const long n = static_cast<long>(m.size());
+        auto x = [&](long i) { return static_cast<int>(m[static_cast<std::size_t>((i % n + n) % n)]); };
+        auto bend = [&](long i) { return std::abs(x(i - 1) - 2 * x(i) + x(i + 1)); };
+        int beside = 0;
+        for (long i = -64; i <= 64; ++i)
+            if (std::abs(i) > 2) beside = std::max(beside, bend(i));
+        return std::max(bend(0), bend(-1)) > beside;
     };
-    std::vector<int> bends;
-    for (std::size_t i = 1; i + 1 < m.size(); ++i) bends.push_back(bend(i));
-    std::nth_element(bends.begin(), bends.begin() + bends.size() * 999 / 1000, bends.end());
-    const int usual = bends[bends.size() * 999 / 1000];
-    EXPECT_LE(bend(0), usual);
-    EXPECT_LE(bend(m.size() - 1), usual);
+    const auto& m = decoded_->at(kTitleMusic).samples;
+    ASSERT_GT(m.size(), 2000u);
+    EXPECT_FALSE(clickAtSeam(m));
+    // The check itself: a jump of a quarter of full scale at the seam is caught.
+    auto jumped = m;
+    for (std::size_t i = m.size() - 500; i < m.size(); ++i) jumped[i] = static_cast<std::int16_t>(std::clamp(jumped[i] + 8192, -32768, 32767));
+    EXPECT_TRUE(clickAtSeam(jumped));
+
+    const std::size_t window = 55;  // 5 ms at 11,025 Hz
+    for (std::size_t k = 0; k < 10; ++k) {
+        for (std::size_t start : {k * window, m.size() - (k + 1) * window}) {
+            const Signal part = toSignal(std::vector<std::int16_t>(m.begin() + static_cast<long>(start),
+                                                                   m.begin() + static_cast<long>(start + window)));
+            EXPECT_GT(rmsDb(part), -40.0) << "silent 5 ms at sample " << start;
+        }
+    }
 }
 
 // The sound builder gives the same bytes every time; the build's bank is
