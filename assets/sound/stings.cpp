@@ -113,16 +113,17 @@ Signal fightCall(const std::string& soundFont) {
 
 Signal gameOverTune(const std::string& soundFont) {
     constexpr int kRate = 11025, kOversample = 4;
+    constexpr double kStep = 0.2, kLast = 3 * kStep;  // three falling notes, then the last one held
     Score s = inSeconds();
-    Part trumpet = instrument(kMutedTrumpet, 120, 45);
-    trumpet.steps(0, "G4 F#4 F4 E4 - - -", 110, 0.16);
-    Part low = instrument(kTrombone, 105, 45);
-    low.steps(0.48, "E3+G3+B3", 95, 0.6);
+    Part lead = instrument(kTrombone, 127, 45);
+    lead.steps(0, "G4 F#4 F4 E4 - -", 124, kStep);
+    Part low = instrument(kMutedTrumpet, 100, 45);
+    low.steps(kLast, "G3+B3", 95, 0.5);
     Part bass = instrument(kTuba, 110, 40);
-    bass.steps(0.48, "E2", 100, 0.6);
+    bass.steps(kLast, "E2", 100, 0.5);
     Part strings = instrument(kStringsSlow, 90, 60);
-    strings.steps(0.48, "G3+B3+E4", 80, 0.6);
-    s.parts = {trumpet, low, bass, strings};
+    strings.steps(kLast, "E3+G3+B3", 80, 0.5);
+    s.parts = {lead, low, bass, strings};
     Signal wide = play(s, soundFont, kRate * kOversample, lengthOf(kGameOverTune) * kOversample);
     Signal out = decimate(wide, kOversample);
     fadeOut(out, static_cast<std::size_t>(0.15 * kRate));

@@ -18,7 +18,7 @@ Signal introductionSting(const std::string& soundFont);
 Signal comboSting(const std::string& soundFont);
 // The fight call: a shouted "fight" on a brass and orchestra stab.
 Signal fightCall(const std::string& soundFont);
-// A lost game: a muted trumpet falling by semitones onto a low minor chord.
+// A lost game: a trombone falling by semitones onto a low minor chord.
 Signal gameOverTune(const std::string& soundFont);
 
 }  // namespace kestrimo::assets::sound
