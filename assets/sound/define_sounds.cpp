@@ -11,26 +11,26 @@ namespace {
 
 std::uint8_t rateCode(int rate) { return rate == 44100 ? 3 : rate == 22050 ? 2 : rate == 11025 ? 1 : 0; }
 
-const swf::DefineSound& soundFor(const SoundSpec& spec, const std::vector<swf::DefineSound>& bank) {
+const swf::DefineSound& soundFor(const SoundRow& row, const std::vector<swf::DefineSound>& bank) {
     for (const swf::DefineSound& s : bank) {
-        if (s.id != spec.id) continue;
-        if (s.format != swf::SoundFormat::Mp3 || s.stereo || !s.is16Bit || s.rate != rateCode(spec.rate) ||
-            s.sampleCount != spec.samples)
-            throw std::runtime_error("the " + std::string(spec.name) + " sound (" + std::to_string(spec.id) +
-                                     ") in the sound bank is not mono 16-bit MP3 of " + std::to_string(spec.samples) +
-                                     " samples at " + std::to_string(spec.rate) + " Hz");
+        if (s.id != row.id) continue;
+        if (s.format != swf::SoundFormat::Mp3 || s.stereo || !s.is16Bit || s.rate != rateCode(row.rate) ||
+            s.sampleCount != row.samples)
+            throw std::runtime_error("the " + std::string(row.name) + " sound (" + std::to_string(row.id) +
+                                     ") in the sound bank is not mono 16-bit MP3 of " + std::to_string(row.samples) +
+                                     " samples at " + std::to_string(row.rate) + " Hz");
         return s;
     }
-    throw std::runtime_error("the sound bank lacks the " + std::string(spec.name) + " sound (" +
-                             std::to_string(spec.id) + ")");
+    throw std::runtime_error("the sound bank lacks the " + std::string(row.name) + " sound (" +
+                             std::to_string(row.id) + ")");
 }
 
 }  // namespace
 
 void defineSounds(Dictionary& dict, const std::vector<swf::DefineSound>& bank) {
-    for (const SoundSpec& spec : kSounds) {
-        dict.add(soundFor(spec, bank));
-        if (spec.id == kSwish) dict.add(swf::ExportAssets{{swf::ExportAsset{kSwish, "huk"}}});
+    for (const SoundRow& row : kSounds) {
+        dict.add(soundFor(row, bank));
+        if (row.id == kSwish) dict.add(swf::ExportAssets{{swf::ExportAsset{kSwish, "huk"}}});
     }
 }
 

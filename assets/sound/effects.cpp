@@ -11,9 +11,9 @@ namespace {
 
 // A silent signal of the sound's length, and its rate.
 Signal sized(std::uint16_t id, double& rate) {
-    const SoundSpec* spec = findSound(id);
-    rate = spec->rate;
-    return Signal(spec->samples);
+    const SoundRow* row = findSound(id);
+    rate = row->rate;
+    return Signal(row->samples);
 }
 
 // A sine oscillator whose frequency may change every sample.

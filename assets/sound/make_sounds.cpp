@@ -56,17 +56,17 @@ std::vector<swf::DefineSound> makeSounds(const std::string& soundFont) {
     const swf::DefineSound music =
         encodeMp3(kTitleMusic, toPcm16(renderMusic(soundFont)), kMusicRate, kLowRateKbps, Ending::Loops);
     std::vector<swf::DefineSound> sounds;
-    for (const SoundSpec& spec : kSounds) {
-        if (spec.id == kTitleMusic || spec.id == kMatchMusic) {
+    for (const SoundRow& row : kSounds) {
+        if (row.id == kTitleMusic || row.id == kMatchMusic) {
             sounds.push_back(music);
-            sounds.back().id = spec.id;
+            sounds.back().id = row.id;
             continue;
         }
-        const Effect& effect = effectOf(spec.id);
+        const Effect& effect = effectOf(row.id);
         Signal s = effect.make(soundFont);
-        if (s.size() != spec.samples) throw std::logic_error("sound " + std::to_string(spec.id) + " has the wrong length");
-        level(s, spec.rate, effect.loudness, effect.ceiling);
-        sounds.push_back(encodeMp3(spec.id, toPcm16(s), spec.rate, effect.kbps));
+        if (s.size() != row.samples) throw std::logic_error("sound " + std::to_string(row.id) + " has the wrong length");
+        level(s, row.rate, effect.loudness, effect.ceiling);
+        sounds.push_back(encodeMp3(row.id, toPcm16(s), row.rate, effect.kbps));
     }
     return sounds;
 }

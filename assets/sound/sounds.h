@@ -27,7 +27,7 @@ inline constexpr std::uint16_t kGameOverTune = 497;
 inline constexpr std::uint16_t kFight = 502;
 inline constexpr std::uint16_t kMatchMusic = 544;  // the title music's recording, stored again
 
-struct SoundSpec {
+struct SoundRow {
     std::uint16_t id;
     int rate;            // 11025 or 44100
     std::uint32_t samples;
@@ -36,7 +36,7 @@ struct SoundSpec {
 
 // In the order the movie defines them: the swish first, so that its export
 // can follow it at once.
-inline constexpr std::array<SoundSpec, 15> kSounds = {{
+inline constexpr std::array<SoundRow, 15> kSounds = {{
     {kSwish, 11025, 1632, "swish"},
     {kRollOver, 11025, 377, "roll-over"},
     {kTitleMusic, 11025, 1713600, "title music"},
@@ -54,8 +54,8 @@ inline constexpr std::array<SoundSpec, 15> kSounds = {{
     {kMatchMusic, 11025, 1713600, "match music"},
 }};
 
-constexpr const SoundSpec* findSound(std::uint16_t id) {
-    for (const SoundSpec& s : kSounds)
+constexpr const SoundRow* findSound(std::uint16_t id) {
+    for (const SoundRow& s : kSounds)
         if (s.id == id) return &s;
     return nullptr;
 }

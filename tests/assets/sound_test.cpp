@@ -87,25 +87,25 @@ protected:
 
 TEST_F(MovieSounds, EachMatchesItsRowAndDecodesWhole) {
     EXPECT_EQ(defined_->size(), kSounds.size());
-    for (const SoundSpec& spec : kSounds) {
-        SCOPED_TRACE(std::string(spec.name));
-        ASSERT_TRUE(defined_->count(spec.id));
-        const swf::DefineSound& s = defined_->at(spec.id);
+    for (const SoundRow& row : kSounds) {
+        SCOPED_TRACE(std::string(row.name));
+        ASSERT_TRUE(defined_->count(row.id));
+        const swf::DefineSound& s = defined_->at(row.id);
         EXPECT_EQ(s.format, swf::SoundFormat::Mp3);
-        EXPECT_EQ(s.rate, spec.rate == 44100 ? 3 : 1);
+        EXPECT_EQ(s.rate, row.rate == 44100 ? 3 : 1);
         EXPECT_TRUE(s.is16Bit);
         EXPECT_FALSE(s.stereo);
-        EXPECT_EQ(s.sampleCount, spec.samples);
+        EXPECT_EQ(s.sampleCount, row.samples);
         // The stream itself ends within one MP3 frame after the last sample.
         const std::size_t length = decodedLength(s);
-        EXPECT_GE(length, spec.samples);
-        EXPECT_LT(length, spec.samples + static_cast<std::size_t>(mp3FrameSamples(spec.rate)));
+        EXPECT_GE(length, row.samples);
+        EXPECT_LT(length, row.samples + static_cast<std::size_t>(mp3FrameSamples(row.rate)));
 
-        const player::DecodedSound& d = decoded_->at(spec.id);
+        const player::DecodedSound& d = decoded_->at(row.id);
         EXPECT_EQ(d.status, player::SoundStatus::Ok) << d.error;
-        EXPECT_EQ(d.sampleRate, spec.rate);
+        EXPECT_EQ(d.sampleRate, row.rate);
         EXPECT_EQ(d.channels, 1);
-        EXPECT_EQ(d.frames(), spec.samples);
+        EXPECT_EQ(d.frames(), row.samples);
     }
     // The match music is the title music's recording stored again.
     EXPECT_EQ(defined_->at(kTitleMusic).data, defined_->at(kMatchMusic).data);
@@ -117,17 +117,17 @@ TEST_F(MovieSounds, EachMatchesItsRowAndDecodesWhole) {
 TEST_F(MovieSounds, PeaksStayBelowFullScaleAndTheLevelsAreBalanced) {
     std::vector<double> effects;
     double music = 0;
-    for (const SoundSpec& spec : kSounds) {
-        SCOPED_TRACE(std::string(spec.name));
-        const auto& samples = decoded_->at(spec.id).samples;
+    for (const SoundRow& row : kSounds) {
+        SCOPED_TRACE(std::string(row.name));
+        const auto& samples = decoded_->at(row.id).samples;
         ASSERT_FALSE(samples.empty());
         EXPECT_LT(dbOf(peakOf(samples)), -0.5);
         const Signal s = toSignal(samples);
-        if (isMusic(spec.id)) {
+        if (isMusic(row.id)) {
             music = rmsDb(s);
             continue;
         }
-        const double loudness = loudnessDb(s, spec.rate);
+        const double loudness = loudnessDb(s, row.rate);
         EXPECT_GT(loudness, -24.0);
         EXPECT_LT(loudness, -9.0);
         effects.push_back(loudness);
@@ -139,11 +139,11 @@ TEST_F(MovieSounds, PeaksStayBelowFullScaleAndTheLevelsAreBalanced) {
 
 // A one-shot sound ends in silence, not in a click.
 TEST_F(MovieSounds, OneShotsFadeOut) {
-    for (const SoundSpec& spec : kSounds) {
-        if (isMusic(spec.id)) continue;
-        SCOPED_TRACE(std::string(spec.name));
-        const auto& s = decoded_->at(spec.id).samples;
-        const std::size_t tail = static_cast<std::size_t>(spec.rate / 200);  // the last 5 ms
+    for (const SoundRow& row : kSounds) {
+        if (isMusic(row.id)) continue;
+        SCOPED_TRACE(std::string(row.name));
+        const auto& s = decoded_->at(row.id).samples;
+        const std::size_t tail = static_cast<std::size_t>(row.rate / 200);  // the last 5 ms
         EXPECT_LT(peakOf(s, s.size() - tail), peakOf(s) / 8);
     }
 }
