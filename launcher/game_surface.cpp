@@ -12,6 +12,7 @@
 #include "game/player/render/stage_view.h"
 #include "game/player/services/form_post.h"
 #include "launcher/sound_settings.h"
+#include "launcher/startup_trace.h"
 
 namespace kestrimo::launcher {
 
@@ -27,16 +28,19 @@ GameSurface::~GameSurface() {
 }
 
 void GameSurface::load(swf::Movie movie) {
+    startupMark("movie-parsed");
     // The old movie's player goes before the new movie is read, and its
     // sounds with it.
     player_.reset();
+    view_.reset();
     if (sound_) sound_->stopAll();
-    art_ = std::make_unique<player::render::MovieArt>(movie);
     std::vector<std::string> warnings;
     auto def = player::MovieDef::load(movie, &warnings);
+    art_ = std::make_unique<player::render::MovieArt>(std::move(movie));
+    art_->prepareInBackground();
     for (const auto& w : warnings) std::fprintf(stderr, "kestrimo: movie: %s\n", w.c_str());
-    stageWidth_ = def->stageWidth();
-    stageHeight_ = def->stageHeight();
+    view_ = std::make_unique<player::render::StageView>(*art_, QSizeF(def->stageWidth(), def->stageHeight()));
+    treeTick_ = ~0ull;
     player_ = std::make_unique<player::Player>(std::move(def));
     player_->setLoadVars(loadVars_.get());
     player_->setAudioOut(sound_);
@@ -45,16 +49,35 @@ void GameSurface::load(swf::Movie movie) {
     bindProblems_ = game::bindGame(*player_, game::GameSettings::fromEnvironment());
     for (const auto& p : bindProblems_)
         std::fprintf(stderr, "kestrimo: playing without the game's scripts: %s\n", p.c_str());
+    firstPaint_ = true;
+    startupMark("player-ready");
 }
 
 void GameSurface::advance(std::chrono::nanoseconds elapsed) {
     if (player_) player_->advance(std::chrono::duration<double>(elapsed).count());
 }
 
+const player::RenderNode& GameSurface::tree() {
+    if (treeTick_ != player_->tickCount()) {
+        player_->buildRenderTree(tree_);
+        treeTick_ = player_->tickCount();
+    }
+    return tree_;
+}
+
 void GameSurface::paint(QPainter& painter, const QRectF& target) {
-    if (!player_ || !art_) return;
-    player_->buildRenderTree(tree_);
-    player::render::paintStage(painter, target, {stageWidth_, stageHeight_}, *art_, tree_);
+    if (!player_ || !view_) return;
+    view_->paint(painter, tree(), target);
+    // The movie's first frame is on screen once a tick has run.
+    if (firstPaint_ && player_->tickCount() > 0) {
+        firstPaint_ = false;
+        startupMark("first-frame");
+    }
+}
+
+QRect GameSurface::changedArea(const QRectF& target, double dpr) {
+    if (!player_ || !view_) return target.toAlignedRect();
+    return view_->damage(tree(), target, dpr);
 }
 
 void GameSurface::keyDown(int code) {

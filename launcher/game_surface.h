@@ -3,6 +3,7 @@
 // its sounds played by a live mix (when there is one) and muted with M.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class LoadVarsService;
 class HttpFormPoster;
 namespace render {
 class MovieArt;
+class StageView;
 }
 namespace audio {
 class LiveMix;
@@ -36,6 +38,7 @@ public:
     void load(swf::Movie movie) override;
     void advance(std::chrono::nanoseconds elapsed) override;
     void paint(QPainter& painter, const QRectF& target) override;
+    QRect changedArea(const QRectF& target, double dpr) override;
     void keyDown(int code) override;
     void keyUp(int code) override;
     void releaseAllKeys() override;
@@ -44,6 +47,8 @@ public:
     void mouseRelease(QPointF stage) override;
     void mouseMove(QPointF stage) override;
 
+    // The view that draws the stage; null before the first load.
+    player::render::StageView* view() const { return view_.get(); }
     // The player of the loaded movie; null before the first load.
     player::Player* player() const { return player_.get(); }
     // Why the game's scripts were not bound to the last movie (it then plays
@@ -56,10 +61,14 @@ private:
     std::unique_ptr<player::HttpFormPoster> poster_;
     std::unique_ptr<player::LoadVarsService> loadVars_;
     std::unique_ptr<player::render::MovieArt> art_;
+    std::unique_ptr<player::render::StageView> view_;
     std::unique_ptr<player::Player> player_;
     std::vector<std::string> bindProblems_;
+    // The render tree of the last tick, built once per tick that ran.
+    const player::RenderNode& tree();
     player::RenderNode tree_;
-    double stageWidth_ = 640, stageHeight_ = 480;
+    std::uint64_t treeTick_ = ~0ull;
+    bool firstPaint_ = false;  // for the start-up mark of the movie's first frame on screen
 };
 
 }  // namespace kestrimo::launcher

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "launcher/runtime/browser_box.h"
+#include "launcher/startup_trace.h"
 
 namespace kestrimo::launcher {
 
@@ -45,7 +46,9 @@ void MainWindowHandlers::sizeChanged() {
     // every resize, minimise and restore would throw the game away.
     const runtime::BrowserBox* box = rt.browserBox(kMainWindow, kBrowserBox);
     if (box && box->state() == runtime::BoxState::Playing) return;
+    startupMark("window-built");
     rt.writeFile(moviePath_, movie_);  // a failure shows as the box's error page
+    startupMark("movie-written");
     rt.navigate(kMainWindow, kBrowserBox, moviePath_);
 }
 

@@ -158,7 +158,9 @@ void BrowserBox::onFrameTimer() {
     const auto elapsed = std::chrono::nanoseconds(sinceLastTick_.nsecsElapsed());
     sinceLastTick_.start();
     surface_->advance(elapsed);
-    update();
+    // Only what changed is repainted; a tick where nothing moved paints nothing.
+    const QRect changed = surface_->changedArea(stageRect(), devicePixelRatioF());
+    if (!changed.isEmpty()) update(changed);
 }
 
 void BrowserBox::releaseHeldKeys() {

@@ -26,6 +26,13 @@ public:
     virtual void advance(std::chrono::nanoseconds elapsed) = 0;
     // Paints the whole stage scaled into `target` (widget pixels).
     virtual void paint(QPainter& painter, const QRectF& target) = 0;
+    // What of `target` the next paint would change, for a widget of device
+    // pixel ratio `dpr`: empty when the picture is as last painted. A
+    // surface that cannot tell says all of it.
+    virtual QRect changedArea(const QRectF& target, double dpr) {
+        (void)dpr;
+        return target.toAlignedRect();
+    }
 
     // Key codes: Space 32, Left 37, Right 39, C 67, X 88, Z 90.
     virtual void keyDown(int code) = 0;

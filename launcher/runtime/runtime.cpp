@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QScreen>
 #include <QStringDecoder>
 
@@ -329,14 +329,21 @@ QSize Runtime::clientSize(WindowId window) { return loaded(window, "client size"
 
 bool Runtime::writeFile(const QString& path, std::span<const std::uint8_t> bytes) {
     if (path.isEmpty()) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    // Not synced to the disk (as QSaveFile would): the file is written anew
+    // at every start, and waiting for the disk was a good part of the time
+    // to the movie's first frame. The rename still makes it whole or absent.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) return false;
     const qint64 n = file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    if (n != qint64(bytes.size())) {
-        file.cancelWriting();
+    if (n != qint64(bytes.size()) || !file.flush()) return false;
+    file.close();
+    // A temporary file is private to its owner; the movie file is not.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return false;
-    }
-    return file.commit();
+    file.setAutoRemove(false);  // it is the movie file now
+    return true;
 }
 
 void Runtime::navigate(WindowId window, ControlId id, const QString& url) {

@@ -1,10 +1,12 @@
 #include "movie_art.h"
 
 #include <QPaintDevice>
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <QtGlobal>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -55,12 +57,37 @@ struct DrawContext {
     double stageTwipsScale = 1;  // stage twip to device pixel, for unscaled lines
 };
 
+DrawContext contextOf(MovieArt::DrawScale scale) {
+    return DrawContext{scale.stageToDevice, scale.stageToDevice / swf::kTwipsPerPixel};
+}
+
 }  // namespace
 
 struct MovieArt::Impl {
     std::unordered_map<std::uint16_t, ShapeEntry> shapes;
     std::unordered_map<std::uint16_t, BitmapEntry> bitmaps;
     std::optional<QColor> background;
+
+    // Converts shapes and decodes bitmaps ahead of the first draw (see
+    // prepareInBackground); every public call waits for it first.
+    std::thread preparer;
+    void settle() {
+        if (preparer.joinable())
+            preparer.join();
+    }
+    void prepareAll() {
+        for (auto& [id, entry] : shapes) {
+            ShapeParts* parts = partsOf(id);
+            if (!parts)
+                continue;
+            for (StyleGroup& g : parts->groups)
+                for (FillPart& f : g.fills)
+                    if (isBitmapFill(f.style.type))
+                        prepareBitmap(f);
+        }
+        for (auto& [id, entry] : bitmaps)
+            decoded(id);
+    }
 
     // Caches filled in while drawing.
     std::vector<TintedImage> tintedCache;
@@ -82,8 +109,10 @@ struct MovieArt::Impl {
             });
             return nullptr;
         }
-        if (!it->second.parts)
+        if (!it->second.parts) {
             it->second.parts = convertShape(it->second.def);
+            it->second.def = swf::DefineShape{};  // the parts say all that drawing needs
+        }
         return &*it->second.parts;
     }
 
@@ -105,6 +134,7 @@ struct MovieArt::Impl {
                     return "bitmap " + std::to_string(id) + " draws as nothing: " + d.error;
                 });
             e.image = std::move(d.image);
+            e.def = swf::DefineBitsLossless{};  // the image is all that drawing needs now
         }
         return e.image;
     }
@@ -201,6 +231,26 @@ struct MovieArt::Impl {
         return part.bitmapPath;
     }
 
+    // The area a line covers, as a path to fill: stroked once and kept. A
+    // line whose width is set in device pixels (cosmetic) covers a twips
+    // width that depends on the scale, so it is stroked again when the
+    // scale changes; any other line's outline holds at every scale.
+    static const QPainterPath& outlineOf(LinePart& line, const QPen& pen, double twipsToDevice) {
+        const double key = pen.isCosmetic() ? twipsToDevice : 0;
+        if (line.outlineReady && line.outlineScale == key)
+            return line.outline;
+        QPainterPathStroker stroker;
+        stroker.setWidth(pen.isCosmetic() ? pen.widthF() / twipsToDevice : pen.widthF());
+        stroker.setCapStyle(pen.capStyle());
+        stroker.setJoinStyle(pen.joinStyle());
+        stroker.setMiterLimit(pen.miterLimit());
+        line.outline = stroker.createStroke(line.path);
+        line.outline.setFillRule(Qt::WindingFill);
+        line.outlineScale = key;
+        line.outlineReady = true;
+        return line.outline;
+    }
+
     void drawShape(QPainter& p, std::uint16_t id, const QTransform& toDevice, const ColorXform& color,
                    const DrawContext& ctx) {
         ShapeParts* parts = partsOf(id);
@@ -239,7 +289,8 @@ struct MovieArt::Impl {
                 }
                 if (brush.style() == Qt::NoBrush)
                     continue;
-                p.strokePath(l.path, linePen(l.style, brush, scale, ctx.stageTwipsScale, parts->version));
+                const QPen pen = linePen(l.style, brush, scale, ctx.stageTwipsScale, parts->version);
+                p.fillPath(outlineOf(l, pen, scale), brush);
             }
         }
         p.setOpacity(opacity);
@@ -406,14 +457,19 @@ struct MovieArt::Impl {
     }
 };
 
-MovieArt::MovieArt(const swf::Movie& movie) : d_(std::make_unique<Impl>()) {
-    for (const swf::Tag& tag : movie.tags) {
-        if (const auto* s = std::get_if<swf::DefineShape>(&tag)) {
-            d_->shapes[s->id] = ShapeEntry{*s, std::nullopt};
-        } else if (const auto* b = std::get_if<swf::DefineBitsLossless>(&tag)) {
-            d_->bitmaps[b->id] = BitmapEntry{*b, false, QImage()};
-        } else if (const auto* j = std::get_if<swf::DefineBitsJpeg>(&tag)) {
-            d_->bitmaps[j->id] = BitmapEntry{*j, false, QImage()};
+MovieArt::MovieArt(const swf::Movie& movie) : MovieArt(swf::Movie(movie)) {}
+
+MovieArt::MovieArt(swf::Movie&& movie) : d_(std::make_unique<Impl>()) {
+    for (swf::Tag& tag : movie.tags) {
+        if (auto* s = std::get_if<swf::DefineShape>(&tag)) {
+            const std::uint16_t id = s->id;
+            d_->shapes[id] = ShapeEntry{std::move(*s), std::nullopt};
+        } else if (auto* b = std::get_if<swf::DefineBitsLossless>(&tag)) {
+            const std::uint16_t id = b->id;
+            d_->bitmaps[id] = BitmapEntry{std::move(*b), false, QImage()};
+        } else if (auto* j = std::get_if<swf::DefineBitsJpeg>(&tag)) {
+            const std::uint16_t id = j->id;
+            d_->bitmaps[id] = BitmapEntry{std::move(*j), false, QImage()};
         } else if (const auto* bg = std::get_if<swf::SetBackgroundColor>(&tag)) {
             if (!d_->background)
                 d_->background = QColor(bg->color.r, bg->color.g, bg->color.b);
@@ -421,14 +477,18 @@ MovieArt::MovieArt(const swf::Movie& movie) : d_(std::make_unique<Impl>()) {
     }
 }
 
-MovieArt::~MovieArt() = default;
+MovieArt::~MovieArt() { d_->settle(); }
+
+void MovieArt::prepareInBackground() {
+    d_->settle();
+    d_->preparer = std::thread([impl = d_.get()] { impl->prepareAll(); });
+}
 
 void MovieArt::drawTree(QPainter& painter, const RenderNode& root, const QTransform& stageToDevice) const {
+    d_->settle();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    DrawContext ctx;
-    ctx.filterScale = scaleOf(stageToDevice);
-    ctx.stageTwipsScale = ctx.filterScale / swf::kTwipsPerPixel;
+    const DrawContext ctx = contextOf(DrawScale{scaleOf(stageToDevice)});
     const QTransform twipsToDevice =
         QTransform::fromScale(1.0 / swf::kTwipsPerPixel, 1.0 / swf::kTwipsPerPixel) * stageToDevice;
     d_->drawNode(painter, root, twipsToDevice, ColorXform{}, ctx);
@@ -445,11 +505,53 @@ QTransform MovieArt::fitStage(const QSizeF& stage, const QSizeF& box) {
 
 std::optional<QColor> MovieArt::background() const { return d_->background; }
 
-bool MovieArt::hasShape(std::uint16_t id) const { return d_->shapes.count(id) != 0; }
+QRectF MovieArt::shapeBounds(std::uint16_t id) const {
+    d_->settle();
+    auto it = d_->shapes.find(id);
+    if (it == d_->shapes.end())
+        return QRectF();
+    const ShapeParts* parts = d_->partsOf(id);
+    return parts ? parts->bounds : QRectF();
+}
 
-bool MovieArt::hasBitmap(std::uint16_t id) const { return d_->bitmaps.count(id) != 0; }
+void MovieArt::drawShape(QPainter& painter, std::uint16_t id, const QTransform& toDevice, const ColorXform& color,
+                         DrawScale scale) const {
+    d_->settle();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    d_->drawShape(painter, id, toDevice, color, contextOf(scale));
+    painter.restore();
+}
+
+void MovieArt::drawNode(QPainter& painter, const RenderNode& node, const QTransform& parentToDevice,
+                        const ColorXform& parentColor, DrawScale scale) const {
+    d_->settle();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    d_->drawNode(painter, node, parentToDevice, parentColor, contextOf(scale));
+    painter.restore();
+}
+
+QPainterPath MovieArt::maskPath(const RenderNode& mask, const QTransform& parentToDevice) const {
+    d_->settle();
+    QPainterPath path;
+    bool any = false;
+    d_->collectMask(mask, parentToDevice, path, any);
+    return path;
+}
+
+bool MovieArt::hasShape(std::uint16_t id) const {
+    d_->settle();
+    return d_->shapes.count(id) != 0;
+}
+
+bool MovieArt::hasBitmap(std::uint16_t id) const {
+    d_->settle();
+    return d_->bitmaps.count(id) != 0;
+}
 
 QImage MovieArt::bitmapImage(std::uint16_t id) const {
+    d_->settle();
     if (!hasBitmap(id))
         return QImage();
     return d_->decoded(id);

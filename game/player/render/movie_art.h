@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
 #include <QSizeF>
 #include <QTransform>
 #include <cstdint>
@@ -24,7 +26,15 @@ public:
     // Copies what drawing needs out of `movie`: every top-level shape and
     // bitmap definition, and the background colour.
     explicit MovieArt(const swf::Movie& movie);
+    // The same, taking the definitions out of `movie` instead of copying.
+    explicit MovieArt(swf::Movie&& movie);
     ~MovieArt();
+
+    // Converts every shape and decodes every bitmap on a thread of its own,
+    // so that work overlaps whatever the caller does next (a window being
+    // set up) instead of holding up the first draw. Any other call waits
+    // for it to finish first.
+    void prepareInBackground();
     MovieArt(const MovieArt&) = delete;
     MovieArt& operator=(const MovieArt&) = delete;
 
@@ -39,6 +49,26 @@ public:
 
     // The movie's background colour, if it sets one.
     std::optional<QColor> background() const;
+
+    // ---- pieces a caching view composes frames from ----
+    // Per-draw scales: stage pixel to device pixel, for filter sizes and
+    // lines that keep their width.
+    struct DrawScale {
+        double stageToDevice = 1;
+    };
+    // A shape's bounds in its own twips (joined with what its paths and
+    // lines really cover); empty when `id` is not a shape.
+    QRectF shapeBounds(std::uint16_t id) const;
+    // Draws one shape with `toDevice` (shape twips to the painter's device)
+    // under a colour transform already composed down the tree.
+    void drawShape(QPainter& painter, std::uint16_t id, const QTransform& toDevice, const ColorXform& color,
+                   DrawScale scale) const;
+    // Draws `node` (its filters, masks and children) placed under
+    // `parentToDevice` and `parentColor`, as drawTree draws it there.
+    void drawNode(QPainter& painter, const RenderNode& node, const QTransform& parentToDevice,
+                  const ColorXform& parentColor, DrawScale scale) const;
+    // Everything the fills of a mask node's subtree cover, in device pixels.
+    QPainterPath maskPath(const RenderNode& mask, const QTransform& parentToDevice) const;
 
     bool hasShape(std::uint16_t id) const;
     bool hasBitmap(std::uint16_t id) const;

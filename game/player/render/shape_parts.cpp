@@ -163,7 +163,10 @@ ShapeParts convertShape(const swf::DefineShape& shape) {
         for (std::size_t i = 0; i < g.lineEdges.size(); ++i) {
             if (g.lineEdges[i].empty())
                 continue;
-            out.lines.push_back(LinePart{g.styles.lines[i], strokes(g.lineEdges[i])});
+            LinePart line;
+            line.style = g.styles.lines[i];
+            line.path = strokes(g.lineEdges[i]);
+            out.lines.push_back(std::move(line));
         }
         for (const FillPart& f : out.fills)
             parts.bounds |= f.path.boundingRect();

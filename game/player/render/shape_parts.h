@@ -34,6 +34,12 @@ struct FillPart {
 struct LinePart {
     swf::LineStyle style;
     QPainterPath path;  // open or closed subpaths, in record order
+    // The area the line covers, filled instead of stroking the path every
+    // draw; made on first draw (see MovieArt) for the scale in outlineScale
+    // (0: a width that does not depend on the scale).
+    QPainterPath outline;
+    double outlineScale = 0;
+    bool outlineReady = false;
 };
 
 struct StyleGroup {

@@ -1,7 +1,9 @@
 #include "game/player/render/stage_view.h"
 
 #include <QPaintDevice>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrimo::player::render {
@@ -64,6 +66,178 @@ QImage stagePicture(const QSize& size, const QSizeF& stage, const MovieArt& art,
     QPainter painter(&picture);
     paintStage(painter, fitStageRect(stage, QRectF(QPointF(), QSizeF(size))), stage, art, tree);
     return picture;
+}
+
+namespace {
+
+constexpr std::size_t kMinBudget = 8u << 20;
+constexpr std::size_t kMaxBudget = 64u << 20;
+// Rasters kept, in frames' worth of device pixels: enough for the title's
+// and the match's static art and a share of their loops.
+constexpr std::size_t kFramesOfRasters = 12;
+
+}  // namespace
+
+void limitDrawingThreads(int threads) { QThreadPool::globalInstance()->setMaxThreadCount(threads); }
+
+StageView::StageView(const MovieArt& art, QSizeF stage) : art_(art), stage_(stage), cache_(kMinBudget) {}
+
+void StageView::setMode(Mode mode) {
+    mode_ = mode;
+    bufferValid_ = false;
+}
+
+std::size_t StageView::budgetFor(QSize buffer) {
+    const auto frame = static_cast<std::size_t>(std::max(0, buffer.width())) *
+                       static_cast<std::size_t>(std::max(0, buffer.height())) * 4;
+    return std::clamp(frame * kFramesOfRasters, kMinBudget, kMaxBudget);
+}
+
+void StageView::setCacheBudget(std::size_t bytes) {
+    budgetFixed_ = true;
+    cache_.setBudget(bytes);
+}
+
+StageView::Geometry StageView::geometryFor(const QRectF& target, const QTransform& deviceTransform) const {
+    Geometry g;
+    const QTransform fit =
+        MovieArt::fitStage(stage_, target.size()) * QTransform::fromTranslate(target.left(), target.top());
+    const QTransform stageToDevice = fit * deviceTransform;
+    const QRectF deviceStage = stageToDevice.mapRect(QRectF(QPointF(0, 0), stage_));
+    g.buffer = deviceStage.toAlignedRect();
+    g.stageToBuffer = stageToDevice * QTransform::fromTranslate(-g.buffer.left(), -g.buffer.top());
+    g.stageInBuffer = deviceStage.translated(-g.buffer.topLeft());
+    g.stageScale = std::sqrt(std::abs(stageToDevice.determinant()));
+    g.dpr = deviceTransform.m11();
+    return g;
+}
+
+void StageView::paintDirect(QPainter& painter, const RenderNode& tree, const QRectF& target) const {
+    paintStage(painter, target, stage_, art_, tree);
+}
+
+QRect StageView::damage(const RenderNode& tree, const QRectF& target, double dpr) {
+    const Geometry g = geometryFor(target, QTransform::fromScale(dpr, dpr));
+    const QRect whole = target.toAlignedRect();
+    if (mode_ == Mode::Direct || !bufferValid_ || !(g == geometry_)) return whole;
+    next_.build(art_, tree, g.stageToBuffer, QRect(QPoint(0, 0), g.buffer.size()), g.stageScale);
+    damage_.clear();
+    next_.diff(drawn_, damage_);
+    if (damage_.empty()) return QRect();
+    const QRectF device = QRectF(damage_.bounding().translated(g.buffer.topLeft()));
+    return QRectF(device.topLeft() / dpr, device.size() / dpr).toAlignedRect() & whole;
+}
+
+void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& target) {
+    const QTransform device = painter.deviceTransform();
+    const bool plainScale = device.type() <= QTransform::TxScale && device.m11() > 0 &&
+                            qFuzzyCompare(device.m11(), device.m22());
+    if (mode_ == Mode::Direct || !plainScale) {
+        paintDirect(painter, tree, target);
+        return;
+    }
+    const Geometry g = geometryFor(target, device);
+    if (g.buffer.isEmpty()) return;
+    if (g.buffer.size() != buffer_.size()) {
+        // A new size: the rasters were made for the old scale.
+        buffer_ = QImage(g.buffer.size(), QImage::Format_ARGB32_Premultiplied);
+        cache_.clear();
+        if (!budgetFixed_) cache_.setBudget(budgetFor(g.buffer.size()));
+        bufferValid_ = false;
+    }
+    if (buffer_.isNull()) return;
+    const QRect bufferRect(QPoint(0, 0), g.buffer.size());
+    next_.build(art_, tree, g.stageToBuffer, bufferRect, g.stageScale);
+    damage_.clear();
+    if (!bufferValid_ || !(g == geometry_))
+        damage_.add(bufferRect);
+    else
+        next_.diff(drawn_, damage_);
+    geometry_ = g;
+    redraw(g, damage_);
+    std::swap(drawn_, next_);
+    bufferValid_ = true;
+
+    // The buffer is in device pixels: copied without the painter's scale.
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(QTransform());
+    buffer_.setDevicePixelRatio(g.dpr);
+    painter.drawImage(QPointF(g.buffer.topLeft()) / g.dpr, buffer_);
+    painter.setWorldTransform(world);
+}
+
+void StageView::redraw(const Geometry& g, const Damage& damage) {
+    stats_ = FrameStats{};
+    if (damage.empty()) return;
+    cache_.nextFrame();
+    buffer_.setDevicePixelRatio(1);
+    QPainter p(&buffer_);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor background = art_.background().value_or(Qt::white);
+    for (const QRect& r : damage) {
+        stats_.redrawnPixels += qint64(r.width()) * r.height();
+        p.setClipRect(r);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(r, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.fillRect(g.stageInBuffer, background);
+        // Nothing is drawn past the stage's edge, cut as the direct drawing
+        // cuts it.
+        const QRectF area = QRectF(r) & g.stageInBuffer;
+        p.setClipRect(area);
+        int clip = -1;
+        for (const DrawItem& item : next_.items()) {
+            if (!item.bounds.intersects(r)) continue;
+            if (item.clip != clip) {
+                applyClip(p, area, item.clip);
+                clip = item.clip;
+            }
+            drawItem(p, item, g.stageScale);
+        }
+    }
+}
+
+void StageView::applyClip(QPainter& p, const QRectF& rect, int clip) {
+    p.setClipRect(rect);
+    clipChain_.clear();
+    for (int c = clip; c >= 0; c = next_.clips()[static_cast<std::size_t>(c)].parent) clipChain_.push_back(c);
+    for (auto it = clipChain_.rbegin(); it != clipChain_.rend(); ++it)
+        p.setClipPath(next_.clipPath(art_, *it), Qt::IntersectClip);
+}
+
+void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
+    const MovieArt::DrawScale scale{stageScale};
+    if (item.kind == DrawItem::Kind::Layer) {
+        ++stats_.drawn;
+        art_.drawNode(p, *item.node, item.toDevice, item.color, scale);
+        return;
+    }
+    const QRectF bounds = art_.shapeBounds(item.shapeId);
+    const RasterPlacement place = placeRaster(item.shapeId, bounds, item.toDevice, item.color);
+    const RasterCache::Entry* entry = cache_.find(place.key);
+    if (!entry) {
+        const QRect area = place.local.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+        const auto bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
+        if (cache_.admit(place.key, bytes)) {
+            QImage raster(area.size(), QImage::Format_ARGB32_Premultiplied);
+            if (!raster.isNull()) {
+                raster.fill(Qt::transparent);
+                QPainter rp(&raster);
+                art_.drawShape(rp, item.shapeId, place.local * QTransform::fromTranslate(-area.left(), -area.top()),
+                               item.color, scale);
+                rp.end();
+                entry = cache_.insert(place.key, std::move(raster), area.topLeft());
+                ++stats_.rasterised;
+            }
+        }
+    }
+    if (entry) {
+        ++stats_.copied;
+        p.drawImage(place.origin + entry->offset, entry->image);
+    } else {
+        ++stats_.drawn;
+        art_.drawShape(p, item.shapeId, item.toDevice, item.color, scale);
+    }
 }
 
 }  // namespace kestrimo::player::render

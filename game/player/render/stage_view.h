@@ -1,6 +1,13 @@
-// The stage as it is shown: the one drawing entry the window and the
-// headless tool's pictures share, so a picture of a tick is what the window
-// showed on that tick.
+// The stage as it is shown. Two ways to paint it:
+// - paintStage, stateless: the stage drawn whole, the entry the headless
+//   tool's pictures use and the reference the cached drawing is checked
+//   against;
+// - StageView, which the window paints with: it keeps the last frame in a
+//   buffer of device pixels and redraws only what changed since (the
+//   damaged area: what moved, changed frame or changed colour), copying
+//   shapes from rasters made once for their scale, rotation and colour
+//   transform (see RasterCache) rather than filling them again. A frame
+//   where nothing changed costs a copy of the buffer.
 #pragma once
 
 #include <QImage>
@@ -8,11 +15,18 @@
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
+#include <QTransform>
 
+#include <cstddef>
+#include <vector>
+
+#include "game/player/render/draw_list.h"
 #include "game/player/render/movie_art.h"
+#include "game/player/render/raster_cache.h"
 #include "game/player/render_tree.h"
 
 namespace kestrimo::player::render {
+
 
 // Where a stage of `stage` pixels goes in `box`: scaled uniformly to fit,
 // centred (the rest of the box is the page around it).
@@ -29,5 +43,79 @@ void paintStage(QPainter& painter, const QRectF& target, const QSizeF& stage, co
 // A picture of a box of `size` pixels as the window shows it: a white page
 // with the stage fitted and centred in it.
 QImage stagePicture(const QSize& size, const QSizeF& stage, const MovieArt& art, const RenderNode& tree);
+
+
+// Qt's raster engine cuts large fills, blits and image conversions into
+// slices for its global thread pool and waits for them. On two cores the
+// hand-over costs more CPU than it saves and wins no time (see the drawing
+// benchmark's window mode); the program and the benchmark keep the pool to
+// this many threads. Call once, before drawing.
+constexpr int kDrawingThreads = 1;
+void limitDrawingThreads(int threads = kDrawingThreads);
+
+class StageView {
+public:
+    enum class Mode { Cached, Direct };
+
+    // `stage` in stage pixels (640 x 480 for our movie). `art` must outlive
+    // the view.
+    StageView(const MovieArt& art, QSizeF stage);
+
+    void setMode(Mode mode);
+    Mode mode() const { return mode_; }
+
+    // Paints the stage showing `tree` into `target` (the painter's
+    // coordinates): scaled uniformly to fit, centred, over the movie's
+    // background. Nothing outside the stage is touched.
+    void paint(QPainter& painter, const RenderNode& tree, const QRectF& target);
+
+    // What painting `tree` into `target` would change, in the same
+    // coordinates, for a painter on a device of pixel ratio `dpr` with no
+    // transform of its own. Empty when nothing would; all of the stage when
+    // the view cannot tell (first frame, new size, direct mode).
+    QRect damage(const RenderNode& tree, const QRectF& target, double dpr);
+
+    // The raster cache's memory bound; by default it follows the buffer's
+    // size (see budgetFor). Setting one keeps it across resizes.
+    void setCacheBudget(std::size_t bytes);
+    static std::size_t budgetFor(QSize buffer);
+    const RasterCache& cache() const { return cache_; }
+    // What the last paint did, for benchmarks and tests.
+    struct FrameStats {
+        qint64 redrawnPixels = 0;  // device pixels of the damaged area
+        int copied = 0;            // shapes copied from a raster
+        int rasterised = 0;        // rasters made
+        int drawn = 0;             // shapes and layers drawn from their paths
+    };
+    const FrameStats& lastFrame() const { return stats_; }
+
+private:
+    struct Geometry {
+        QRect buffer;  // where the buffer lies on the device, device pixels
+        QTransform stageToBuffer;
+        QRectF stageInBuffer;
+        double stageScale = 0;  // stage pixel to device pixel
+        double dpr = 1;
+        bool operator==(const Geometry&) const = default;
+    };
+    Geometry geometryFor(const QRectF& target, const QTransform& deviceTransform) const;
+    void paintDirect(QPainter& painter, const RenderNode& tree, const QRectF& target) const;
+    void redraw(const Geometry& g, const Damage& damage);
+    void drawItem(QPainter& p, const DrawItem& item, double stageScale);
+    void applyClip(QPainter& p, const QRectF& rect, int clip);
+
+    const MovieArt& art_;
+    QSizeF stage_;
+    Mode mode_ = Mode::Cached;
+    Geometry geometry_;
+    QImage buffer_;
+    bool bufferValid_ = false;
+    DrawList drawn_, next_;
+    Damage damage_;
+    RasterCache cache_;
+    bool budgetFixed_ = false;
+    std::vector<int> clipChain_;
+    FrameStats stats_;
+};
 
 }  // namespace kestrimo::player::render

@@ -99,6 +99,14 @@ inline swf::DefineShape rectShape(std::uint16_t id, int x0, int y0, int x1, int 
     return shapeWith(id, swf::Rect{x0, x1, y0, y1}, {std::move(fill)}, std::move(recs));
 }
 
+inline swf::GlowFilter glow(swf::Rgba color, double blur, double strength) {
+    swf::GlowFilter g;
+    g.color = color;
+    g.blurX = g.blurY = static_cast<std::int32_t>(blur * 65536);
+    g.strength = static_cast<std::int16_t>(strength * 256);
+    return g;
+}
+
 inline swf::Movie movieOf(std::vector<swf::Tag> definitions) {
     swf::Movie m;
     m.frameSize = swf::Rect{0, px(640), 0, px(480)};

@@ -111,14 +111,6 @@ TEST(RenderTree, MaskMadeOfASpriteFollowsItsTransform) {
     }
 }
 
-swf::GlowFilter glow(swf::Rgba color, double blur, double strength) {
-    swf::GlowFilter g;
-    g.color = color;
-    g.blurX = g.blurY = static_cast<std::int32_t>(blur * 65536);
-    g.strength = static_cast<std::int16_t>(strength * 256);
-    return g;
-}
-
 TEST(RenderTree, GlowAndShadowColourPixelsOutsideTheShape) {
     // A red 10 px square at (20, 20).
     const swf::Movie movie = movieOf({rectShape(1, 0, 0, px(10), px(10), solid(255, 0, 0))});

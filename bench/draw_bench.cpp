@@ -1,0 +1,183 @@
+// The drawing benchmark: replays scripted scenes (title, introduction, a
+// match) on the built movie and paints every tick the way the browser box
+// does, through the surface the launcher plays the movie with. Reports, per
+// scene and window size, the median and 99th percentile of the CPU a frame
+// costs (every thread of the process, so Qt's helper threads count too),
+// allocations per frame, and the ticking cost beside it.
+//
+//   draw_bench [--sizes 727x605,1920x1080] [--scene NAME] [--png DIR --every N]
+//              [--direct 1] (every frame drawn whole, uncached) [--raster-threads N]
+//              [--cache-mb N] (the raster cache's bound) [--trace 1] (what each frame drew)
+//   draw_bench --window SECONDS [--scene NAME]   (the real box at 30 ticks/s)
+//   draw_bench --startup RUNS                    (the program, start to first frame)
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "bench/alloc_count.h"
+#include "bench/bench_options.h"
+#include "bench/scenes.h"
+#include "game/player/player.h"
+#include "game/player/render/stage_view.h"
+#include "game/player/swf/swf.h"
+#include "launcher/game_surface.h"
+
+namespace kestrimo::bench {
+
+namespace {
+
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double wallMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+// Where the box paints the stage: scaled uniformly to fit, centred.
+QRectF stageRectIn(const QSize& box) {
+    const double s = std::min(box.width() / 640.0, box.height() / 480.0);
+    return QRectF((box.width() - 640 * s) / 2, (box.height() - 480 * s) / 2, 640 * s, 480 * s);
+}
+
+void applyInput(launcher::GameSurface& surface, const Scene& scene, int tick) {
+    for (const ScriptedEvent& e : scene.input) {
+        if (e.tick != tick) continue;
+        switch (e.kind) {
+            case ScriptedEvent::Kind::Down: surface.keyDown(e.key); break;
+            case ScriptedEvent::Kind::Up: surface.keyUp(e.key); break;
+            case ScriptedEvent::Kind::Click:
+                surface.mouseMove({e.x, e.y});
+                surface.mousePress({e.x, e.y});
+                surface.mouseRelease({e.x, e.y});
+                break;
+        }
+    }
+}
+
+struct Samples {
+    std::vector<double> drawCpu, drawWall, tickCpu, allocs, tickAllocs;
+    double firstDrawCpu = 0;
+};
+
+// The frames of the first second fill caches; they are reported apart.
+constexpr int kWarmFrames = 30;
+
+Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size, const Options& options) {
+    launcher::GameSurface surface;
+    surface.load(movie);
+    if (options.direct) surface.view()->setMode(player::render::StageView::Mode::Direct);
+    if (options.cacheMb > 0) surface.view()->setCacheBudget(std::size_t(options.cacheMb) << 20);
+    QImage frame(size, QImage::Format_RGB32);
+    frame.fill(Qt::white);  // the box's first paint covers it whole
+    const QRectF stage = stageRectIn(size);
+    Samples s;
+    for (int tick = 1; tick <= scene.ticks; ++tick) {
+        applyInput(surface, scene, tick);
+        const std::uint64_t a0 = allocationCount();
+        const double t0 = processCpuMs();
+        surface.player()->tick();
+        const double t1 = processCpuMs();
+        const std::uint64_t a1 = allocationCount();
+        const double w1 = wallMs();
+        paintFrame(surface, frame, stage);
+        const double t2 = processCpuMs();
+        const double w2 = wallMs();
+        const std::uint64_t a2 = allocationCount();
+        if (tick == 1) s.firstDrawCpu = t2 - t1;
+        if (options.trace) {
+            const auto& f = surface.view()->lastFrame();
+            std::printf("  %4d %7.3f ms px %7lld copied %3d rasterised %3d drawn %3d cache %zu KB/%zu\n", tick, t2 - t1,
+                        f.redrawnPixels, f.copied, f.rasterised, f.drawn, surface.view()->cache().bytes() / 1024,
+                        surface.view()->cache().size());
+        }
+        if (tick > kWarmFrames) {
+            s.tickCpu.push_back(t1 - t0);
+            s.drawCpu.push_back(t2 - t1);
+            s.drawWall.push_back(w2 - w1);
+            s.tickAllocs.push_back(static_cast<double>(a1 - a0));
+            s.allocs.push_back(static_cast<double>(a2 - a1));
+        }
+        if (!options.pngDir.isEmpty() && tick % options.pngEvery == 0) {
+            const QString name = QStringLiteral("%1/%2_%3x%4_%5.png")
+                                     .arg(options.pngDir, QString::fromStdString(scene.name))
+                                     .arg(size.width()).arg(size.height())
+                                     .arg(tick, 4, 10, QLatin1Char('0'));
+            frame.save(name);
+        }
+    }
+    return s;
+}
+
+void report(const Scene& scene, const QSize& size, const Samples& s) {
+    std::printf("%-13s %4dx%-4d  draw cpu ms median %6.3f p99 %6.3f max %6.3f | wall median %6.3f p99 %6.3f"
+                " | allocs/frame median %4.0f max %5.0f | tick us median %5.1f allocs %3.0f | first frame %6.2f ms\n",
+                scene.name.c_str(), size.width(), size.height(), percentile(s.drawCpu, 0.5),
+                percentile(s.drawCpu, 0.99), percentile(s.drawCpu, 1.0), percentile(s.drawWall, 0.5),
+                percentile(s.drawWall, 0.99), percentile(s.allocs, 0.5), percentile(s.allocs, 1.0),
+                percentile(s.tickCpu, 0.5) * 1e3, percentile(s.tickAllocs, 0.5), s.firstDrawCpu);
+}
+
+}  // namespace
+
+void paintFrame(launcher::GameSurface& surface, QImage& frame, const QRectF& stage) {
+    // As the box: asks what changed, and repaints only that, if anything.
+    const QRect changed = surface.changedArea(stage, 1.0);
+    if (changed.isEmpty()) return;
+    QPainter painter(&frame);
+    painter.setClipRect(changed);
+    painter.fillRect(frame.rect(), Qt::white);
+    surface.paint(painter, stage);
+}
+
+int runFrames(const Options& options) {
+    auto movie = swf::readFile(KESTRIMO_MOVIE_FILE);
+    if (!movie) {
+        std::fprintf(stderr, "draw_bench: the built movie does not read: %s\n", movie.error().message().c_str());
+        return 1;
+    }
+    if (!options.pngDir.isEmpty()) QDir().mkpath(options.pngDir);
+    std::printf("%s drawing; frames after the first %d; cpu is the whole process's\n",
+                options.direct ? "direct" : "cached", kWarmFrames);
+    for (const Scene& scene : scenes()) {
+        if (!options.scene.empty() && options.scene != scene.name) continue;
+        for (const QSize& size : options.sizes) report(scene, size, runScene(*movie, scene, size, options));
+    }
+    return 0;
+}
+
+}  // namespace kestrimo::bench
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    kestrimo::bench::Options options;
+    std::string error;
+    if (!kestrimo::bench::parseOptions(app.arguments(), options, error)) {
+        std::fprintf(stderr, "draw_bench: %s\n", error.c_str());
+        return 2;
+    }
+    // As the program does, unless the benchmark is asked to try another count.
+    if (options.rasterThreads != 0)
+        kestrimo::player::render::limitDrawingThreads(options.rasterThreads > 0 ? options.rasterThreads
+                                                                                : kestrimo::player::render::kDrawingThreads);
+    if (options.startupRuns > 0) return kestrimo::bench::runStartup(options);
+    return options.windowSeconds > 0 ? kestrimo::bench::runWindow(options) : kestrimo::bench::runFrames(options);
+}

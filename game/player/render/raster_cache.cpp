@@ -1,0 +1,139 @@
+#include "raster_cache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "digest.h"
+
+namespace kestrimo::player::render {
+
+namespace {
+
+std::size_t bytesOf(const QImage& image) { return static_cast<std::size_t>(image.sizeInBytes()); }
+
+// The whole pixel of a device coordinate and the step of its fraction; the
+// fraction may round up into the next pixel's step 0.
+std::pair<int, int> split(double v) {
+    const double steps = std::round(v * kRasterPhases);
+    const auto whole = static_cast<int>(std::floor(steps / kRasterPhases));
+    return {whole, static_cast<int>(steps - double(whole) * kRasterPhases)};
+}
+
+}  // namespace
+
+std::uint64_t RasterKey::hash() const {
+    std::uint64_t h = mix(shapeId, static_cast<std::uint64_t>(phaseX * kRasterPhases + phaseY));
+    h = mix(h, static_cast<std::uint64_t>(stepLog2));
+    for (std::int64_t m : matrix) h = mix(h, static_cast<std::uint64_t>(m));
+    for (std::int32_t c : color) h = mix(h, static_cast<std::uint64_t>(c));
+    return h;
+}
+
+RasterPlacement placeRaster(std::uint16_t shapeId, const QRectF& bounds, const QTransform& toDevice,
+                            const ColorXform& color) {
+    RasterPlacement out;
+    RasterKey& k = out.key;
+    k.shapeId = shapeId;
+    // A change of d in a matrix entry moves a point (x, y) of the shape by at
+    // most d * (|x| + |y|) pixels; keep that under 1/16 pixel.
+    const double reach = std::max({std::abs(bounds.left()), std::abs(bounds.right())}) +
+                         std::max({std::abs(bounds.top()), std::abs(bounds.bottom())});
+    k.stepLog2 = static_cast<std::int32_t>(std::floor(std::log2(1.0 / (16.0 * std::max(reach, 1.0)))));
+    const double step = std::ldexp(1.0, k.stepLog2);
+    const double m[4] = {toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22()};
+    for (int i = 0; i < 4; ++i) k.matrix[i] = static_cast<std::int64_t>(std::llround(m[i] / step));
+    const auto [wx, fx] = split(toDevice.dx());
+    const auto [wy, fy] = split(toDevice.dy());
+    k.phaseX = static_cast<std::int8_t>(fx);
+    k.phaseY = static_cast<std::int8_t>(fy);
+    const double mults[4] = {color.rMult, color.gMult, color.bMult, color.aMult};
+    const double adds[4] = {color.rAdd, color.gAdd, color.bAdd, color.aAdd};
+    for (int i = 0; i < 4; ++i) {
+        k.color[i] = static_cast<std::int32_t>(std::lround(mults[i] * 256));
+        k.color[4 + i] = static_cast<std::int32_t>(std::lround(adds[i]));
+    }
+    out.origin = QPoint(wx, wy);
+    out.local = QTransform(m[0], m[1], m[2], m[3], toDevice.dx() - wx, toDevice.dy() - wy);
+    return out;
+}
+
+RasterCache::RasterCache(std::size_t budgetBytes) : budget_(budgetBytes) { entries_.reserve(512); }
+
+const RasterCache::Entry* RasterCache::find(const RasterKey& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    it->second.lastUse = frame_;
+    ++it->second.uses;
+    return &it->second;
+}
+
+void RasterCache::nextFrame() {
+    if (++frame_ % kDecayFrames != 0) return;
+    for (auto& [key, e] : entries_) e.uses /= 2;
+    for (Sighting& s : seen_) s.count /= 2;
+}
+
+bool RasterCache::yields(const Entry& e, std::uint32_t count) const {
+    return e.lastUse + kStaleFrames < frame_ || e.uses < count;
+}
+
+std::size_t RasterCache::yieldingBytes(std::uint32_t count) const {
+    std::size_t out = 0;
+    for (const auto& [key, e] : entries_)
+        if (yields(e, count)) out += bytesOf(e.image);
+    return out;
+}
+
+bool RasterCache::admit(const RasterKey& key, std::size_t bytes) {
+    const std::uint64_t h = key.hash() | 1;  // 0 marks an empty slot
+    Sighting& slot = seen_[h % kSeenSlots];
+    const bool again = slot.hash == h;
+    slot = Sighting{h, again ? slot.count + 1 : 1};
+    if (!again || bytes > budget_ / 4) return false;
+    admitted_ = slot.count;
+    return bytes_ + bytes <= budget_ || bytes_ - yieldingBytes(slot.count) + bytes <= budget_;
+}
+
+const RasterCache::Entry* RasterCache::insert(const RasterKey& key, QImage image, QPoint offset) {
+    const std::size_t size = bytesOf(image);
+    if (image.isNull() || size > budget_ / 4) return nullptr;
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        bytes_ -= bytesOf(it->second.image);
+        entries_.erase(it);
+    }
+    evictTo(budget_ - size, std::max<std::uint32_t>(admitted_, 1));
+    if (bytes_ + size > budget_) return nullptr;
+    bytes_ += size;
+    Entry& e = entries_[key];
+    e = Entry{std::move(image), offset, frame_, admitted_};
+    return &e;
+}
+
+void RasterCache::evictTo(std::size_t bytes, std::uint32_t count) {
+    while (bytes_ > bytes && !entries_.empty()) {
+        auto victim = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (count != 0 && !yields(it->second, count)) continue;
+            if (victim == entries_.end() || it->second.uses < victim->second.uses ||
+                (it->second.uses == victim->second.uses && it->second.lastUse < victim->second.lastUse))
+                victim = it;
+        }
+        if (victim == entries_.end()) return;
+        bytes_ -= bytesOf(victim->second.image);
+        entries_.erase(victim);
+    }
+}
+
+void RasterCache::clear() {
+    entries_.clear();
+    seen_.fill(Sighting{});
+    bytes_ = 0;
+}
+
+void RasterCache::setBudget(std::size_t budgetBytes) {
+    budget_ = budgetBytes;
+    evictTo(budget_, 0);
+}
+
+}  // namespace kestrimo::player::render

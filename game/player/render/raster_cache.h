@@ -1,0 +1,121 @@
+// Shapes rasterised once and then only copied. A shape drawn at a given
+// scale, rotation, sub-pixel position and colour transform is kept as a
+// premultiplied image; the next frame that draws it the same way copies the
+// image to a whole-pixel position instead of filling its paths again.
+//
+// Keys are quantised so that float noise and sub-pixel motion do not defeat
+// them: the position's fraction to an eighth of a pixel, the 2x2 part of the
+// matrix to a step that moves no point of the shape by more than 1/16 pixel.
+// A raster is made with the exact transform of the draw that first asked for
+// it, so a shape that holds still is copied exactly where it would be
+// drawn, and one that moves lands at most 1/8 + 1/16 pixel from there.
+//
+// Memory is bounded, and a raster has to earn its place. A key is cached on
+// its second sighting, so a shape that changes every frame (a spin, a zoom,
+// a fade) is drawn directly. When the budget is full, a new raster goes in
+// only by pushing out rasters that are stale (unused for kStaleFrames) or
+// used less often than the new key was asked for; counts halve now and then
+// so the cache follows the scene. Least-recently-used eviction would do
+// worse: a looping animation larger than the budget would push every raster
+// out before its turn came again, and each frame would pay for rasters it
+// never reuses. This way the art drawn every frame stays, and what does not
+// fit is drawn from its paths as before.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QTransform>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "game/player/render_tree.h"
+
+namespace kestrimo::player::render {
+
+// Sub-pixel steps per pixel in a raster's key.
+constexpr int kRasterPhases = 8;
+
+struct RasterKey {
+    std::uint16_t shapeId = 0;
+    std::int8_t phaseX = 0, phaseY = 0;  // 0 .. kRasterPhases - 1
+    std::int32_t stepLog2 = 0;           // the 2x2 step is 2^stepLog2
+    std::array<std::int64_t, 4> matrix{};
+    std::array<std::int32_t, 8> color{};  // multipliers in 1/256, additions whole
+    bool operator==(const RasterKey&) const = default;
+    std::uint64_t hash() const;
+};
+
+// A shape drawn with `toDevice`, split for the raster cache: its key, the
+// whole pixel its raster is copied to, and the rest of the transform (the
+// 2x2 part and the fraction of a pixel) that a raster made now is drawn with.
+struct RasterPlacement {
+    RasterKey key;
+    QPoint origin;
+    QTransform local;
+};
+
+// `bounds` is the shape's own bounds (twips); they set the matrix step.
+RasterPlacement placeRaster(std::uint16_t shapeId, const QRectF& bounds, const QTransform& toDevice,
+                            const ColorXform& color);
+
+class RasterCache {
+public:
+    struct Entry {
+        QImage image;
+        QPoint offset;  // the image's top left relative to the placement origin
+        std::uint64_t lastUse = 0;  // frame
+        std::uint32_t uses = 0;     // halved every kDecayFrames
+    };
+
+    explicit RasterCache(std::size_t budgetBytes);
+
+    // The raster for `key`, or null; a hit counts as a use.
+    const Entry* find(const RasterKey& key);
+    // Rasters not used for this many frames may be dropped for new ones.
+    static constexpr std::uint64_t kStaleFrames = 60;
+    static constexpr std::uint64_t kDecayFrames = 128;
+
+    // Marks the start of a frame's drawing.
+    void nextFrame();
+    // Whether a raster of `bytes` for `key` is worth making now, and there
+    // is room for it (see above). Remembers the sighting.
+    bool admit(const RasterKey& key, std::size_t bytes);
+    // Keeps `image` for `key`, dropping stale rasters to make room; null
+    // (and nothing kept) when there is none.
+    const Entry* insert(const RasterKey& key, QImage image, QPoint offset);
+
+    void clear();
+    void setBudget(std::size_t budgetBytes);
+    std::size_t bytes() const { return bytes_; }
+    std::size_t budget() const { return budget_; }
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Hash {
+        std::size_t operator()(const RasterKey& k) const { return static_cast<std::size_t>(k.hash()); }
+    };
+    static constexpr std::size_t kSeenSlots = 1024;
+    struct Sighting {
+        std::uint64_t hash = 0;  // 0: empty
+        std::uint32_t count = 0;
+    };
+
+    // Whether `e` may go to make room for a key asked for `count` times.
+    bool yields(const Entry& e, std::uint32_t count) const;
+    std::size_t yieldingBytes(std::uint32_t count) const;
+    // Drops rasters until `bytes` are in use at most: any when `count` is 0,
+    // else only those that yield to it, least used first.
+    void evictTo(std::size_t bytes, std::uint32_t count);
+
+    std::unordered_map<RasterKey, Entry, Hash> entries_;
+    std::array<Sighting, kSeenSlots> seen_{};
+    std::uint64_t frame_ = 0;
+    std::uint32_t admitted_ = 0;  // the count of the key admit() last let in
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace kestrimo::player::render

@@ -1,0 +1,11 @@
+// Marks on the way from the program's start to the first frame of the movie
+// on screen, printed to standard error when KESTRIMO_STARTUP_TRACE is set,
+// for the drawing benchmark's start-up timing: "kestrimo-startup WHAT MS",
+// MS on the system's monotonic clock, which the benchmark reads too.
+#pragma once
+
+namespace kestrimo::launcher {
+
+void startupMark(const char* what);
+
+}  // namespace kestrimo::launcher

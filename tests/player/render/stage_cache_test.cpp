@@ -1,0 +1,256 @@
+// The stage view's cached drawing (a kept frame, damaged areas redrawn,
+// shapes copied from rasters) shows the same picture as drawing every frame
+// whole; a frame where nothing moved redraws nothing; the raster cache keeps
+// to its memory bound.
+#include <cmath>
+#include <functional>
+
+#include "fixtures.h"
+#include "game/player/render/raster_cache.h"
+#include "stage_frames.h"
+
+namespace kestrimo::player::render::test {
+namespace {
+
+constexpr QSizeF kStage(640, 480);
+
+// Shapes with something for every kind of drawing: a square with an
+// outline, a gradient bar, a bitmap-less plain bar, a mask shape.
+swf::Movie fixtureMovie() {
+    std::vector<swf::ShapeRecord> outlined;
+    rectRecords(outlined, 0, 0, px(60), px(60), 0, 1);
+    swf::DefineShape square = shapeWith(1, swf::Rect{0, px(60), 0, px(60)}, {solid(220, 40, 40)}, outlined);
+    swf::LineStyle line;
+    line.width = px(3);
+    line.color = swf::Rgba{20, 20, 20, 255};
+    square.styles.lines.push_back(line);
+    std::get<swf::StyleChange>(square.records.front()).line = 1;
+
+    swf::FillStyle gradient;
+    gradient.type = swf::FillType::LinearGradient;
+    gradient.matrix = scaleMatrix(0.02, px(150), px(20));
+    gradient.gradient.records = {{0, swf::Rgba{0, 80, 200, 255}}, {255, swf::Rgba{250, 220, 40, 255}}};
+    return movieOf({square, rectShape(2, 0, 0, px(300), px(40), gradient),
+                    rectShape(3, 0, 0, px(640), px(480), solid(90, 140, 90)),
+                    rectShape(4, 0, 0, px(120), px(120), solid(0, 255, 0))});
+}
+
+Transform placed(double x, double y, double degrees = 0, double scale = 1) {
+    const double r = degrees * M_PI / 180;
+    Transform t;
+    t.a = std::cos(r) * scale;
+    t.b = std::sin(r) * scale;
+    t.c = -std::sin(r) * scale;
+    t.d = std::cos(r) * scale;
+    t.tx = x * swf::kTwipsPerPixel;
+    t.ty = y * swf::kTwipsPerPixel;
+    return t;
+}
+
+// A scene as a function of the tick: a static background and bar under
+// whatever the case moves.
+using Scene = std::function<RenderNode(int tick)>;
+
+RenderNode withBackground(std::vector<RenderNode> above) {
+    std::vector<RenderNode> all = {node(3, 1), node(2, 2, placed(40, 400))};
+    for (RenderNode& n : above) all.push_back(std::move(n));
+    return rootOf(std::move(all));
+}
+
+struct Case {
+    const char* name;
+    Scene scene;
+    int ticks;
+    // The frame's size at a tick: a resize in the middle of a case.
+    std::function<QSize(int tick)> size = [](int) { return QSize(320, 240); };
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    all.push_back({"a shape moving by fractions of a pixel, back and forth",
+                   [](int t) { return withBackground({node(1, 5, placed(100 + 0.37 * (t % 12), 80 + 0.21 * t))}); },
+                   30});
+    all.push_back({"a rotating shape", [](int t) { return withBackground({node(1, 5, placed(300, 200, 13.0 * t))}); },
+                   30});
+    all.push_back({"a colour transform that changes, then holds",
+                   [](int t) {
+                       RenderNode n = node(1, 5, placed(200, 150));
+                       n.color.rMult = std::max(0.2, 1 - 0.1 * t);
+                       n.color.aMult = std::max(0.3, 1 - 0.05 * t);
+                       n.color.bAdd = std::min(120, 10 * t);
+                       return withBackground({n, node(2, 6, placed(100, 100 + t % 3))});
+                   },
+                   30});
+    all.push_back({"a mask that moves across a bar, and a shape that moves under a still mask",
+                   [](int t) {
+                       RenderNode moving = node(4, 4, placed(100 + 10 * (t % 10), 120));
+                       moving.clipDepth = 5;
+                       RenderNode still = node(4, 6, placed(400, 260));
+                       still.clipDepth = 7;
+                       return withBackground({moving, node(2, 5, placed(80, 150)), still,
+                                              node(1, 7, placed(380 + 6 * (t % 7), 300))});
+                   },
+                   30});
+    all.push_back({"a glowing sprite that moves, and one that holds still and pulses",
+                   [](int t) {
+                       RenderNode moving = node(0, 5, placed(220 + 3 * (t % 8), 180));
+                       moving.children.push_back(node(1, 1));
+                       moving.filters.push_back(glow(swf::Rgba{0, 0, 255, 255}, 8, 2));
+                       RenderNode still = node(0, 6, placed(450, 60));
+                       still.children.push_back(node(1, 1));
+                       still.filters.push_back(glow(swf::Rgba{255, 255, 0, 255}, 24, t % 2 ? 3 : 0.5));
+                       return withBackground({moving, still});
+                   },
+                   24});
+    all.push_back({"shapes that come and go",
+                   [](int t) {
+                       std::vector<RenderNode> shown;
+                       for (int i = 0; i < 6; ++i)
+                           if ((t + i) % 4 != 0) shown.push_back(node(1, std::uint16_t(5 + i), placed(60 + 90 * i, 200)));
+                       return withBackground(std::move(shown));
+                   },
+                   20});
+    all.push_back({"a change of size in the middle of a moving scene",
+                   [](int t) { return withBackground({node(1, 5, placed(100 + 4 * (t % 6), 100, 0, 1.5))}); }, 24,
+                   [](int t) { return t < 12 ? QSize(320, 240) : QSize(421, 277); }});
+    return all;
+}
+
+TEST(StageCache, CachedDrawingShowsTheSamePictureAsDrawingWhole) {
+    const MovieArt art(fixtureMovie());
+    int copied = 0;
+    for (const Case& k : cases()) {
+        SCOPED_TRACE(k.name);
+        StageView cached(art, kStage), direct(art, kStage);
+        direct.setMode(StageView::Mode::Direct);
+        QImage frame;
+        for (int t = 0; t < k.ticks; ++t) {
+            SCOPED_TRACE("tick " + std::to_string(t));
+            const RenderNode tree = k.scene(t);
+            const QSize size = k.size(t);
+            if (frame.size() != size) {
+                frame = QImage(size, QImage::Format_RGB32);
+                frame.fill(Qt::white);  // a resized widget is painted whole
+            }
+            paintChanged(cached, tree, frame);
+            copied += cached.lastFrame().copied;
+            ASSERT_TRUE(samePicture(frame, paintWhole(direct, tree, size)));
+        }
+    }
+    EXPECT_GT(copied, 100);  // the cached side really copied rasters
+}
+
+TEST(StageCache, AFrameWhereNothingMovedRedrawsNothing) {
+    const MovieArt art(fixtureMovie());
+    StageView view(art, kStage);
+    QImage frame(320, 240, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    const QRectF target(0, 0, 320, 240);
+    const RenderNode still = withBackground({node(1, 5, placed(100, 80))});
+    EXPECT_EQ(view.damage(still, target, 1.0), target.toRect());  // nothing painted yet: all of it
+    paintChanged(view, still, frame);
+    EXPECT_EQ(view.lastFrame().redrawnPixels, 320 * 240);
+
+    const RenderNode same = withBackground({node(1, 5, placed(100, 80))});
+    EXPECT_TRUE(view.damage(same, target, 1.0).isEmpty());
+    QPainter p(&frame);
+    view.paint(p, same, target);
+    p.end();
+    EXPECT_EQ(view.lastFrame().redrawnPixels, 0);
+
+    // The square (60 px on the stage, 30 on this frame) moves 20 stage
+    // pixels right: what changed is its old and new place, no more.
+    const QRect moved = view.damage(withBackground({node(1, 5, placed(120, 80))}), target, 1.0);
+    EXPECT_TRUE(moved.contains(QRect(50, 40, 40, 30)));
+    EXPECT_LE(moved.width() * moved.height(), 46 * 36);
+    // A different size: all of it again.
+    EXPECT_EQ(view.damage(same, QRectF(0, 0, 400, 300), 1.0), QRect(0, 0, 400, 300));
+}
+
+TEST(StageCache, RasterCacheKeepsToItsBound) {
+    const MovieArt art(fixtureMovie());
+    StageView view(art, kStage);
+    constexpr std::size_t kBudget = 256 * 1024;
+    view.setCacheBudget(kBudget);
+    QImage frame(640, 480, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    std::size_t most = 0;
+    for (int t = 0; t < 120; ++t) {
+        // Many shapes at many scales, each shown again a few ticks later.
+        std::vector<RenderNode> shown;
+        for (int i = 0; i < 12; ++i)
+            shown.push_back(node(1, std::uint16_t(5 + i), placed(40 * i, 100 + (t % 3), 0, 0.5 + 0.25 * ((t / 4 + i) % 8))));
+        paintChanged(view, withBackground(std::move(shown)), frame);
+        ASSERT_LE(view.cache().bytes(), kBudget);
+        most = std::max(most, view.cache().bytes());
+    }
+    EXPECT_GT(most, kBudget / 2);  // it was used, not left empty
+}
+
+TEST(RasterCache, PlacesShareARasterUnlessTheyDifferByMoreThanItsSteps) {
+    const QRectF bounds(0, 0, px(100), px(100));
+    const QTransform base(0.05, 0, 0, 0.05, 10.25, 20.5);
+    const RasterPlacement made = placeRaster(1, bounds, base, {});
+    // The raster is made with the exact transform, less the whole pixels.
+    EXPECT_EQ(QPointF(made.origin) + made.local.map(QPointF(0, 0)), QPointF(10.25, 20.5));
+    struct Probe {
+        const char* name;
+        QTransform transform;
+        ColorXform color;
+        bool same;
+    };
+    ColorXform tinted;
+    tinted.gMult = 0.5;
+    const std::vector<Probe> probes = {
+        {"whole pixels away", QTransform(0.05, 0, 0, 0.05, 13.25, 19.5), {}, true},
+        {"a hundredth of a pixel away", QTransform(0.05, 0, 0, 0.05, 10.26, 20.49), {}, true},
+        {"a third of a pixel away", QTransform(0.05, 0, 0, 0.05, 10.58, 20.5), {}, false},
+        {"scaled by a millionth", QTransform(0.05000005, 0, 0, 0.05, 10.25, 20.5), {}, true},
+        {"scaled by a hundredth", QTransform(0.0505, 0, 0, 0.05, 10.25, 20.5), {}, false},
+        {"turned a little", QTransform(0.05, 0.001, -0.001, 0.05, 10.25, 20.5), {}, false},
+        {"tinted", base, tinted, false},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.name);
+        const RasterPlacement place = placeRaster(1, bounds, p.transform, p.color);
+        EXPECT_EQ(place.key == made.key, p.same);
+        if (!p.same) continue;
+        // The shared raster lands within 1/8 + 1/16 pixel of the exact place,
+        // at the shape's far corner too.
+        for (const QPointF corner : {QPointF(0, 0), QPointF(px(100), px(100))}) {
+            const QPointF exact = p.transform.map(corner);
+            const QPointF landed = QPointF(place.origin) + made.local.map(corner);
+            EXPECT_LE(std::abs(exact.x() - landed.x()), 0.1875);
+            EXPECT_LE(std::abs(exact.y() - landed.y()), 0.1875);
+        }
+    }
+}
+
+TEST(RasterCache, AFullCacheTakesANewRasterOnlyForOneUsedMoreOften) {
+    RasterCache cache(4 * 100 * 100 * 4);  // four 100 x 100 rasters
+    auto keyOf = [](std::uint16_t id) { return placeRaster(id, QRectF(0, 0, 100, 100), QTransform(), {}).key; };
+    auto raster = [] { return QImage(100, 100, QImage::Format_ARGB32_Premultiplied); };
+    const std::size_t size = 100 * 100 * 4;
+    for (std::uint16_t id = 1; id <= 4; ++id) {
+        EXPECT_FALSE(cache.admit(keyOf(id), size));  // first sighting: drawn directly
+        ASSERT_TRUE(cache.admit(keyOf(id), size));
+        ASSERT_NE(cache.insert(keyOf(id), raster(), {}), nullptr);
+    }
+    for (int frame = 0; frame < 5; ++frame) {
+        cache.nextFrame();
+        for (std::uint16_t id = 1; id <= 3; ++id) ASSERT_NE(cache.find(keyOf(id)), nullptr);
+    }
+    // A fifth key seen twice does not push out rasters used five times.
+    cache.admit(keyOf(5), size);
+    EXPECT_FALSE(cache.admit(keyOf(5), size));
+    // Seen more often than the fourth raster was used, it takes its place.
+    for (int i = 0; i < 3; ++i) cache.admit(keyOf(5), size);
+    ASSERT_TRUE(cache.admit(keyOf(5), size));
+    ASSERT_NE(cache.insert(keyOf(5), raster(), {}), nullptr);
+    EXPECT_EQ(cache.find(keyOf(4)), nullptr);
+    EXPECT_NE(cache.find(keyOf(1)), nullptr);
+    EXPECT_LE(cache.bytes(), cache.budget());
+}
+
+}  // namespace
+}  // namespace kestrimo::player::render::test
