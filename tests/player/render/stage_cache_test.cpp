@@ -140,6 +140,32 @@ TEST(StageCache, CachedDrawingShowsTheSamePictureAsDrawingWhole) {
     EXPECT_GT(copied, 100);  // the cached side really copied rasters
 }
 
+TEST(StageCache, OnADenseScreenTheBufferHoldsDevicePixels) {
+    // Two device pixels to a logical one: the cached view draws at the
+    // device's resolution, as the direct drawing does.
+    const MovieArt art(fixtureMovie());
+    StageView cached(art, kStage), direct(art, kStage);
+    direct.setMode(StageView::Mode::Direct);
+    QImage frame(640, 480, QImage::Format_RGB32);
+    frame.setDevicePixelRatio(2);
+    frame.fill(Qt::white);
+    for (int t = 0; t < 12; ++t) {
+        SCOPED_TRACE("tick " + std::to_string(t));
+        const RenderNode tree = withBackground({node(1, 5, placed(100 + 3.3 * t, 80, 5.0 * (t % 3)))});
+        paintChanged(cached, tree, frame);
+        const QImage whole = paintWhole(direct, tree, frame.size(), 2);
+        ASSERT_TRUE(samePicture(frame, whole));
+        // Drawn at half the resolution and scaled up, every edge would be
+        // off by much; at the device's own, next to none is.
+        int off = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                off += std::abs(qGreen(frame.pixel(x, y)) - qGreen(whole.pixel(x, y))) > 32;
+        EXPECT_LE(off, 20);
+    }
+    EXPECT_LT(cached.lastFrame().redrawnPixels, 640 * 480 / 4);  // only around the moving square
+}
+
 TEST(StageCache, AFrameWhereNothingMovedRedrawsNothing) {
     const MovieArt art(fixtureMovie());
     StageView view(art, kStage);

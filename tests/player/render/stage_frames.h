@@ -16,8 +16,9 @@ namespace kestrimo::player::render::test {
 // Asks the view what changed and repaints only that, over the picture the
 // frame already holds; the page around the stage is white.
 inline void paintChanged(StageView& view, const RenderNode& tree, QImage& frame) {
-    const QRectF target(0, 0, frame.width(), frame.height());
-    const QRect changed = view.damage(tree, target, 1.0);
+    const double dpr = frame.devicePixelRatio();
+    const QRectF target(0, 0, frame.width() / dpr, frame.height() / dpr);
+    const QRect changed = view.damage(tree, target, dpr);
     if (changed.isEmpty()) return;
     QPainter p(&frame);
     p.setClipRect(changed);
@@ -25,12 +26,13 @@ inline void paintChanged(StageView& view, const RenderNode& tree, QImage& frame)
     view.paint(p, tree, target);
 }
 
-// The whole frame drawn afresh, without caches.
-inline QImage paintWhole(StageView& direct, const RenderNode& tree, QSize size) {
+// The whole frame drawn afresh, without caches; `size` in device pixels.
+inline QImage paintWhole(StageView& direct, const RenderNode& tree, QSize size, double dpr = 1) {
     QImage frame(size, QImage::Format_RGB32);
+    frame.setDevicePixelRatio(dpr);
     frame.fill(Qt::white);
     QPainter p(&frame);
-    direct.paint(p, tree, QRectF(0, 0, size.width(), size.height()));
+    direct.paint(p, tree, QRectF(0, 0, size.width() / dpr, size.height() / dpr));
     return frame;
 }
 
