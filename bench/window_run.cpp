@@ -68,7 +68,8 @@ int runWindow(const Options& options) {
     // Input goes in just before the tick it is meant for; a scene that ends
     // starts its input over, so the window keeps playing.
     std::size_t next = 0;
-    std::uint64_t base = 0;
+    std::uint64_t base = 0;      // the player's tick count when the scene last started
+    std::uint64_t restarted = 0;  // ticks played by the players before this one
     QTimer feed;
     feed.setTimerType(Qt::PreciseTimer);
     QObject::connect(&feed, &QTimer::timeout, [&] {
@@ -85,6 +86,7 @@ int runWindow(const Options& options) {
             }
         }
         if (done >= chosen->ticks && chosen->name != "title") {
+            restarted += surface->player()->tickCount();
             box.navigate(QStringLiteral(KESTRIMO_MOVIE_FILE));
             base = surface->player()->tickCount();
             next = 0;
@@ -99,7 +101,7 @@ int runWindow(const Options& options) {
     QTimer::singleShot(1000, [&] {
         wall.start();
         cpu0 = cpuSeconds();
-        ticks0 = surface->player()->tickCount();
+        ticks0 = restarted + surface->player()->tickCount();
     });
     QTimer::singleShot(1000 + static_cast<int>(options.windowSeconds * 1000), [&] { QApplication::quit(); });
     QApplication::exec();
@@ -108,7 +110,7 @@ int runWindow(const Options& options) {
     const auto [rss, peak] = residentMb();
     std::printf("window %s %dx%d on %s: %.1f s, %.1f ticks/s, cpu %.1f%% of one core, resident %.1f MB (peak %.1f MB)\n",
                 chosen->name.c_str(), size.width(), size.height(), qPrintable(QApplication::platformName()), seconds,
-                (surface->player()->tickCount() - ticks0) / seconds, 100 * cpu / seconds, rss, peak);
+                (restarted + surface->player()->tickCount() - ticks0) / seconds, 100 * cpu / seconds, rss, peak);
     return 0;
 }
 

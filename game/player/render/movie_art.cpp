@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <malloc.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -87,6 +88,9 @@ struct MovieArt::Impl {
         }
         for (auto& [id, entry] : bitmaps)
             decoded(id);
+        // The scratch of decoding (a few MB for a stage-sized bitmap) goes
+        // back to the system rather than staying in this thread's heap.
+        malloc_trim(0);
     }
 
     // Caches filled in while drawing.
