@@ -2,6 +2,12 @@
 
 namespace kestrimo::bench {
 
+double clockMs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 bool parseOptions(const QStringList& args, Options& options, std::string& error) {
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct Options {
 };
 
 bool parseOptions(const QStringList& args, Options& options, std::string& error);
+
+// A clock's reading in milliseconds (CLOCK_MONOTONIC, CLOCK_PROCESS_CPUTIME_ID).
+double clockMs(clockid_t clock);
 
 // Paints one frame into `frame` as the browser box paints its widget: the
 // page white, then the stage into `stage`.

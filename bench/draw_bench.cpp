@@ -34,11 +34,7 @@ namespace kestrimo::bench {
 
 namespace {
 
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+double processCpuMs() { return clockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 double wallMs() {
     using namespace std::chrono;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,11 +18,8 @@ namespace kestrimo::bench {
 
 namespace {
 
-double monotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
+// The clock the program's start-up marks are read on.
+double monotonicMs() { return clockMs(CLOCK_MONOTONIC); }
 
 // The marks in the order the program passes them, and what each stretch is.
 const std::vector<std::pair<std::string, std::string>> kStretches = {
