@@ -69,6 +69,19 @@ TEST(GameBox, ToolPictureOfATickIsTheWindowsPictureOfIt) {
         EXPECT_LE(worst, 1);
     }
 }
+TEST(GameBox, TheStageLandsInTheBoxWhereverTheBoxSitsInItsWindow) {
+    // A box inside a window is painted through an offset painter; the frame
+    // it keeps must still land on the box, not offset a second time.
+    PlayingBox playing({500, 380});
+    playing.window.resize(560, 460);
+    playing.box->move(17, 29);
+    ASSERT_EQ(playing.box->state(), runtime::BoxState::Playing);
+    for (int t = 0; t < 40; ++t) playing.surface->player()->tick();
+    const QImage inWindow = playing.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage alone = playing.box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(inWindow.copy(QRect(QPoint(17, 29), alone.size())), alone);
+}
+
 TEST(GameBox, MKeyMutesAndTheSettingIsRememberedWithTheVolume) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("settings.ini"));

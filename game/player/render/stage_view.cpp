@@ -99,16 +99,24 @@ void StageView::setCacheBudget(std::size_t bytes) {
 }
 
 StageView::Geometry StageView::geometryFor(const QRectF& target, const QTransform& deviceTransform) const {
+    // A whole-pixel shift of the device (a widget's place in its window) only
+    // moves the buffer; it is left out of the sums so that the buffer's
+    // transform comes out the same to the last bit wherever the widget is.
+    const QPointF shift(deviceTransform.dx(), deviceTransform.dy());
+    const bool wholeShift = shift == QPointF(std::round(shift.x()), std::round(shift.y()));
+    const QTransform scaling =
+        wholeShift ? QTransform::fromScale(deviceTransform.m11(), deviceTransform.m22()) : deviceTransform;
     Geometry g;
     const QTransform fit =
         MovieArt::fitStage(stage_, target.size()) * QTransform::fromTranslate(target.left(), target.top());
-    const QTransform stageToDevice = fit * deviceTransform;
+    const QTransform stageToDevice = fit * scaling;
     const QRectF deviceStage = stageToDevice.mapRect(QRectF(QPointF(0, 0), stage_));
     g.buffer = deviceStage.toAlignedRect();
     g.stageToBuffer = stageToDevice * QTransform::fromTranslate(-g.buffer.left(), -g.buffer.top());
     g.stageInBuffer = deviceStage.translated(-g.buffer.topLeft());
     g.stageScale = std::sqrt(std::abs(stageToDevice.determinant()));
     g.dpr = deviceTransform.m11();
+    if (wholeShift) g.buffer.translate(shift.toPoint());
     return g;
 }
 
@@ -119,7 +127,7 @@ void StageView::paintDirect(QPainter& painter, const RenderNode& tree, const QRe
 QRect StageView::damage(const RenderNode& tree, const QRectF& target, double dpr) {
     const Geometry g = geometryFor(target, QTransform::fromScale(dpr, dpr));
     const QRect whole = target.toAlignedRect();
-    if (mode_ == Mode::Direct || !bufferValid_ || !(g == geometry_)) return whole;
+    if (mode_ == Mode::Direct || !bufferValid_ || !g.sameBuffer(geometry_)) return whole;
     next_.build(art_, tree, g.stageToBuffer, QRect(QPoint(0, 0), g.buffer.size()), g.stageScale);
     damage_.clear();
     next_.diff(drawn_, damage_);
@@ -149,7 +157,7 @@ void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& t
     const QRect bufferRect(QPoint(0, 0), g.buffer.size());
     next_.build(art_, tree, g.stageToBuffer, bufferRect, g.stageScale);
     damage_.clear();
-    if (!bufferValid_ || !(g == geometry_))
+    if (!bufferValid_ || !g.sameBuffer(geometry_))
         damage_.add(bufferRect);
     else
         next_.diff(drawn_, damage_);
@@ -158,11 +166,14 @@ void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& t
     std::swap(drawn_, next_);
     bufferValid_ = true;
 
-    // The buffer is in device pixels: copied without the painter's scale.
+    // The buffer is in device pixels: copied one to one. Beyond its world
+    // transform a painter may map to the device through a scale (a dense
+    // screen) and a shift (a widget's place in its window); the world
+    // transform is set so that the whole mapping is the buffer's place.
     const QTransform world = painter.worldTransform();
-    painter.setWorldTransform(QTransform());
-    buffer_.setDevicePixelRatio(g.dpr);
-    painter.drawImage(QPointF(g.buffer.topLeft()) / g.dpr, buffer_);
+    const QTransform beyondWorld = world.inverted() * device;
+    painter.setWorldTransform(QTransform::fromTranslate(g.buffer.left(), g.buffer.top()) * beyondWorld.inverted());
+    painter.drawImage(QPointF(0, 0), buffer_);
     painter.setWorldTransform(world);
 }
 
@@ -170,7 +181,6 @@ void StageView::redraw(const Geometry& g, const Damage& damage) {
     stats_ = FrameStats{};
     if (damage.empty()) return;
     cache_.nextFrame();
-    buffer_.setDevicePixelRatio(1);
     QPainter p(&buffer_);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QColor background = art_.background().value_or(Qt::white);

@@ -96,7 +96,13 @@ private:
         QRectF stageInBuffer;
         double stageScale = 0;  // stage pixel to device pixel
         double dpr = 1;
-        bool operator==(const Geometry&) const = default;
+        // Whether a buffer drawn for one serves the other: the same pixels,
+        // wherever on the device it lies (a widget's painter is offset by
+        // the widget's place in its window; the box's question is not).
+        bool sameBuffer(const Geometry& o) const {
+            return buffer.size() == o.buffer.size() && stageToBuffer == o.stageToBuffer &&
+                   stageScale == o.stageScale && dpr == o.dpr;
+        }
     };
     Geometry geometryFor(const QRectF& target, const QTransform& deviceTransform) const;
     void paintDirect(QPainter& painter, const RenderNode& tree, const QRectF& target) const;

@@ -181,8 +181,18 @@ TEST(StageCache, AFrameWhereNothingMovedRedrawsNothing) {
     EXPECT_TRUE(view.damage(same, target, 1.0).isEmpty());
     QPainter p(&frame);
     view.paint(p, same, target);
-    p.end();
     EXPECT_EQ(view.lastFrame().redrawnPixels, 0);
+    // A widget's painter is offset by where the widget sits in its window;
+    // the frame it keeps is no different for that.
+    QImage window(400, 300, QImage::Format_RGB32);
+    QPainter offset(&window);
+    offset.translate(30, 40);
+    view.paint(offset, same, target);
+    offset.end();
+    EXPECT_EQ(view.lastFrame().redrawnPixels, 0);
+    EXPECT_TRUE(view.damage(same, target, 1.0).isEmpty());
+    EXPECT_EQ(window.pixel(30 + 60, 40 + 45), frame.pixel(60, 45));  // the square, copied to its place
+    p.end();
 
     // The square (60 px on the stage, 30 on this frame) moves 20 stage
     // pixels right: what changed is its old and new place, no more.
