@@ -157,13 +157,13 @@ std::vector<std::string> checkBoundCharacters(const swf::Movie& movie) {
     }
     for (const game::CharacterEntry& entry : game::kBoundCharacters) {
         const auto it = defined.find(entry.id);
-        const std::string what = std::string(entry.name) + " (" + std::string(game::toString(entry.kind)) + " " +
+        const std::string what = std::string(entry.name) + " (" + std::string(player::toString(entry.kind)) + " " +
                                  std::to_string(entry.id) + ")";
         if (it == defined.end())
             problems.push_back("missing " + what);
         else if (it->second != entry.kind)
             problems.push_back("wrong kind for " + what + ": the movie defines a " +
-                               std::string(game::toString(it->second)));
+                               std::string(player::toString(it->second)));
     }
     return problems;
 }

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/player/character_kind.h"
+
 namespace kestrimo::game {
 
-enum class CharacterKind : std::uint8_t { Sound, Bitmap, Shape, Sprite, Button };
+using player::CharacterKind;
 
 struct CharacterEntry {
     std::uint16_t id;
@@ -153,16 +155,5 @@ inline constexpr std::array kBoundCharacters = {
     CharacterEntry{character::kMatchMusicHolder, CharacterKind::Sprite, "match music holder"},
     CharacterEntry{character::kPaperOverlay, CharacterKind::Sprite, "paper overlay"},
 };
-
-constexpr std::string_view toString(CharacterKind kind) {
-    switch (kind) {
-        case CharacterKind::Sound: return "sound";
-        case CharacterKind::Bitmap: return "bitmap";
-        case CharacterKind::Shape: return "shape";
-        case CharacterKind::Sprite: return "sprite";
-        case CharacterKind::Button: return "button";
-    }
-    return "character";
-}
 
 }  // namespace kestrimo::game

@@ -1,5 +1,5 @@
 // The game bound to a movie player: every script class and button action,
-// checked against the movie's characters first.
+// checked against the movie first.
 #pragma once
 
 #include <string>
@@ -19,13 +19,16 @@ struct GameSettings {
     static GameSettings fromEnvironment();
 };
 
-// Every problem that keeps the game from binding to `movie`: a character
-// the scripts bind to that is missing or of another kind. Empty when fine.
+// Every character the game binds to that `movie` lacks or holds as another
+// kind. Empty when fine.
 std::vector<std::string> checkCharacters(const player::MovieDef& movie);
 
-// Checks the movie, then binds every game script and button action to the
-// player. Binds nothing and returns the problems when the check fails.
-// Call before the player's first tick.
+// Binds every game script and button action to the player and checks them
+// against its movie: the characters, each frame script against its
+// timeline's frames, each placement handler against the placements, each
+// reference's path against the children the timelines place. When anything
+// is wrong, binds nothing and returns the problems: the game does not start
+// on that movie. Call before the player's first tick.
 std::vector<std::string> bindGame(player::Player& player, const GameSettings& settings = {});
 
 }  // namespace kestrimo::game

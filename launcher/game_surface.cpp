@@ -27,7 +27,7 @@ GameSurface::~GameSurface() {
     if (sound_) sound_->stopAll();
 }
 
-void GameSurface::load(swf::Movie movie) {
+QString GameSurface::load(swf::Movie movie) {
     startupMark("movie-parsed");
     // The old movie's player goes before the new movie is read, and its
     // sounds with it.
@@ -36,21 +36,28 @@ void GameSurface::load(swf::Movie movie) {
     if (sound_) sound_->stopAll();
     std::vector<std::string> warnings;
     auto def = player::MovieDef::load(movie, &warnings);
+    const swf::StageSize stage = swf::stageSize(movie.frameSize);
     art_ = std::make_unique<player::render::MovieArt>(std::move(movie));
     art_->prepareInBackground();
     for (const auto& w : warnings) std::fprintf(stderr, "kestrimo: movie: %s\n", w.c_str());
-    view_ = std::make_unique<player::render::StageView>(*art_, QSizeF(def->stageWidth(), def->stageHeight()));
+    auto player = std::make_unique<player::Player>(std::move(def));
+    player->setLoadVars(loadVars_.get());
+    player->setAudioOut(sound_);
+    // The game does not start on a movie its scripts do not fit: a missing
+    // frame or child would only show up as a wrong turn mid-game.
+    const auto problems = game::bindGame(*player, game::GameSettings::fromEnvironment());
+    if (!problems.empty()) {
+        art_.reset();
+        QString reason = QStringLiteral("the game's scripts do not fit this movie:");
+        for (const auto& p : problems) reason += QStringLiteral("\n  ") + QString::fromStdString(p);
+        return reason;
+    }
+    view_ = std::make_unique<player::render::StageView>(*art_, QSizeF(stage.width, stage.height));
     treeTick_ = ~0ull;
-    player_ = std::make_unique<player::Player>(std::move(def));
-    player_->setLoadVars(loadVars_.get());
-    player_->setAudioOut(sound_);
-    // A movie without the game's characters still plays its timelines, so
-    // any movie file opens; say once why the game is not in it.
-    bindProblems_ = game::bindGame(*player_, game::GameSettings::fromEnvironment());
-    for (const auto& p : bindProblems_)
-        std::fprintf(stderr, "kestrimo: playing without the game's scripts: %s\n", p.c_str());
+    player_ = std::move(player);
     firstPaint_ = true;
     startupMark("player-ready");
+    return {};
 }
 
 void GameSurface::advance(std::chrono::nanoseconds elapsed) {

@@ -35,7 +35,8 @@ public:
     explicit GameSurface(player::audio::LiveMix* sound = nullptr, SoundSettings* settings = nullptr);
     ~GameSurface() override;
 
-    void load(swf::Movie movie) override;
+    // Refuses a movie the game's scripts do not fit, naming every problem.
+    QString load(swf::Movie movie) override;
     void advance(std::chrono::nanoseconds elapsed) override;
     void paint(QPainter& painter, const QRectF& target) override;
     QRect changedArea(const QRectF& target, double dpr) override;
@@ -49,11 +50,9 @@ public:
 
     // The view that draws the stage; null before the first load.
     player::render::StageView* view() const { return view_.get(); }
-    // The player of the loaded movie; null before the first load.
+    // The player of the loaded movie; null before the first load and after
+    // a refused one.
     player::Player* player() const { return player_.get(); }
-    // Why the game's scripts were not bound to the last movie (it then plays
-    // its timelines alone); empty when they were.
-    const std::vector<std::string>& bindProblems() const { return bindProblems_; }
 
 private:
     player::audio::LiveMix* sound_;
@@ -63,7 +62,6 @@ private:
     std::unique_ptr<player::render::MovieArt> art_;
     std::unique_ptr<player::render::StageView> view_;
     std::unique_ptr<player::Player> player_;
-    std::vector<std::string> bindProblems_;
     // The render tree of the last tick, built once per tick that ran.
     const player::RenderNode& tree();
     player::RenderNode tree_;

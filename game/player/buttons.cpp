@@ -150,11 +150,18 @@ void Player::runButtonActions(Clip& button, ButtonEvent event, int key) {
     if (!actions) return;
     // The button itself may go while its action runs; keep it alive.
     std::shared_ptr<Clip> hold = button.shared_from_this();
-    for (const auto& bound : *actions) {
+    for (const ButtonAction& bound : *actions) {
         if (bound.event != event || (event == ButtonEvent::KeyPress && bound.key != key)) continue;
         if (!button.exists()) return;
+        // The action is a member of the script class of the timeline that
+        // holds the button.
         Clip& timeline = button.parent();
-        runGuarded("button action", button, [&] { bound.action(timeline); });
+        if (!timeline.script_ || typeid(*timeline.script_) != *bound.type) {
+            warnOnce("the " + bound.className + " action of button " + std::to_string(button.characterId_) +
+                     " did not run: " + timeline.target() + " is not a " + bound.className);
+            continue;
+        }
+        run(RunKind::ButtonAction, timeline, bound.action, timeline.frame_);
         drain();
     }
 }

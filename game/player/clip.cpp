@@ -1,5 +1,6 @@
 #include "game/player/clip.h"
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -15,7 +16,12 @@ Clip::Clip(Player& player, Clip* parent, ClipKind kind, std::uint16_t characterI
 void Clip::setName(std::string name) {
     if (!exists()) return;
     name_ = std::move(name);
+    ++player_->listVersion_;  // references by name may now find another clip
 }
+
+Clip& Clip::nullClip() const { return player_->nullClip(); }
+
+Env* Clip::scriptEnv() const { return &player_->env_; }
 
 Clip& Clip::parent() const {
     if (exists() && parent_) return *parent_;
@@ -28,6 +34,19 @@ Clip& Clip::child(std::string_view name) const {
     if (exists()) {
         for (const auto& c : children_) {
             if (c->name_ == name) return *c;
+        }
+    }
+    return player_->nullClip();
+}
+
+Clip& Clip::child(std::string_view prefix, int number) const {
+    if (exists()) {
+        char digits[12];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
+        const std::string_view suffix(digits, static_cast<std::size_t>(end - digits));
+        for (const auto& c : children_) {
+            const std::string_view n = c->name_;
+            if (n.size() == prefix.size() + suffix.size() && n.starts_with(prefix) && n.ends_with(suffix)) return *c;
         }
     }
     return player_->nullClip();
@@ -66,21 +85,23 @@ std::string Clip::target() const {
 int Clip::totalFrames() const { return timeline_ ? timeline_->frameCount() : 1; }
 
 void Clip::gotoAndStop(int frame) {
-    if (!exists()) return warnScratch("a clip for gotoAndStop");
+    if (!exists()) return warnNoClip("gotoAndStop");
     player_->jump(*this, frame, PlayState::Stopped);
 }
 
 void Clip::gotoAndPlay(int frame) {
-    if (!exists()) return warnScratch("a clip for gotoAndPlay");
+    if (!exists()) return warnNoClip("gotoAndPlay");
     player_->jump(*this, frame, PlayState::Playing);
 }
 
 void Clip::play() {
-    if (exists()) play_ = PlayState::Playing;
+    if (!exists()) return warnNoClip("play");
+    play_ = PlayState::Playing;
 }
 
 void Clip::stop() {
-    if (exists()) play_ = PlayState::Stopped;
+    if (!exists()) return warnNoClip("stop");
+    play_ = PlayState::Stopped;
 }
 
 // Scale in percent and rotation in degrees, read back from the matrix the
@@ -162,13 +183,28 @@ void Clip::setColor(const ColorXform& color) {
     transformSource_ = TransformSource::Script;
 }
 
-void Clip::setEnterFrame(std::function<void(Clip&)> handler) {
-    if (exists()) onEnterFrame_ = std::move(handler);
+void Clip::assignEnterFrame(const std::type_info& type, Handler handler) {
+    if (!exists()) return warnNoClip("an enter-frame handler");
+    if (!script_ || typeid(*script_) != type) {
+        player_->warnOnce("an enter-frame handler of class " + className(type) + " was not assigned to " +
+                          target() + ", whose script is " +
+                          (script_ ? "a " + className(typeid(*script_)) : std::string("missing")));
+        return;
+    }
+    onEnterFrame_ = handler;
 }
 
-void Clip::warnScratch(const char* what) {
-    player_->warnOnce(std::string("no ") + what + " at " + target() + " (character " +
-                      std::to_string(characterId_) + ")");
+void Clip::warnNoScript(const std::type_info& wanted) {
+    std::string message = "the variables of a " + className(wanted) + " were asked of ";
+    if (!exists()) message += kind_ == ClipKind::Null ? "a clip that was not found" : target() + ", which is gone";
+    else if (!script_) message += target() + ", which has no script";
+    else message += target() + ", which is a " + className(typeid(*script_));
+    player_->warnOnce(message);
+}
+
+void Clip::warnNoClip(const char* operation) {
+    player_->warnOnce(std::string(operation) + " on " +
+                      (kind_ == ClipKind::Null ? std::string("a clip that was not found") : target() + ", which is gone"));
 }
 
 // Takes the timeline's placement of this clip, unless a script has since set

@@ -3,15 +3,15 @@
 // play state, children by depth, name, properties, script state); what it
 // shows comes from the immutable MovieDef.
 //
-// Scripts reach other timelines through it: parent(), root(), child(name)
-// (an instance name or a name computed at run time), path("zone.mc"). A
-// reference that does not resolve gives the player's null clip, on which
-// every operation does nothing, so a bad reference warns once and play goes
-// on instead of crashing.
+// Scripts reach other timelines through typed references (refs.h); a clip
+// also answers parent(), root(), child(name) and path("zone.mc") for names
+// known only at run time. A lookup that finds nothing gives the player's null
+// clip, on which every operation does nothing, so play goes on instead of
+// crashing.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +25,8 @@
 namespace kestrimo::player {
 
 class Player;
+struct ScriptClass;
+struct PlacementHandlers;
 
 enum class ClipKind : std::uint8_t { Root, Sprite, Shape, Button, Other, Null };
 enum class PlayState : std::uint8_t { Playing, Stopped };
@@ -49,12 +51,14 @@ public:
     const std::string& name() const { return name_; }
     // Renaming: from now on the clip answers to the new name only.
     void setName(std::string name);
-    Player& player() const { return *player_; }
 
     Clip& parent() const;
     Clip& root() const;
     // A child by instance name (the lowest depth wins when two share a name).
     Clip& child(std::string_view name) const;
+    // A child named `prefix` followed by `number` ("b" and 3: "b3"), without
+    // building the name.
+    Clip& child(std::string_view prefix, int number) const;
     Clip& childAtDepth(std::uint16_t depth) const;
     // Dotted path from this clip: "_root", "_parent" and instance names.
     Clip& path(std::string_view dotted);
@@ -96,21 +100,35 @@ public:
 
     // ---- scripts ----
     Script* script() const { return script_.get(); }
+    // This timeline's variables when its script is a T, else nullptr.
+    template <class T>
+    T* scriptAs() const {
+        return exists() && script_ && typeid(*script_) == typeid(T) ? static_cast<T*>(script_.get())
+                                                                     : nullptr;
+    }
     // Checked typed access to this timeline's variables. When the clip has
-    // no script of type T (missing clip, other symbol), warns once and
-    // returns a scratch T that nothing else reads, so play goes on.
+    // no script of class T (a clip that is gone, another symbol), warns once
+    // and returns a stand-in T, all 0, that nothing else reads.
     template <class T>
     T& vars();
-    // A function assigned at run time as the clip's enter-frame handler
-    // (runs after the symbol's own enter-frame event); empty clears it.
-    void setEnterFrame(std::function<void(Clip&)> handler);
-    bool hasEnterFrame() const { return static_cast<bool>(onEnterFrame_); }
+    // Assigns a member of the clip's own script class as its enter-frame
+    // handler at run time (it runs after the symbol's and the placement's
+    // enter-frame handlers); nullptr clears it. Warns and does nothing when
+    // the clip's script is not a T.
+    template <class T>
+    void setEnterFrame(void (T::*member)());
 
 private:
     friend class Player;
-    friend class Stage;
+    friend class RefBase;
+    template <class T>
+    friend T& standIn(Clip& nullClip);
 
-    void warnScratch(const char* type);
+    Clip& nullClip() const;
+    Env* scriptEnv() const;
+    void warnNoScript(const std::type_info& wanted);
+    void warnNoClip(const char* operation);
+    void assignEnterFrame(const std::type_info& type, Handler handler);
     void updateDerived();
     void rebuildMatrix();
     void applySlot(const Slot& slot);
@@ -141,18 +159,43 @@ private:
 
     std::vector<std::shared_ptr<Clip>> children_;  // ascending depth
     std::unique_ptr<Script> script_;
-    std::function<void(Clip&)> onEnterFrame_;
+    const PlacementHandlers* placement_ = nullptr;  // handlers of this placement, if any
+    Handler onEnterFrame_ = nullptr;                // assigned at run time
 };
+
+// A fresh T, all 0, on the null clip of `nullClip`'s player: what a
+// reference that resolves to nothing reads and writes. A few rotate, so
+// that a chain of references through stand-ins never resets one in use.
+template <class T>
+T& standIn(Clip& nullClip) {
+    static_assert(std::is_base_of_v<Script, T>, "stand-ins are of script classes");
+    struct Slot {
+        alignas(T) unsigned char bytes[sizeof(T)];
+        bool made = false;
+    };
+    static std::array<Slot, 4> pool;
+    static unsigned next = 0;
+    Slot& slot = pool[next++ % pool.size()];
+    T* object = reinterpret_cast<T*>(slot.bytes);
+    if (slot.made) std::destroy_at(object);
+    std::construct_at(object);
+    slot.made = true;
+    Script& base = *object;
+    base.clip_ = &nullClip;
+    base.env_ = nullClip.scriptEnv();
+    return *object;
+}
 
 template <class T>
 T& Clip::vars() {
-    if (exists()) {
-        if (auto* typed = dynamic_cast<T*>(script_.get())) return *typed;
-    }
-    warnScratch(typeid(T).name());
-    static T scratch;
-    scratch = T{};
-    return scratch;
+    if (T* typed = scriptAs<T>()) return *typed;
+    warnNoScript(typeid(T));
+    return standIn<T>(nullClip());
+}
+
+template <class T>
+void Clip::setEnterFrame(void (T::*member)()) {
+    assignEnterFrame(typeid(T), member ? handler(member) : nullptr);
 }
 
 }  // namespace kestrimo::player

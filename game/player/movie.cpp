@@ -26,8 +26,6 @@ public:
             current_.erase(remove->depth);
         } else if (auto* sound = std::get_if<swf::StartSound>(&tag)) {
             pending_.sounds.push_back(*sound);
-        } else if (auto* label = std::get_if<swf::FrameLabel>(&tag)) {
-            pending_.label = label->name;
         } else if (std::holds_alternative<swf::ShowFrame>(tag)) {
             showFrame();
         }
@@ -129,18 +127,6 @@ private:
 
 }  // namespace
 
-const char* toString(CharacterKind kind) {
-    switch (kind) {
-        case CharacterKind::Missing: return "missing";
-        case CharacterKind::Shape: return "shape";
-        case CharacterKind::Sprite: return "sprite";
-        case CharacterKind::Button: return "button";
-        case CharacterKind::Bitmap: return "bitmap";
-        case CharacterKind::Sound: return "sound";
-    }
-    return "?";
-}
-
 std::shared_ptr<const MovieDef> MovieDef::load(const swf::Movie& movie,
                                                std::vector<std::string>* warnings) {
     // Built in place: the shape and sound tables point into `source_`.
@@ -176,8 +162,6 @@ std::shared_ptr<const MovieDef> MovieDef::load(const swf::Movie& movie,
             enter(lossless->id, CharacterKind::Bitmap, 0);
         } else if (auto* jpeg = std::get_if<swf::DefineBitsJpeg>(&tag)) {
             enter(jpeg->id, CharacterKind::Bitmap, 0);
-        } else if (auto* exports = std::get_if<swf::ExportAssets>(&tag)) {
-            for (const auto& asset : exports->assets) def->exports_.push_back(asset);
         } else {
             root.add(tag);
         }
@@ -213,14 +197,6 @@ std::shared_ptr<const MovieDef> MovieDef::load(const swf::Movie& movie,
     return def;
 }
 
-double MovieDef::stageWidth() const {
-    return (source_.frameSize.xMax - source_.frameSize.xMin) / double(swf::kTwipsPerPixel);
-}
-
-double MovieDef::stageHeight() const {
-    return (source_.frameSize.yMax - source_.frameSize.yMin) / double(swf::kTwipsPerPixel);
-}
-
 CharacterKind MovieDef::kind(std::uint16_t id) const { return byId_[id].kind; }
 
 const TimelineDef* MovieDef::sprite(std::uint16_t id) const {
@@ -237,13 +213,6 @@ const ButtonDef* MovieDef::button(std::uint16_t id) const {
 
 const swf::DefineSound* MovieDef::sound(std::uint16_t id) const {
     return kind(id) == CharacterKind::Sound ? sounds_[byId_[id].index] : nullptr;
-}
-
-std::optional<std::uint16_t> MovieDef::exported(const std::string& name) const {
-    for (const auto& e : exports_) {
-        if (e.name == name) return e.id;
-    }
-    return std::nullopt;
 }
 
 Transform toTransform(const swf::Matrix& m) {

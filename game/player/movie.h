@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/player/character_kind.h"
 #include "game/player/render_tree.h"
 #include "game/player/swf/types.h"
 
@@ -47,7 +48,6 @@ struct FrameDef {
     std::vector<Change> changes;  // from the previous frame to this one (frame 1: from empty)
     std::vector<Slot> display;    // the whole display list of this frame, ascending depth
     std::vector<swf::StartSound> sounds;
-    std::string label;
 };
 
 // A timeline: the root (id 0) or a sprite. frames[0] is frame 1.
@@ -66,10 +66,6 @@ struct ButtonDef {
     std::optional<swf::DefineButtonSound> sounds;
 };
 
-enum class CharacterKind : std::uint8_t { Missing, Shape, Sprite, Button, Bitmap, Sound };
-
-const char* toString(CharacterKind kind);
-
 class MovieDef {
 public:
     // Reads the dictionary of a parsed movie. Never fails: problems that can
@@ -83,8 +79,8 @@ public:
 
     const swf::Movie& source() const { return source_; }
     const TimelineDef& root() const { return root_; }
-    double stageWidth() const;   // pixels
-    double stageHeight() const;  // pixels
+    // Every sprite's timeline, in the order the movie defines them.
+    const std::vector<TimelineDef>& sprites() const { return sprites_; }
     double frameRate() const { return source_.frameRate / 256.0; }
 
     CharacterKind kind(std::uint16_t id) const;
@@ -93,13 +89,6 @@ public:
     const swf::DefineShape* shape(std::uint16_t id) const;
     const ButtonDef* button(std::uint16_t id) const;
     const swf::DefineSound* sound(std::uint16_t id) const;
-    std::optional<std::uint16_t> exported(const std::string& name) const;
-
-    // Counts for tools and tests.
-    std::size_t spriteCount() const { return sprites_.size(); }
-    std::size_t shapeCount() const { return shapes_.size(); }
-    std::size_t buttonCount() const { return buttons_.size(); }
-    std::size_t soundCount() const { return sounds_.size(); }
 
 private:
     MovieDef() = default;
@@ -116,7 +105,6 @@ private:
     std::vector<const swf::DefineShape*> shapes_;
     std::vector<ButtonDef> buttons_;
     std::vector<const swf::DefineSound*> sounds_;
-    std::vector<swf::ExportAsset> exports_;
 };
 
 // Doubles for a format matrix (translation stays in twips).

@@ -19,11 +19,27 @@ int FrameClock::advance(double seconds) {
     return due;
 }
 
+std::string_view toString(RunKind kind) {
+    switch (kind) {
+        case RunKind::Load: return "load";
+        case RunKind::PlacementLoad: return "placement-load";
+        case RunKind::FrameScript: return "frame";
+        case RunKind::EnterFrame: return "enter-frame";
+        case RunKind::PlacementEnterFrame: return "placement-enter-frame";
+        case RunKind::AssignedEnterFrame: return "assigned-enter-frame";
+        case RunKind::ButtonAction: return "button";
+    }
+    return "?";
+}
+
 Player::Player(std::shared_ptr<const MovieDef> movie) : movie_(std::move(movie)) {
     null_ = std::make_unique<Clip>(*this, nullptr, ClipKind::Null, 0);
     for (const swf::Tag& tag : movie_->source().tags) {
         if (auto* sound = std::get_if<swf::DefineSound>(&tag)) sounds_.add(*sound);
     }
+    // Decoded now, so that the tick that first starts a sound does not pay
+    // for decoding it.
+    sounds_.decodeAll();
 }
 
 Player::~Player() {
@@ -133,9 +149,9 @@ void Player::advanceTimelines() {
         root_ = std::make_shared<Clip>(*this, nullptr, ClipKind::Root, 0);
         root_->timeline_ = &movie_->root();
         root_->bornTick_ = tick_;
-        root_->script_ = bindings_.makeRoot();
-        if (root_->script_) queue_.push_back({Pending::Kind::Load, root_, 0});
-        enterFrame(*root_, 1, false);
+        ++listVersion_;
+        if (const ScriptClass* cls = bindings_.rootClass()) attachScript(*root_, *cls);
+        goToFrame(*root_, 1, false);
         return;
     }
     std::vector<Clip*> clips;
@@ -148,9 +164,9 @@ void Player::advanceTimelines() {
         const int total = clip->timeline_->frameCount();
         if (total <= 1) continue;
         if (clip->frame_ >= total) {
-            enterFrame(*clip, 1, true);  // looping back is a jump to frame 1
+            goToFrame(*clip, 1, true);  // looping back is a jump to frame 1
         } else {
-            enterFrame(*clip, clip->frame_ + 1, false);
+            goToFrame(*clip, clip->frame_ + 1, false);
         }
     }
     clips.swap(scratch_);
@@ -162,16 +178,20 @@ void Player::runEnterFrames() {
     clips.swap(scratch_);
     clips.clear();
     collect(*root_, clips, false);
+    // Each clip: the symbol's handler, then the placement's, then one a
+    // script assigned (each only while the clip is still there).
     for (Clip* clip : clips) {
-        if (!clip->exists()) continue;
-        if (clip->script_) {
-            runGuarded("enter-frame", *clip, [clip] { clip->script_->enterFrame(*clip); });
+        if (!clip->exists() || !clip->script_) continue;
+        if (Handler h = clip->script_->class_->enterFrame) {
+            run(RunKind::EnterFrame, *clip, h, clip->frame_);
             drain();
         }
-        if (clip->exists() && clip->onEnterFrame_) {
-            // A copy: the handler may replace or clear itself.
-            auto handler = clip->onEnterFrame_;
-            runGuarded("onEnterFrame", *clip, [&] { handler(*clip); });
+        if (clip->placement_ && clip->placement_->enterFrame && clip->exists()) {
+            run(RunKind::PlacementEnterFrame, *clip, clip->placement_->enterFrame, clip->frame_);
+            drain();
+        }
+        if (clip->onEnterFrame_ && clip->exists()) {
+            run(RunKind::AssignedEnterFrame, *clip, clip->onEnterFrame_, clip->frame_);
             drain();
         }
     }
@@ -209,14 +229,16 @@ void Player::collect(Clip& clip, std::vector<Clip*>& out, bool buttonsOnly) cons
 
 // ---- display list ----
 
-// Puts `clip` on frame `frame` (from 1): queues its frame script, then
-// either applies the frame's own changes (one frame on from the previous)
-// or rebuilds the display list from the frame's snapshot (any other jump),
-// then starts the frame's sounds.
-void Player::enterFrame(Clip& clip, int frame, bool rebuild) {
+// Puts `clip` on frame `frame` (from 1): queues its frame script, if it
+// has one, then either applies the frame's own changes (one frame on from
+// the previous) or rebuilds the display list from the frame's snapshot (any
+// other jump), then starts the frame's sounds.
+void Player::goToFrame(Clip& clip, int frame, bool rebuild) {
     clip.frame_ = frame;
     const FrameDef& def = clip.timeline_->frame(frame);
-    if (clip.script_) queue_.push_back({Pending::Kind::Frame, clip.shared_from_this(), frame});
+    if (clip.script_ && clip.script_->class_->frameScript(frame)) {
+        queue_.push_back({Pending::Kind::Frame, clip.shared_from_this(), frame});
+    }
     if (rebuild) {
         rebuildTo(clip, def.display);
     } else {
@@ -310,12 +332,15 @@ std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
     auto pos = std::find_if(parent.children_.begin(), parent.children_.end(),
                             [&](const auto& c) { return c->depth_ > slot.depth; });
     parent.children_.insert(pos, child);
+    ++listVersion_;
 
     if (kind == ClipKind::Sprite) {
         child->timeline_ = movie_->sprite(slot.characterId);
-        child->script_ = bindings_.make(parent.characterId_, slot.depth, slot.characterId);
-        if (child->script_) queue_.push_back({Pending::Kind::Load, child, 0});
-        enterFrame(*child, 1, false);
+        if (const ScriptClass* cls = bindings_.symbolClass(slot.characterId)) {
+            attachScript(*child, *cls);
+            child->placement_ = bindings_.placement({parent.characterId_, slot.depth, slot.characterId});
+        }
+        goToFrame(*child, 1, false);
     } else if (kind == ClipKind::Button) {
         child->button_ = movie_->button(slot.characterId);
         child->look_ = ButtonLook::Over;  // so that the next line builds the up look
@@ -324,7 +349,20 @@ std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
     return child;
 }
 
+// A new instance of the clip's script class, tied to the clip; its load
+// handlers run from the queue, after the script whose jump placed it.
+void Player::attachScript(Clip& clip, const ScriptClass& cls) {
+    clip.script_ = cls.make();
+    Script& s = *clip.script_;
+    s.clip_ = &clip;
+    s.env_ = &env_;
+    s.listVersion_ = &listVersion_;
+    s.class_ = &cls;
+    queue_.push_back({Pending::Kind::Load, clip.shared_from_this(), 0});
+}
+
 void Player::removeChild(Clip& parent, std::size_t index) {
+    ++listVersion_;
     std::shared_ptr<Clip> child = std::move(parent.children_[index]);
     parent.children_.erase(parent.children_.begin() + static_cast<std::ptrdiff_t>(index));
     markRemoved(*child);
@@ -353,7 +391,7 @@ void Player::jump(Clip& clip, int frame, PlayState after) {
     frame = std::clamp(frame, 1, total);  // past the last frame shows the last
     if (frame == clip.frame_) return;     // the frame shown: nothing changes
     clip.jumpedTick_ = tick_;
-    enterFrame(clip, frame, frame != clip.frame_ + 1);
+    goToFrame(clip, frame, frame != clip.frame_ + 1);
     // A jump made by the host between ticks runs its scripts at once; one
     // made by a script runs them after that script, from drain().
     if (!draining_ && scriptDepth_ == 0) drain();
@@ -376,23 +414,32 @@ void Player::drain() {
         Clip& clip = *item.clip;
         if (!clip.exists() || !clip.script_) continue;
         if (item.kind == Pending::Kind::Load) {
-            runGuarded("load", clip, [&] { clip.script_->load(clip); });
+            // The symbol's load, then the placement's.
+            if (Handler h = clip.script_->class_->load) run(RunKind::Load, clip, h, clip.frame_);
+            if (clip.placement_ && clip.placement_->load && clip.exists()) {
+                run(RunKind::PlacementLoad, clip, clip.placement_->load, clip.frame_);
+            }
         } else if (clip.frame_ == item.frame) {
             // Skipped when a later jump already moved the clip elsewhere.
-            runGuarded("frame script", clip, [&] { clip.script_->frame(clip, item.frame); });
+            run(RunKind::FrameScript, clip, clip.script_->class_->frameScript(item.frame), item.frame);
         }
     }
     draining_ = false;
 }
 
-void Player::runGuarded(const char* what, Clip& clip, const std::function<void()>& body) {
+void Player::run(RunKind kind, Clip& clip, Handler handler, int frame) {
+    if (!handler) return;
+    if (observer_) observer_->ran(kind, clip, *clip.script_->class_, frame);
+    // A clip removed by its own handler is freed only at the end of the
+    // tick, so the handler finishes on a live object.
+    Script& script = *clip.script_;
     ++scriptDepth_;
     try {
-        body();
+        (script.*handler)();
     } catch (const std::exception& e) {
-        warnOnce(std::string(what) + " of " + clip.target() + " failed: " + e.what());
+        warnOnce(std::string(toString(kind)) + " handler of " + clip.target() + " failed: " + e.what());
     } catch (...) {
-        warnOnce(std::string(what) + " of " + clip.target() + " failed");
+        warnOnce(std::string(toString(kind)) + " handler of " + clip.target() + " failed");
     }
     --scriptDepth_;
 }

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +14,7 @@
 
 #include "game/player/bindings.h"
 #include "game/player/clip.h"
+#include "game/player/env.h"
 #include "game/player/movie.h"
 #include "game/player/render_tree.h"
 #include "game/player/services/services.h"
@@ -34,6 +33,25 @@ public:
 
 private:
     double pending_ = 0;
+};
+
+// What ran on a clip, for a trace of a tick (kestrimo-movie play --trace).
+enum class RunKind : std::uint8_t {
+    Load,                 // the symbol's load handler
+    PlacementLoad,        // the placement's load handler
+    FrameScript,          // the frame script of the frame entered
+    EnterFrame,           // the symbol's enter-frame handler
+    PlacementEnterFrame,  // the placement's enter-frame handler
+    AssignedEnterFrame,   // the enter-frame handler a script assigned
+    ButtonAction,         // a button's action, on the timeline holding the button
+};
+std::string_view toString(RunKind kind);
+
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    // `frame` is the frame entered for FrameScript, else the clip's frame.
+    virtual void ran(RunKind kind, const Clip& clip, const ScriptClass& cls, int frame) = 0;
 };
 
 // A pointer event in stage pixels.
@@ -67,6 +85,8 @@ public:
         mixer_.setOutput(out);
     }
     void setTraceSink(TraceSink* sink) { host_.setTraceSink(sink); }
+    // Told of every script and handler that runs; not owned; null: none.
+    void setRunObserver(RunObserver* observer) { observer_ = observer; }
 
     // ---- running ----
     // Host time in seconds since the last call; runs the ticks that are due.
@@ -82,7 +102,7 @@ public:
     void pointerRelease(double x, double y) { pointer_.push_back({PointerEvent::Kind::Release, x, y}); }
     void click(double x, double y);  // move, press and release on one tick
 
-    // ---- what scripts use ----
+    // ---- services, as the host and tests see them (scripts see Env) ----
     Clip& root();  // the null clip before the first tick
     Clip& nullClip() { return *null_; }
     bool isDown(int code) const { return keys_.isDown(code); }
@@ -91,16 +111,17 @@ public:
     KeyState& keys() { return keys_; }
     HostServices& host() { return host_; }
     SoundMixer& mixer() { return mixer_; }
-    LoadVarsService* loadVars() { return loadVars_; }
     // LoadVars.sendAndLoad through the form-post service; the reply's onLoad
     // runs at the start of a later tick. False (and a warning) without a
     // service or for a method other than POST.
     bool sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source,
                      std::shared_ptr<LoadVars> target, std::string_view method = "POST");
-    void trace(std::string_view line) { host_.trace(line); }
     // Warns once per distinct message, through the trace sink.
     void warnOnce(const std::string& message);
     const std::vector<std::string>& warnings() const { return warnings_; }
+    // Bumped by every placement, removal and renaming of a clip; references
+    // keep what they found for as long as it stands.
+    std::uint64_t displayListVersion() const { return listVersion_; }
 
     // ---- reading state ----
     const MovieDef& movie() const { return *movie_; }
@@ -114,6 +135,8 @@ public:
 
 private:
     friend class Clip;
+    friend class Env;
+    friend class RefBase;
 
     struct Pending {
         enum class Kind : std::uint8_t { Load, Frame };
@@ -131,7 +154,7 @@ private:
     void releaseRemoved();
 
     // Display-list work shared by advancing and jumping.
-    void enterFrame(Clip& clip, int frame, bool rebuild);
+    void goToFrame(Clip& clip, int frame, bool rebuild);
     void applyChange(Clip& clip, const Change& change);
     void rebuildTo(Clip& clip, const std::vector<Slot>& target);
     std::shared_ptr<Clip> makeChild(Clip& parent, const Slot& slot);
@@ -141,10 +164,12 @@ private:
     void startSound(std::uint16_t soundId, const swf::SoundInfo& info);
     void startButtonSound(const Clip& button, swf::ButtonSound swf::DefineButtonSound::*transition);
     void jump(Clip& clip, int frame, PlayState after);
+    void attachScript(Clip& clip, const ScriptClass& cls);
 
     // Runs queued frame scripts and load handlers until none is left.
     void drain();
-    void runGuarded(const char* what, Clip& clip, const std::function<void()>& body);
+    // Runs one handler of the clip's script, warning (once) if it throws.
+    void run(RunKind kind, Clip& clip, Handler handler, int frame);
     void collect(Clip& clip, std::vector<Clip*>& out, bool buttonsOnly) const;
 
     Clip* buttonAt(double x, double y);
@@ -153,6 +178,9 @@ private:
 
     std::shared_ptr<const MovieDef> movie_;
     Bindings bindings_;
+    Env env_{*this};
+    std::uint64_t listVersion_ = 1;
+    RunObserver* observer_ = nullptr;
     std::shared_ptr<Clip> root_;
     std::unique_ptr<Clip> null_;
 

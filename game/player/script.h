@@ -1,21 +1,34 @@
-// C++ scripts bound to the movie's timelines. A timeline symbol with
-// behaviour gets a class derived from Script: its fields are the timeline's
-// own variables (zero-initialised, since a variable not yet written reads as
-// 0), its frame scripts are keyed by frame number, and it has load and
-// enter-frame events. Each class lists its fields by name so that tools can
-// read them by path ("zone.enm.st").
+// C++ scripts bound to the movie's timelines.
+//
+// A timeline symbol with behaviour gets a class derived from
+// TimelineScript<Self>. Its fields are the timeline's own variables
+// (zero-initialised: a variable not yet written reads as 0), listed once by
+// name in `fields()` so that tools read them by path ("zone.enm.st"). Its
+// frame scripts are member functions listed in `frames()` by frame number
+// (frames count from 1). It may have `load()` and `enterFrame()` members, the
+// symbol's own clip events. Every handler is a plain member function with no
+// arguments: it reaches its clip through self(), other timelines through
+// references (refs.h) and the rest of the movie's services through env().
+// game/README.md walks through binding one timeline.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
 namespace kestrimo::player {
 
 class Clip;
+class Env;
+class Player;
+class RefBase;
+struct ScriptClass;
 
 // A value read by name: undefined, a number or a string.
 using Value = std::variant<std::monostate, double, std::string>;
@@ -24,22 +37,25 @@ using Value = std::variant<std::monostate, double, std::string>;
 // fraction), or the string itself.
 std::string formatValue(const Value& value);
 
+// A class's own name without its namespaces ("Arena"), for messages.
+std::string className(const std::type_info& type);
+
 class Script {
 public:
+    Script() = default;
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
     virtual ~Script() = default;
 
-    // Runs once when the clip is placed, before its first enter-frame handler.
-    virtual void load(Clip& self) { (void)self; }
-    // Runs once every tick while the clip is on the display list.
-    virtual void enterFrame(Clip& self) { (void)self; }
-    // The script of frame `frame` (frames count from 1), run when the clip
-    // enters that frame, with that frame's clips present.
-    virtual void frame(Clip& self, int frame) {
-        (void)self;
-        (void)frame;
-    }
+    // The clip this script belongs to. Only valid while a handler of the
+    // script runs (the player calls handlers only on scripts it placed).
+    Clip& self() const { return *clip_; }
+    // What a script may use besides clips: random numbers, keys, sounds,
+    // trace, the host command, form posts, the tick count.
+    Env& env() const { return *env_; }
 
-    // Fields by name, for tools and path reads. Filled in by ScriptFields.
+    // Fields by name, for tools and path reads. TimelineScript fills them in
+    // from the class's field list.
     virtual std::optional<Value> field(std::string_view name) const {
         (void)name;
         return std::nullopt;
@@ -50,7 +66,33 @@ public:
         return false;
     }
     virtual std::vector<std::string_view> fieldNames() const { return {}; }
+
+private:
+    friend class Player;
+    friend class RefBase;
+    friend class Clip;
+    template <class T>
+    friend T& standIn(Clip& nullClip);
+    friend std::vector<const RefBase*> referencesOf(const Script& script);
+
+    Clip* clip_ = nullptr;
+    Env* env_ = nullptr;
+    const ScriptClass* class_ = nullptr;
+    // The player's display-list version: references compare it with the
+    // version they resolved at (see refs.h).
+    const std::uint64_t* listVersion_ = nullptr;
+    // The references this script declares, newest first (for bind-time checks).
+    RefBase* refs_ = nullptr;
 };
+
+// A handler of any script class, called on the script it belongs to.
+using Handler = void (Script::*)();
+
+template <class T>
+Handler handler(void (T::*member)()) {
+    static_assert(std::is_base_of_v<Script, T>, "handlers are members of script classes");
+    return static_cast<Handler>(member);
+}
 
 // One named field of a script class.
 template <class T>
@@ -59,57 +101,73 @@ struct Field {
     std::variant<int T::*, double T::*, std::string T::*> member;
 };
 
-// Base for script classes with fields. `Derived` provides
-//     static auto fields() { return std::array{Field<Derived>{"lv", &Derived::lv}, ...}; }
-// (a static function, so that the class is complete when it is called).
-template <class Derived>
-class ScriptFields : public Script {
+// One frame script: the member function that runs when the timeline enters
+// `frame` (from 1).
+template <class T>
+struct FrameScript {
+    int frame;
+    void (T::*run)();
+};
+
+// Base for script classes. `Self` provides
+//     static auto fields() { return std::array{Field<Self>{"lv", &Self::lv}, ...}; }
+// and, when it has frame scripts,
+//     static auto frames() { return std::array{FrameScript<Self>{1, &Self::start}, ...}; }
+// (static functions, so that the class is complete when they are called).
+template <class Self>
+class TimelineScript : public Script {
 public:
     std::optional<Value> field(std::string_view name) const override {
-        const auto& self = static_cast<const Derived&>(*this);
-        for (const auto& f : Derived::fields()) {
-            if (f.name != name) continue;
-            return std::visit(
-                [&](auto member) -> Value {
-                    using M = std::remove_cvref_t<decltype(self.*member)>;
-                    if constexpr (std::is_same_v<M, std::string>) {
-                        return self.*member;
-                    } else {
-                        return static_cast<double>(self.*member);
-                    }
-                },
-                f.member);
+        if constexpr (requires { Self::fields(); }) {
+            const auto& self = static_cast<const Self&>(*this);
+            for (const auto& f : Self::fields()) {
+                if (f.name != name) continue;
+                return std::visit(
+                    [&](auto member) -> Value {
+                        using M = std::remove_cvref_t<decltype(self.*member)>;
+                        if constexpr (std::is_same_v<M, std::string>) {
+                            return self.*member;
+                        } else {
+                            return static_cast<double>(self.*member);
+                        }
+                    },
+                    f.member);
+            }
         }
         return std::nullopt;
     }
 
     bool setField(std::string_view name, const Value& value) override {
-        auto& self = static_cast<Derived&>(*this);
-        for (const auto& f : Derived::fields()) {
-            if (f.name != name) continue;
-            return std::visit(
-                [&](auto member) -> bool {
-                    using M = std::remove_cvref_t<decltype(self.*member)>;
-                    if constexpr (std::is_same_v<M, std::string>) {
-                        if (auto* s = std::get_if<std::string>(&value)) self.*member = *s;
-                        else if (auto* d = std::get_if<double>(&value))
-                            self.*member = formatValue(*d);
-                        else return false;
-                    } else {
-                        auto* d = std::get_if<double>(&value);
-                        if (!d) return false;
-                        self.*member = static_cast<M>(*d);
-                    }
-                    return true;
-                },
-                f.member);
+        if constexpr (requires { Self::fields(); }) {
+            auto& self = static_cast<Self&>(*this);
+            for (const auto& f : Self::fields()) {
+                if (f.name != name) continue;
+                return std::visit(
+                    [&](auto member) -> bool {
+                        using M = std::remove_cvref_t<decltype(self.*member)>;
+                        if constexpr (std::is_same_v<M, std::string>) {
+                            if (auto* s = std::get_if<std::string>(&value)) self.*member = *s;
+                            else if (auto* d = std::get_if<double>(&value))
+                                self.*member = formatValue(*d);
+                            else return false;
+                        } else {
+                            auto* d = std::get_if<double>(&value);
+                            if (!d) return false;
+                            self.*member = static_cast<M>(*d);
+                        }
+                        return true;
+                    },
+                    f.member);
+            }
         }
         return false;
     }
 
     std::vector<std::string_view> fieldNames() const override {
         std::vector<std::string_view> out;
-        for (const auto& f : Derived::fields()) out.push_back(f.name);
+        if constexpr (requires { Self::fields(); }) {
+            for (const auto& f : Self::fields()) out.push_back(f.name);
+        }
         return out;
     }
 };

@@ -1,6 +1,6 @@
-// The root timeline's scripts and the buttons that move it: start settings
-// and the host command on frame 1, the title's variables on frame 2, the
-// jump of frame 5, the stops of frames 6 and 7 and the round reset of 7.
+// The root timeline: start settings and the host command on frame 1, the
+// title's variables on frame 2, the jump of frame 5, the stops of frames 6
+// and 7 and the round reset of 7; the title's start button.
 #pragma once
 
 #include <array>
@@ -8,26 +8,16 @@
 
 #include "game/player/bindings.h"
 #include "game/player/script.h"
+#include "game/shell/root_frames.h"
 
 namespace kestrimo::game {
-
-// Root frames by number (frames count from 1).
-namespace root_frame {
-inline constexpr int kStart = 1;
-inline constexpr int kTitle = 2;
-inline constexpr int kToIntroduction = 5;  // its script jumps on to 6
-inline constexpr int kIntroduction = 6;
-inline constexpr int kMatch = 7;
-}  // namespace root_frame
 
 inline constexpr int kGameNumber = 67;
 
 // The root's variables. A variable nothing has written reads as 0 (or an
 // empty string for `url`).
-class RootScript : public player::ScriptFields<RootScript> {
+class RootTimeline : public player::TimelineScript<RootTimeline> {
 public:
-    explicit RootScript(std::string portalHost = {}) : portalHost_(std::move(portalHost)) {}
-
     int lv = 0;        // level: the current opponent, 1 to 4; 5 after the fourth
     int sco = 0;       // score in points; carries from one opponent to the next
     int rond = 0;      // round number, 1 at the start of every match
@@ -36,21 +26,32 @@ public:
     std::string url;   // the portal host
 
     static auto fields() {
-        using F = player::Field<RootScript>;
-        return std::array{F{"lv", &RootScript::lv},         F{"sco", &RootScript::sco},
-                          F{"rond", &RootScript::rond},     F{"game_num", &RootScript::game_num},
-                          F{"i", &RootScript::i},           F{"url", &RootScript::url}};
+        using F = player::Field<RootTimeline>;
+        return std::array{F{"lv", &RootTimeline::lv},         F{"sco", &RootTimeline::sco},
+                          F{"rond", &RootTimeline::rond},     F{"game_num", &RootTimeline::game_num},
+                          F{"i", &RootTimeline::i},           F{"url", &RootTimeline::url}};
+    }
+    static auto frames() {
+        using F = player::FrameScript<RootTimeline>;
+        return std::array{F{root_frames::kStart, &RootTimeline::start},
+                          F{root_frames::kTitle, &RootTimeline::title},
+                          F{root_frames::kToIntroduction, &RootTimeline::toIntroduction},
+                          F{root_frames::kIntroduction, &RootTimeline::introduction},
+                          F{root_frames::kMatch, &RootTimeline::match}};
     }
 
-    void frame(player::Clip& self, int frame) override;
+    // Binds the class to the root and the start button's action to it.
+    static void bind(player::Bindings& bindings, const std::string& portalHost);
 
 private:
-    std::string portalHost_;
-};
+    void start();
+    void title();
+    void toIntroduction();
+    void introduction();
+    void match();
+    void startButton();
 
-// Binds the root's script and the two buttons that move the root on: the
-// title's start button (to the introduction) and the introduction's fight
-// button, by release or by Space (to the match).
-void bindRootTimeline(player::Bindings& bindings, const std::string& portalHost);
+    std::string portalHost_;  // a setting of the game, not a variable of the movie
+};
 
 }  // namespace kestrimo::game

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <span>
 
+#include "game/player/services/keys.h"
 #include "game/player/swf/swf.h"
 #include "launcher/runtime/header_view.h"
 
@@ -17,24 +18,11 @@ namespace kestrimo::runtime {
 
 namespace {
 
-// The stage size used when a movie's header gives none.
-constexpr double kDefaultStageWidth = 640;
-constexpr double kDefaultStageHeight = 480;
-
 // Turns what navigate() was given into a local path, or explains why not.
 struct Target {
     QString path;
     QString problem;
 };
-
-// The stage size in pixels from a movie's header, or the default when the
-// header gives none.
-QSizeF stageSize(const swf::Rect& stage) {
-    const double w = (stage.xMax - stage.xMin) / double(swf::kTwipsPerPixel);
-    const double h = (stage.yMax - stage.yMin) / double(swf::kTwipsPerPixel);
-    if (w <= 0 || h <= 0) return {kDefaultStageWidth, kDefaultStageHeight};
-    return {w, h};
-}
 
 Target resolve(const QString& urlOrPath) {
     if (urlOrPath.isEmpty()) return {{}, QStringLiteral("no file was named")};
@@ -107,7 +95,8 @@ void BrowserBox::navigate(const QString& urlOrPath) {
     if (!surface_) return fail(QStringLiteral("nothing is set up to play movies"));
     stage_ = movie->frameSize;
     reason_.clear();
-    surface_->load(std::move(movie.value()));
+    const QString refused = surface_->load(std::move(movie.value()));
+    if (!refused.isEmpty()) return fail(refused);
     state_ = BoxState::Playing;
     sinceLastTick_.start();
     frameTimer_.start();
@@ -128,27 +117,28 @@ QStringList BrowserBox::errorPage() const {
 }
 
 QRectF BrowserBox::stageRect() const {
-    const QSizeF stage = stageSize(stage_);
-    const double scale = std::min(width() / stage.width(), height() / stage.height());
-    const double w = stage.width() * scale, h = stage.height() * scale;
+    const swf::StageSize stage = swf::stageSize(stage_);
+    const double scale = std::min(width() / stage.width, height() / stage.height);
+    const double w = stage.width * scale, h = stage.height * scale;
     return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
 QPointF BrowserBox::toStage(QPointF widgetPos) const {
     const QRectF r = stageRect();
     if (r.width() <= 0 || r.height() <= 0) return {};
-    const double scale = r.width() / stageSize(stage_).width();
+    const double scale = r.width() / swf::stageSize(stage_).width;
     return (widgetPos - r.topLeft()) / scale;
 }
 
 int BrowserBox::keyCode(int qtKey) {
+    using player::KeyCode;
     switch (qtKey) {
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_C: return 67;
-    case Qt::Key_X: return 88;
-    case Qt::Key_Z: return 90;
+    case Qt::Key_Space: return static_cast<int>(KeyCode::Space);
+    case Qt::Key_Left: return static_cast<int>(KeyCode::Left);
+    case Qt::Key_Right: return static_cast<int>(KeyCode::Right);
+    case Qt::Key_C: return static_cast<int>(KeyCode::C);
+    case Qt::Key_X: return static_cast<int>(KeyCode::X);
+    case Qt::Key_Z: return static_cast<int>(KeyCode::Z);
     default: return 0;
     }
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "game/player/swf/swf.h"
+
 namespace kestrimo::runtime {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr std::chrono::nanoseconds kStep{1'000'000'000 / 30};
 constexpr int kMaxStepsPerAdvance = 5;
 }  // namespace
 
-void HeaderView::load(swf::Movie movie) {
+QString HeaderView::load(swf::Movie movie) {
     loaded_ = true;
     version_ = movie.version;
     stage_ = movie.frameSize;
@@ -25,6 +27,7 @@ void HeaderView::load(swf::Movie movie) {
     ticks_ = 0;
     frame_ = 1;
     held_.clear();
+    return {};
 }
 
 void HeaderView::advance(std::chrono::nanoseconds elapsed) {
@@ -44,12 +47,11 @@ QStringList HeaderView::lines() const {
     std::sort(keys.begin(), keys.end());
     QStringList keyNames;
     for (int k : keys) keyNames << QString::number(k);
-    const double width = (stage_.xMax - stage_.xMin) / double(swf::kTwipsPerPixel);
-    const double height = (stage_.yMax - stage_.yMin) / double(swf::kTwipsPerPixel);
+    const swf::StageSize stage = swf::stageSize(stage_);
     return {
         QStringLiteral("Movie header (no player attached)"),
         QStringLiteral("SWF version %1").arg(version_),
-        QStringLiteral("Stage %1 x %2 pixels").arg(width).arg(height),
+        QStringLiteral("Stage %1 x %2 pixels").arg(stage.width).arg(stage.height),
         QStringLiteral("Frame rate %1 per second").arg(frameRate_ / 256.0),
         QStringLiteral("%1 frames, %2 tags").arg(frameCount_).arg(tagCount_),
         QStringLiteral("Clock: frame %1, tick %2").arg(frame_).arg(ticks_),

@@ -12,7 +12,7 @@ namespace kestrimo::runtime {
 
 class HeaderView final : public MovieSurface {
 public:
-    void load(swf::Movie movie) override;
+    QString load(swf::Movie movie) override;
     void advance(std::chrono::nanoseconds elapsed) override;
     void paint(QPainter& painter, const QRectF& target) override;
     void keyDown(int code) override { held_.insert(code); }

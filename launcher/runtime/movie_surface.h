@@ -6,6 +6,7 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QString>
 
 #include <chrono>
 
@@ -20,8 +21,9 @@ public:
     virtual ~MovieSurface() = default;
 
     // Takes a parsed movie and starts it from frame 1, dropping any movie
-    // that was loaded before.
-    virtual void load(swf::Movie movie) = 0;
+    // that was loaded before. A surface may refuse a movie it cannot play:
+    // it then returns why, for the box's error page (empty: playing).
+    virtual QString load(swf::Movie movie) = 0;
     // Time since the last call; the surface turns it into frame ticks.
     virtual void advance(std::chrono::nanoseconds elapsed) = 0;
     // Paints the whole stage scaled into `target` (widget pixels).
@@ -34,7 +36,7 @@ public:
         return target.toAlignedRect();
     }
 
-    // Key codes: Space 32, Left 37, Right 39, C 67, X 88, Z 90.
+    // Key codes as the movie polls them (player::KeyCode).
     virtual void keyDown(int code) = 0;
     virtual void keyUp(int code) = 0;
     virtual void releaseAllKeys() = 0;

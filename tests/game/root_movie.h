@@ -42,6 +42,7 @@ inline swf::Movie rootShapedMovie(std::set<std::uint16_t> leaveOut = {}) {
             case CharacterKind::Button:
                 defs.push_back(button(e.id, kPlainShape, kPlainShape, kPlainShape, kPlainShape));
                 break;
+            case CharacterKind::Missing: break;
             case CharacterKind::Sprite:
                 if (e.id == c::kVsBurst) {
                     defs.push_back(sprite(e.id, {{place(30, c::kFightButton, "", 86.15, 282.5)}}));

@@ -18,7 +18,7 @@ struct Game {
         EXPECT_TRUE(bindGame(player, settings).empty());
     }
     int frame() { return player.root().currentFrame(); }
-    RootScript& root() { return player.root().vars<RootScript>(); }
+    RootTimeline& root() { return player.root().vars<RootTimeline>(); }
     std::string read(std::string_view path) { return player::formatValue(player.read(path)); }
     void ticks(int n) {
         for (int k = 0; k < n; ++k) player.tick();
@@ -123,7 +123,7 @@ TEST(BindGame, RefusesAMovieThatLacksABoundCharacterOrHoldsTheWrongKind) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("199"), std::string::npos);
     EXPECT_NE(problems[0].find("missing"), std::string::npos);
-    EXPECT_EQ(missing.bindings().makeRoot(), nullptr);  // nothing bound
+    EXPECT_EQ(missing.bindings().rootClass(), nullptr);  // nothing bound
 
     // The arena id held by a shape instead of a sprite.
     auto m = rootShapedMovie({c::kArena});

@@ -17,7 +17,11 @@ namespace {
 // Stands in for a player so the box's side of the seam can be watched.
 struct RecordingSurface final : MovieSurface {
     std::vector<QString> calls;
-    void load(swf::Movie m) override { calls.push_back(QStringLiteral("load %1").arg(m.frameCount)); }
+    QString refusal;  // what load() answers: empty plays the movie
+    QString load(swf::Movie m) override {
+        calls.push_back(QStringLiteral("load %1").arg(m.frameCount));
+        return refusal;
+    }
     void advance(std::chrono::nanoseconds) override { ++advances; }
     void paint(QPainter&, const QRectF& target) override { painted = target; }
     void keyDown(int code) override { calls.push_back(QStringLiteral("down %1").arg(code)); }
@@ -87,6 +91,26 @@ TEST_F(Box, FilesThatCannotBePlayedShowAPageNamingPathAndReason) {
         box->resize(300, 200);
         EXPECT_FALSE(box->grab().isNull());
     }
+}
+
+TEST_F(Box, AMovieTheSurfaceRefusesShowsThePageWithItsReason) {
+    auto surface = std::make_unique<RecordingSurface>();
+    surface->refusal = QStringLiteral("the game's scripts do not fit this movie:\n  sprite 7 lacks frame 9");
+    RecordingSurface* s = surface.get();
+    box->setSurface(std::move(surface));
+    const QString path = file("movie.swf", movie);
+    box->navigate(path);
+    EXPECT_EQ(box->state(), BoxState::Failed);
+    EXPECT_EQ(s->calls.back(), QStringLiteral("load 3"));
+    const QString page = box->errorPage().join(QLatin1Char('\n'));
+    EXPECT_TRUE(page.contains(path)) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("sprite 7 lacks frame 9"))) << page.toStdString();
+
+    // Refused movies get no ticks; the next movie it takes plays.
+    s->refusal.clear();
+    box->navigate(path);
+    EXPECT_EQ(box->state(), BoxState::Playing);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s->advances > 0; }, 5000));
 }
 
 TEST_F(Box, PlaysFromFrameOneAndStartsOverWhenNavigatedAgain) {

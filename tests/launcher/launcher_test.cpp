@@ -118,7 +118,10 @@ TEST_F(Launcher, FirstSizeChangeLaysOutWritesAndOpensBeforeTheWindowShows) {
 struct CountingSurface final : runtime::MovieSurface {
     int* loads;
     explicit CountingSurface(int* l) : loads(l) {}
-    void load(swf::Movie) override { ++*loads; }
+    QString load(swf::Movie) override {
+        ++*loads;
+        return {};
+    }
     void advance(std::chrono::nanoseconds) override {}
     void paint(QPainter&, const QRectF&) override {}
     void keyDown(int) override {}

@@ -22,7 +22,7 @@ struct Mode {
 constexpr Mode kModes[] = {
     {"info", "FILE", "print the header and a summary of tags, characters and the root timeline", runInfo},
     {"play",
-     "MOVIE [--random seed:N|min|max] [--ticks N] [--input FILE] [--print PATH,...] [--every N] [--bare]\n"
+     "MOVIE [--random seed:N|min|max] [--ticks N] [--input FILE] [--print PATH,...] [--every N] [--trace] [--bare]\n"
      "      [--png-at TICKS] [--png-size WxH] [--png-dir DIR] [--wav FILE]",
      "run the movie without a window, the game's scripts bound, printing values by path;\n"
      "      write pictures of chosen ticks and the run's sound", runPlay},

@@ -69,13 +69,20 @@ Movie readMovie(std::span<const std::uint8_t> file) {
 
 }  // namespace
 
+StageSize stageSize(const Rect& frameSize) {
+    const double w = (frameSize.xMax - frameSize.xMin) / double(kTwipsPerPixel);
+    const double h = (frameSize.yMax - frameSize.yMin) / double(kTwipsPerPixel);
+    if (w <= 0 || h <= 0) return {};
+    return {w, h};
+}
+
 Result<Movie> read(std::span<const std::uint8_t> file) {
     try {
         return readMovie(file);
     } catch (const detail::ParseError& e) {
         return e.error;
     } catch (const std::bad_alloc&) {
-        return Error{ErrorKind::Unsupported, "out of memory while reading", -1, 0};
+        return Error{ErrorKind::OutOfMemory, "out of memory while reading", -1, 0};
     }
 }
 

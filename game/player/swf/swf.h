@@ -25,6 +25,7 @@ enum class ErrorKind {
     LengthMismatch,  // the body is not exactly as long as the header says
     BadTag,          // a tag's contents contradict its own length or the format
     Unsupported,     // a valid construct this library does not handle
+    OutOfMemory,     // memory ran out while reading
     Io,              // the file could not be read
 };
 
@@ -60,6 +61,13 @@ public:
 private:
     std::variant<T, Error> v_;
 };
+
+// The stage size in pixels from a movie's header; 640 x 480 when the header
+// gives none (an empty or inverted frame rectangle).
+struct StageSize {
+    double width = 640, height = 480;
+};
+StageSize stageSize(const Rect& frameSize);
 
 // Parses a whole movie file (FWS or CWS).
 Result<Movie> read(std::span<const std::uint8_t> file);

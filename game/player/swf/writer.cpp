@@ -14,6 +14,7 @@ const char* toString(ErrorKind kind) {
     case ErrorKind::LengthMismatch: return "length mismatch";
     case ErrorKind::BadTag: return "bad tag";
     case ErrorKind::Unsupported: return "unsupported";
+    case ErrorKind::OutOfMemory: return "out of memory";
     case ErrorKind::Io: return "i/o error";
     }
     return "unknown error";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/player/player.h"
+#include "game/player/refs.h"
 #include "game/player/swf/types.h"
 
 namespace kestrimo::player::test {
@@ -126,9 +127,12 @@ struct Trace {
     }
 };
 
-// A script that records its events and runs optional code for each.
-class Traced : public ScriptFields<Traced> {
+// A script that records its events and runs optional code for each. Every
+// frame up to kTracedFrames has a frame script.
+class Traced : public TimelineScript<Traced> {
 public:
+    static constexpr int kTracedFrames = 16;
+
     int v = 0;
     double w = 0;
     std::string s;
@@ -136,29 +140,46 @@ public:
         return std::array{Field<Traced>{"v", &Traced::v}, Field<Traced>{"w", &Traced::w},
                           Field<Traced>{"s", &Traced::s}};
     }
+    static auto frames() {
+        std::array<FrameScript<Traced>, kTracedFrames> all{};
+        for (int f = 0; f < kTracedFrames; ++f) all[f] = {f + 1, &Traced::frameScript};
+        return all;
+    }
 
     Trace* trace = nullptr;
     bool traceEnter = true;
-    std::function<void(Clip&)> onLoad, onEnter;
+    std::function<void(Clip&)> onLoad, onEnter, onAssigned, onButton;
     std::map<int, std::function<void(Clip&)>> onFrame;
 
-    void load(Clip& self) override {
-        trace->add(self, "load");
-        if (onLoad) onLoad(self);
+    void load() {
+        trace->add(self(), "load");
+        if (onLoad) onLoad(self());
     }
-    void enterFrame(Clip& self) override {
-        if (traceEnter) trace->add(self, "enter");
-        if (onEnter) onEnter(self);
+    void enterFrame() {
+        if (traceEnter) trace->add(self(), "enter");
+        if (onEnter) onEnter(self());
     }
-    void frame(Clip& self, int number) override {
-        trace->add(self, "frame" + std::to_string(number));
-        if (auto it = onFrame.find(number); it != onFrame.end()) it->second(self);
+    void frameScript() {
+        const int number = self().currentFrame();
+        trace->add(self(), "frame" + std::to_string(number));
+        if (auto it = onFrame.find(number); it != onFrame.end()) it->second(self());
+    }
+    // Placement handlers and one to assign at run time.
+    void placementLoad() { trace->add(self(), "placement load"); }
+    void placementEnter() { trace->add(self(), "placement enter"); }
+    void assigned() {
+        trace->add(self(), "assigned");
+        if (onAssigned) onAssigned(self());
+    }
+    // A button action, run on the timeline that holds the button.
+    void button() {
+        if (onButton) onButton(self());
     }
 };
 
 // A factory for Traced with set-up code applied to each new instance.
-inline ScriptFactory traced(Trace& trace, std::function<void(Traced&)> setup = {},
-                            bool traceEnter = true) {
+inline std::function<std::unique_ptr<Traced>()> traced(Trace& trace, std::function<void(Traced&)> setup = {},
+                                                       bool traceEnter = true) {
     return [&trace, setup, traceEnter] {
         auto s = std::make_unique<Traced>();
         s->trace = &trace;

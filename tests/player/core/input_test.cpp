@@ -61,10 +61,14 @@ TEST(Buttons, ReleaseCountsOnlyOverTheButtonItWasPressedOn) {
         SCOPED_TRACE(c.what);
         Player p(MovieDef::load(movie(buttonDefinitions(), {{place(1, kButton, "btn", 100, 100)}})));
         int releases = 0;
-        p.bindings().bindButton(kButton, ButtonEvent::Release, [&](Clip& timeline) {
-            EXPECT_EQ(timeline.kind(), ClipKind::Root);  // runs on the button's timeline
-            ++releases;
-        });
+        Trace trace{&p};
+        p.bindings().bindRoot(traced(trace, [&](Traced& t) {
+            t.onButton = [&](Clip& timeline) {
+                EXPECT_EQ(timeline.kind(), ClipKind::Root);  // runs on the button's timeline
+                ++releases;
+            };
+        }, false));
+        p.bindings().bindButton(kButton, ButtonEvent::Release, &Traced::button);
         p.tick();
         for (const auto& e : c.events) {
             if (e.kind == K::Move) p.pointerMove(e.x, e.y);
@@ -87,9 +91,9 @@ TEST(Buttons, AClipAButtonsJumpPlacesShowsItsFrameOneOnThatTick) {
     p.bindings().bindRoot(traced(trace, [](Traced& t) {
         t.onFrame[1] = [](Clip& self) { self.stop(); };
         t.onFrame[3] = [](Clip& self) { self.stop(); };
+        t.onButton = [](Clip& timeline) { timeline.gotoAndPlay(2); };
     }, false));
-    p.bindings().bindButton(kButton, ButtonEvent::Release,
-                            [](Clip& timeline) { timeline.gotoAndPlay(2); });
+    p.bindings().bindButton(kButton, ButtonEvent::Release, &Traced::button);
     p.tick();
     p.click(150, 120);
     std::vector<int> rootFrames, panelFrames;
@@ -137,12 +141,14 @@ TEST(Buttons, SpaceReachesAKeyButtonAnywhereOnTheDisplayListOncePerPress) {
     Player p(MovieDef::load(movie(buttonDefinitions(),
                                   {{place(1, kButton, "btn", -900, -900)}, {removeAt(1)}})));
     std::vector<std::uint64_t> fired;
-    p.bindings().bindButton(kButton, ButtonEvent::KeyPress,
-                            [&](Clip& timeline) {
-                                fired.push_back(p.tickCount());
-                                timeline.stop();
-                            },
-                            32);
+    Trace trace{&p};
+    p.bindings().bindRoot(traced(trace, [&](Traced& t) {
+        t.onButton = [&](Clip& timeline) {
+            fired.push_back(p.tickCount());
+            timeline.stop();
+        };
+    }, false));
+    p.bindings().bindButtonKey(kButton, KeyCode::Space, &Traced::button);
     p.tick();  // tick 1: root frame 1, playing
     p.keyDown(90);  // another key: nothing
     p.tick();

@@ -14,11 +14,11 @@ TEST(PlayerServices, KeysAreSampledOnceATick) {
     std::vector<bool> seen;
     Trace trace{&p};
     p.bindings().bindRoot(traced(trace, [&](Traced& t) {
-        t.onEnter = [&](Clip& self) {
-            seen.push_back(self.player().isDown(KeyCode::Z));
+        t.onEnter = [&](Clip&) {
+            seen.push_back(t.env().isDown(KeyCode::Z));
             // Still the tick's sample, whatever the host does meanwhile.
-            self.player().keyUp(90);
-            seen.push_back(self.player().isDown(90));
+            p.keyUp(90);
+            seen.push_back(t.env().isDown(KeyCode::Z));
         };
     }, false));
     p.keyDown(90);
@@ -61,7 +61,7 @@ TEST(PlayerServices, FormPostReplyRunsOnLoadAtTheStartOfALaterTick) {
                 trace.add(root, "onLoad");
                 root.gotoAndStop(2);  // a jump from onLoad: its scripts run too
             };
-            EXPECT_TRUE(self.player().sendAndLoad("http://portal.test/all/end.php", request, reply));
+            EXPECT_TRUE(t.env().sendAndLoad("http://portal.test/all/end.php", request, reply));
         };
     }, false));
     p.bindings().bindSymbol(10, traced(trace, {}, false));

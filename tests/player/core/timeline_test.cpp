@@ -180,43 +180,36 @@ TEST(Timeline, RenamedAndComputedNames) {
     EXPECT_EQ(run.read("nothing.v"), "undefined");
 }
 
-TEST(Timeline, EnterFrameFunctionAssignedAtRunTimeAndBadReferencesWarnOnly) {
-    Session run(movie({sprite(10, Frames(2))}, {{place(1, 10, "e")}}));
-    run.player->bindings().bindRoot(traced(run.trace, [&](Traced& t) {
+TEST(Timeline, EnterFrameHandlerAssignedAtRunTimeAndBadLookupsWarnOnly) {
+    Session run(movie({sprite(10, Frames(2)), sprite(11, Frames(1))}, {{place(1, 10, "e"), place(2, 11, "other")}}));
+    auto& b = run.player->bindings();
+    b.bindSymbol(10, traced(run.trace, [](Traced& t) {
+        t.onAssigned = [](Clip& c) { c.setX(c.x() + 1); };
+    }, false));
+    b.bindRoot(traced(run.trace, [&](Traced& t) {
         t.onFrame[1] = [&](Clip& self) {
-            self.child("e").setEnterFrame([&](Clip& c) {
-                run.trace.add(c, "handler");
-                c.setX(c.x() + 1);
-            });
-            // Bad references: no clip, wrong script type. Nothing breaks.
+            self.child("e").setEnterFrame(&Traced::assigned);
+            // Lookups that find nothing, a clip without a script: nothing breaks.
             self.child("nope").gotoAndStop(3);
-            self.child("e").vars<Traced>().v = 3;
+            self.child("other").vars<Traced>().v = 3;
+            self.child("other").setEnterFrame(&Traced::assigned);
             self.path("e.deeper._parent").stop();
         };
     }, false));
 
-    EXPECT_EQ(run.tick(), (Lines{"1 root load", "1 root frame1", "1 e handler"}));
-    EXPECT_EQ(run.tick(), (Lines{"2 e handler"}));
+    EXPECT_EQ(run.tick(), (Lines{"1 root load", "1 root frame1", "1 e load", "1 e frame1", "1 e assigned"}));
+    EXPECT_EQ(run.tick(), (Lines{"2 e frame2", "2 e assigned"}));
     EXPECT_EQ(run.read("e._x"), "2");
-    EXPECT_EQ(run.read("e.v"), "undefined");
-    EXPECT_GE(run.player->warnings().size(), 2u);
+    EXPECT_EQ(run.read("other.v"), "undefined");
+    EXPECT_EQ(run.player->warnings(),
+              (std::vector<std::string>{
+                  "gotoAndStop on a clip that was not found",
+                  "the variables of a Traced were asked of _root.other, which has no script",
+                  "an enter-frame handler of class Traced was not assigned to _root.other, whose script is missing",
+                  "stop on a clip that was not found"}));
     // Warned once each, not once a tick.
-    const auto count = run.player->warnings().size();
     run.tick();
-    EXPECT_EQ(run.player->warnings().size(), count);
-}
-
-TEST(Timeline, PlacementBindingTakesPrecedenceOverTheSymbolsOwn) {
-    // Sprite 10 is placed twice by the root and once inside sprite 11.
-    Session run(movie({sprite(10, Frames(1)), sprite(11, {{place(2, 10, "inner")}})},
-                      {{place(1, 10, "one"), place(2, 10, "two"), place(3, 11, "box")}}));
-    auto& b = run.player->bindings();
-    b.bindSymbol(10, traced(run.trace, [](Traced& t) { t.v = 1; }, false));
-    b.bindPlacement(Bindings::kRootTimeline, 2, traced(run.trace, [](Traced& t) { t.v = 2; }, false));
-    run.tick();
-    EXPECT_EQ(run.read("one.v"), "1");
-    EXPECT_EQ(run.read("two.v"), "2");
-    EXPECT_EQ(run.read("box.inner.v"), "1");  // depth 2 of another timeline
+    EXPECT_EQ(run.player->warnings().size(), 4u);
 }
 
 TEST(Timeline, ScaleRotationAndMirroringReadBack) {

@@ -55,7 +55,7 @@ TEST_F(PlayTool, BareForMoviesWithoutTheGame) {
         swf::write(movie({sprite(10, Frames(3))}, {{place(1, 10, "a")}, {}})));
     const auto refused = run(plain + " --ticks 2");
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.output.find("lacks the game's characters"), std::string::npos);
+    EXPECT_NE(refused.output.find("the game's scripts do not fit"), std::string::npos);
     EXPECT_NE(refused.output.find("--bare"), std::string::npos);
 
     const auto bare = run(plain + " --bare --ticks 3 --print a._currentframe,_root._currentframe");

@@ -1,0 +1,182 @@
+#include "tools/playback/playback.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace kestrimo::playback {
+
+namespace {
+
+std::optional<long> parseCount(std::string_view text) {
+    long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used != text.size()) return std::nullopt;
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+std::optional<int> keyCode(std::string_view name) {
+    using player::KeyCode;
+    struct Named {
+        std::string_view name;
+        KeyCode code;
+    };
+    static constexpr Named kKeys[] = {{"space", KeyCode::Space}, {"left", KeyCode::Left}, {"right", KeyCode::Right},
+                                      {"c", KeyCode::C},         {"x", KeyCode::X},       {"z", KeyCode::Z}};
+    for (const Named& k : kKeys)
+        if (k.name == name) return static_cast<int>(k.code);
+    return std::nullopt;
+}
+
+std::unique_ptr<player::RandomSource> makeRandom(std::string_view mode) {
+    if (mode == "min") return std::make_unique<player::FixedRandom>(player::FixedRandom::Mode::Min);
+    if (mode == "max") return std::make_unique<player::FixedRandom>(player::FixedRandom::Mode::Max);
+    if (mode.starts_with("seed:")) {
+        std::uint64_t seed = 0;
+        const char* begin = mode.data() + 5;
+        const char* end = mode.data() + mode.size();
+        const auto [stop, ec] = std::from_chars(begin, end, seed);
+        if (ec == std::errc{} && stop == end && begin != end) return std::make_unique<player::SeededRandom>(seed);
+    }
+    return nullptr;
+}
+
+std::optional<InputScript> readInput(std::istream& in, const std::string& name, std::string& error) {
+    InputScript script;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const auto w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        const std::string where = name + " line " + std::to_string(number) + ": ";
+        if (w[0] == "random") {
+            if (w.size() != 2 || !makeRandom(w[1])) {
+                error = where + "expected 'random seed:N', 'random min' or 'random max'";
+                return std::nullopt;
+            }
+            if (script.random) {
+                error = where + "the random mode is already set";
+                return std::nullopt;
+            }
+            script.random = w[1];
+            continue;
+        }
+        const auto tick = parseCount(w[0]);
+        if (!tick || *tick < 1) {
+            error = where + "'" + w[0] + "' is not a tick number (1 or more)";
+            return std::nullopt;
+        }
+        InputEvent ev;
+        if (w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
+            const auto key = keyCode(w[2]);
+            if (!key) {
+                error = where + "unknown key '" + w[2] + "' (space left right c x z)";
+                return std::nullopt;
+            }
+            ev.kind = w[1] == "down" ? InputEvent::Kind::Down : InputEvent::Kind::Up;
+            ev.key = *key;
+        } else if (w.size() == 4 && w[1] == "click") {
+            const auto x = parseNumber(w[2]), y = parseNumber(w[3]);
+            if (!x || !y) {
+                error = where + "click needs two numbers, X and Y";
+                return std::nullopt;
+            }
+            ev.kind = InputEvent::Kind::Click;
+            ev.x = *x;
+            ev.y = *y;
+        } else {
+            error = where + "expected 'TICK down KEY', 'TICK up KEY' or 'TICK click X Y'";
+            return std::nullopt;
+        }
+        script.events.emplace(*tick, ev);
+    }
+    return script;
+}
+
+std::optional<InputScript> readInputFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot open input file " + path;
+        return std::nullopt;
+    }
+    return readInput(in, path, error);
+}
+
+void applyInput(const InputScript& script, long tick, player::Player& player) {
+    const auto [first, last] = script.events.equal_range(tick);
+    for (auto it = first; it != last; ++it) {
+        const InputEvent& ev = it->second;
+        switch (ev.kind) {
+            case InputEvent::Kind::Down: player.keyDown(ev.key); break;
+            case InputEvent::Kind::Up: player.keyUp(ev.key); break;
+            case InputEvent::Kind::Click: player.click(ev.x, ev.y); break;
+        }
+    }
+}
+
+std::string printRow(player::Player& player, long tick, const std::vector<std::string>& paths) {
+    std::string line = std::to_string(tick);
+    for (const auto& path : paths) {
+        line += ' ';
+        line += path;
+        line += '=';
+        line += player::formatValue(player.read(path));
+    }
+    return line;
+}
+
+std::optional<std::vector<ExpectedRow>> readExpected(std::istream& in, const std::string& name,
+                                                     std::string& error) {
+    std::vector<ExpectedRow> rows;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const auto w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        const std::string where = name + " line " + std::to_string(number) + ": ";
+        const auto tick = parseCount(w[0]);
+        if (!tick || *tick < 1) {
+            error = where + "'" + w[0] + "' is not a tick number (1 or more)";
+            return std::nullopt;
+        }
+        ExpectedRow row{*tick, {}};
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            const auto eq = w[i].find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = where + "'" + w[i] + "' is not path=value";
+                return std::nullopt;
+            }
+            row.values.emplace_back(w[i].substr(0, eq), w[i].substr(eq + 1));
+        }
+        if (row.values.empty()) {
+            error = where + "a tick with no path=value";
+            return std::nullopt;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace kestrimo::playback
