@@ -57,19 +57,19 @@ std::array<std::uint16_t, 10> digitShapes(Dictionary& dict) {
     return ids;
 }
 
-swf::DefineSprite digitSprite(std::uint16_t id, const std::array<std::uint16_t, 10>& digits) {
-    std::vector<Frame> frames(10);
-    for (std::size_t k = 0; k < 10; ++k) {
-        if (k > 0) frames[k].emplace_back(removeAt(1));
-        frames[k].emplace_back(place({.depth = 1, .id = digits[k]}));
+swf::DefineSprite digitSprite(const TimelineLayout& layout, const std::array<std::uint16_t, 10>& digits) {
+    Frames frames(layout.frameCount);
+    for (int f = 1; f <= frames.count(); ++f) {
+        if (f > 1) frames[f].emplace_back(removeAt(1));
+        frames[f].emplace_back(place({.depth = 1, .id = digits[static_cast<std::size_t>(f - 1)]}));
     }
-    return sprite(id, frames);
+    return sprite(layout, frames);
 }
 
-std::vector<swf::ButtonCondAction> onRelease(std::uint8_t keyCode) {
+std::vector<swf::ButtonCondAction> onRelease(std::optional<player::KeyCode> key) {
     swf::ButtonCondAction a;
     a.conditions = swf::kCondOverDownToOverUp;
-    a.keyPress = keyCode;
+    a.keyPress = key ? static_cast<std::uint8_t>(*key) : 0;
     return {a};
 }
 

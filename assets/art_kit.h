@@ -1,6 +1,6 @@
-// Building blocks the screens share: shapes from SVG files, lettering and
-// code, digit clips and captioned plate buttons, each defined into the
-// dictionary and answered with its character id.
+// Building blocks the screens' drawings share: the dictionary they are
+// defined into, shapes from SVG files, lettering and code, digit clips and
+// captioned plate buttons, each answered with its character id.
 #pragma once
 
 #include <QBrush>
@@ -11,11 +11,29 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "assets/timeline.h"
+#include "game/player/services/keys.h"
 
 namespace kestrimo::assets {
+
+// Everything the builder defines, in file order, and the ids of art that
+// game code never addresses (numbered well above the bound ones).
+class Dictionary {
+public:
+    explicit Dictionary(QString artDir) : artDir_(std::move(artDir)) {}
+    QString artFile(const QString& name) const { return artDir_ + QLatin1Char('/') + name; }
+    std::uint16_t newId() { return nextId_++; }
+    void add(swf::Tag tag) { tags_.push_back(std::move(tag)); }
+    std::vector<swf::Tag>& tags() { return tags_; }
+
+private:
+    QString artDir_;
+    std::uint16_t nextId_ = 1000;
+    std::vector<swf::Tag> tags_;
+};
 
 // id 0: take a fresh art id from the dictionary.
 std::uint16_t svgShape(Dictionary& dict, const QString& file, std::uint16_t id = 0);
@@ -30,8 +48,9 @@ std::uint16_t letteringShape(Dictionary& dict, const QString& text, double pixel
 // A fully transparent square that marks an empty frame off the stage.
 std::uint16_t placeholderShape(Dictionary& dict);
 
-// Ten frames, frame k showing the digit k - 1 (shapes from digitShapes).
-swf::DefineSprite digitSprite(std::uint16_t id, const std::array<std::uint16_t, 10>& digits);
+// Ten frames, frame k showing the digit k - 1 (shapes from digitShapes),
+// laid out as `layout` says.
+swf::DefineSprite digitSprite(const TimelineLayout& layout, const std::array<std::uint16_t, 10>& digits);
 std::array<std::uint16_t, 10> digitShapes(Dictionary& dict);
 
 struct PlateStyle {
@@ -48,7 +67,7 @@ struct PlateStyle {
 swf::DefineButton2 plateButton(Dictionary& dict, std::uint16_t id, const PlateStyle& style,
                                std::vector<swf::ButtonCondAction> actions);
 
-// Release over the button; optionally also a key press (key code).
-std::vector<swf::ButtonCondAction> onRelease(std::uint8_t keyCode = 0);
+// Release over the button; optionally also a key press.
+std::vector<swf::ButtonCondAction> onRelease(std::optional<player::KeyCode> key = {});
 
 }  // namespace kestrimo::assets

@@ -1,6 +1,6 @@
 // The whole movie: header, first tags, the characters of every screen and
-// the root timeline's seven frames; and the check that it holds every
-// character game code binds to.
+// the root timeline laid out as its structure says; and the check that it
+// holds every character game code binds to.
 #pragma once
 
 #include <QString>
@@ -17,8 +17,6 @@ namespace kestrimo::assets {
 
 constexpr int kStageWidthTwips = 12800;
 constexpr int kStageHeightTwips = 9600;
-constexpr int kRootFrames = 7;
-constexpr std::uint16_t kScanlineDepth = 150;
 
 // Assembles the movie from the drawings in `artDir` and the sounds of a
 // sound bank (sound/make_sounds.h). Throws ArtError when a drawing cannot be
@@ -26,7 +24,7 @@ constexpr std::uint16_t kScanlineDepth = 150;
 swf::Movie buildMovie(const QString& artDir, const std::vector<swf::DefineSound>& sounds);
 
 // The kind of character a tag defines, if it defines one.
-std::optional<game::CharacterKind> definedKind(const swf::Tag& tag);
+std::optional<player::CharacterKind> definedKind(const swf::Tag& tag);
 std::optional<std::uint16_t> definedId(const swf::Tag& tag);
 
 // Everything wrong with the movie's dictionary: each bound character that is

@@ -1,20 +1,33 @@
-// The characters of each screen, defined into the dictionary in file order:
-// the ids game code binds to (game/characters.h) and the art beneath them.
-// The root timeline places them (movie.cpp).
+// The drawings of each area, defined into the dictionary in file order: the
+// characters game code binds to (game/characters.h) and the art beneath
+// them. The structure of the timelines they fill is in each area's
+// layout.h; the root timeline places them (movie.cpp).
 #pragma once
 
 #include <array>
 
-#include "assets/timeline.h"
+#include "assets/art_kit.h"
 
 namespace kestrimo::assets {
 
+namespace shell {
 void defineTitle(Dictionary& dict);
 void defineIntroduction(Dictionary& dict);
-void defineMatch(Dictionary& dict);
+// The HUD and the announcements; `placeholder` marks their empty frames.
+void defineHud(Dictionary& dict, std::uint16_t placeholder);
+}  // namespace shell
 
-// The four opponents' colourings of their one drawing, by level: the
-// introduction's portrait and the arena's opponents wear the same.
-std::array<swf::ColorTransform, 4> opponentColours();
+namespace fight {
+// The move clips, the player clip, the opponents (through
+// opponents::defineOpponents) and the arena.
+void defineArena(Dictionary& dict);
+}  // namespace fight
+
+namespace opponents {
+void defineOpponents(Dictionary& dict);
+// The four opponents' colourings by level, worn in the arena and on the
+// introduction's portrait.
+std::array<swf::ColorTransform, 4> colours();
+}  // namespace opponents
 
 }  // namespace kestrimo::assets

@@ -1,12 +1,23 @@
 #include "assets/timeline.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <set>
+#include <stdexcept>
 
 namespace kestrimo::assets {
 
 namespace {
 std::int32_t twips(double px) { return static_cast<std::int32_t>(std::lround(px * swf::kTwipsPerPixel)); }
 std::int32_t fixed16(double v) { return static_cast<std::int32_t>(std::lround(v * 65536.0)); }
+
+// Where a tag goes in a merged frame: removals first, then by depth, sounds last.
+int order(const swf::Tag& tag) {
+    if (std::holds_alternative<swf::RemoveObject2>(tag)) return -1;
+    if (const auto* p = std::get_if<swf::PlaceObject>(&tag)) return p->depth;
+    return std::numeric_limits<int>::max();
+}
 }  // namespace
 
 swf::Matrix placementMatrix(double x, double y, double scaleX, double scaleY) {
@@ -66,12 +77,23 @@ swf::ColorTransform alpha(int multA) {
     return c;
 }
 
-swf::DefineSprite sprite(std::uint16_t id, const std::vector<Frame>& frames) {
+Frames::Frames(int count) : frames_(static_cast<std::size_t>(std::max(count, 1))) {}
+
+Frame& Frames::operator[](int number) {
+    if (number < 1 || number > count()) {
+        throw std::out_of_range("frame " + std::to_string(number) + " of a timeline of " + std::to_string(count()));
+    }
+    return frames_[static_cast<std::size_t>(number - 1)];
+}
+
+const Frame& Frames::operator[](int number) const { return const_cast<Frames&>(*this)[number]; }
+
+swf::DefineSprite sprite(std::uint16_t id, const Frames& frames) {
     swf::DefineSprite s;
     s.id = id;
-    s.frameCount = static_cast<std::uint16_t>(frames.size());
-    for (const Frame& f : frames) {
-        s.tags.insert(s.tags.end(), f.begin(), f.end());
+    s.frameCount = static_cast<std::uint16_t>(frames.count());
+    for (int f = 1; f <= frames.count(); ++f) {
+        s.tags.insert(s.tags.end(), frames[f].begin(), frames[f].end());
         s.tags.emplace_back(swf::ShowFrame{});
     }
     s.tags.emplace_back(swf::End{});
@@ -79,9 +101,76 @@ swf::DefineSprite sprite(std::uint16_t id, const std::vector<Frame>& frames) {
 }
 
 swf::DefineSprite stillSprite(std::uint16_t id, std::uint16_t shapeId, int count) {
-    std::vector<Frame> frames(static_cast<std::size_t>(std::max(count, 1)));
-    frames[0].emplace_back(place({.depth = 1, .id = shapeId}));
+    Frames frames(count);
+    frames[1].emplace_back(place({.depth = 1, .id = shapeId}));
     return sprite(id, frames);
+}
+
+const FrameLayout* TimelineLayout::frame(int number) const {
+    for (const FrameLayout& f : frames)
+        if (f.frame == number) return &f;
+    return nullptr;
+}
+
+std::vector<std::string> TimelineLayout::names() const {
+    std::set<std::string> names;
+    for (const FrameLayout& f : frames)
+        for (const Placement& p : f.places)
+            if (!p.name.empty()) names.insert(p.name);
+    return {names.begin(), names.end()};
+}
+
+const Placement* TimelineLayout::placementOf(std::uint16_t id) const {
+    for (const FrameLayout& f : frames)
+        for (const Placement& p : f.places)
+            if (p.id == id) return &p;
+    return nullptr;
+}
+
+Frame frameTags(const FrameLayout& frame, const std::map<std::string, std::uint16_t>& artIds) {
+    Frame tags;
+    std::vector<std::uint16_t> removes = frame.removes;
+    std::sort(removes.begin(), removes.end());
+    for (std::uint16_t depth : removes) tags.emplace_back(removeAt(depth));
+    Frame placed;
+    for (Placement p : frame.places) {
+        if (p.id == 0) {
+            const auto it = artIds.find(p.name);
+            if (p.name.empty() || it == artIds.end()) {
+                throw std::logic_error("the art gives no character for \"" + p.name + "\" at depth " +
+                                       std::to_string(p.depth) + " on frame " + std::to_string(frame.frame));
+            }
+            p.id = it->second;
+        }
+        placed.emplace_back(place(p));
+    }
+    for (const Placement& m : frame.moves) placed.emplace_back(moveTo(m.depth, m.x, m.y, m.scaleX, m.scaleY, m.color));
+    std::stable_sort(placed.begin(), placed.end(), [](const swf::Tag& a, const swf::Tag& b) { return order(a) < order(b); });
+    tags.insert(tags.end(), placed.begin(), placed.end());
+    for (const swf::StartSound& s : frame.sounds) tags.emplace_back(s);
+    return tags;
+}
+
+swf::DefineSprite sprite(const TimelineLayout& layout, const Frames& art,
+                         const std::map<std::string, std::uint16_t>& artIds) {
+    if (art.count() != layout.frameCount) {
+        throw std::logic_error("the art of timeline " + std::to_string(layout.id) + " has " +
+                               std::to_string(art.count()) + " frames, its structure " +
+                               std::to_string(layout.frameCount));
+    }
+    Frames merged = art;
+    for (const FrameLayout& f : layout.frames) {
+        Frame structure = frameTags(f, artIds);
+        Frame& frame = merged[f.frame];
+        if (frame.empty()) {
+            frame = std::move(structure);
+            continue;
+        }
+        frame.insert(frame.end(), structure.begin(), structure.end());
+        std::stable_sort(frame.begin(), frame.end(),
+                         [](const swf::Tag& a, const swf::Tag& b) { return order(a) < order(b); });
+    }
+    return sprite(layout.id, merged);
 }
 
 }  // namespace kestrimo::assets

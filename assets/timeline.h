@@ -1,10 +1,16 @@
-// Small helpers that assemble timelines: placements in stage pixels, frames
-// of control tags, sprites, and the dictionary the builder fills in order.
+// Assembling timelines: placements in stage pixels, frames numbered from 1,
+// sprites, and each timeline's structure kept apart from its drawings.
+//
+// A timeline's structure (TimelineLayout) is what the game and the screens
+// rely on: its id, its frame count and, frame by frame, the removals,
+// placements and moves of the characters game code addresses (bound ids,
+// named instances) and the event sounds. It is plain data with no Qt, so the
+// tests read it instead of copying it. The drawings add their own shapes and
+// animation to the same frames; the builder merges the two.
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,25 +45,59 @@ swf::ColorTransform tint(int mult, int add);
 swf::ColorTransform tint(int multR, int multG, int multB, int addR, int addG, int addB);
 swf::ColorTransform alpha(int multA);
 
+// A timeline's frames, numbered from 1 as the scripts number them.
+class Frames {
+public:
+    explicit Frames(int count);
+    int count() const { return static_cast<int>(frames_.size()); }
+    // Frame `number`, 1 to count(); anything else throws std::out_of_range.
+    Frame& operator[](int number);
+    const Frame& operator[](int number) const;
+
+private:
+    std::vector<Frame> frames_;
+};
+
 // A sprite of the given frames; each frame gets its ShowFrame, the sprite its End.
-swf::DefineSprite sprite(std::uint16_t id, const std::vector<Frame>& frames);
+swf::DefineSprite sprite(std::uint16_t id, const Frames& frames);
 // A sprite of `count` frames that shows `shapeId` at its origin throughout.
 swf::DefineSprite stillSprite(std::uint16_t id, std::uint16_t shapeId, int count = 1);
 
-// Everything the builder defines, in file order, and the ids of art that
-// game code never addresses (numbered well above the bound ones).
-class Dictionary {
-public:
-    explicit Dictionary(QString artDir) : artDir_(std::move(artDir)) {}
-    QString artFile(const QString& name) const { return artDir_ + QLatin1Char('/') + name; }
-    std::uint16_t newId() { return nextId_++; }
-    void add(swf::Tag tag) { tags_.push_back(std::move(tag)); }
-    std::vector<swf::Tag>& tags() { return tags_; }
+// ---- structure ----
 
-private:
-    QString artDir_;
-    std::uint16_t nextId_ = 1000;
-    std::vector<swf::Tag> tags_;
+// What changes on one frame of a timeline's structure.
+struct FrameLayout {
+    int frame = 1;                           // from 1
+    std::vector<std::uint16_t> removes;      // depths emptied
+    std::vector<Placement> places;           // new placements; id 0: drawn by the art, by name
+    std::vector<Placement> moves;            // depth, place, scale, colour of what stands there
+    std::vector<swf::StartSound> sounds;     // event sounds started
 };
+
+struct TimelineLayout {
+    std::uint16_t id = 0;  // 0: the root timeline
+    int frameCount = 1;
+    std::vector<FrameLayout> frames;  // only the frames that change something
+
+    // The changes of frame `number`, or nullptr.
+    const FrameLayout* frame(int number) const;
+    // Every instance name it places, on any frame.
+    std::vector<std::string> names() const;
+    // The placement of `id` (the first, by frame); nullptr when it places none.
+    const Placement* placementOf(std::uint16_t id) const;
+};
+
+// A frame's structure as control tags: removals, then placements and moves
+// by depth, then sounds. `artIds` gives the characters of placements the art
+// draws (id 0), by instance name.
+Frame frameTags(const FrameLayout& frame, const std::map<std::string, std::uint16_t>& artIds = {});
+
+// The sprite of `layout` with the art's own tags merged into its frames.
+// Where a frame has both, removals come first and everything else goes by
+// depth; a frame of art alone keeps the art's order. Throws std::logic_error
+// when the art's frame count differs from the layout's, or a placement the
+// art draws has no id in `artIds`.
+swf::DefineSprite sprite(const TimelineLayout& layout, const Frames& art,
+                         const std::map<std::string, std::uint16_t>& artIds = {});
 
 }  // namespace kestrimo::assets

@@ -97,6 +97,8 @@ public:
     // ---- input (applied at the start of the next tick) ----
     void keyDown(int code) { keys_.down(code); }
     void keyUp(int code) { keys_.up(code); }
+    void keyDown(KeyCode code) { keys_.down(code); }
+    void keyUp(KeyCode code) { keys_.up(code); }
     void pointerMove(double x, double y) { pointer_.push_back({PointerEvent::Kind::Move, x, y}); }
     void pointerPress(double x, double y) { pointer_.push_back({PointerEvent::Kind::Press, x, y}); }
     void pointerRelease(double x, double y) { pointer_.push_back({PointerEvent::Kind::Release, x, y}); }

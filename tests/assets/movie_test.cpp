@@ -10,9 +10,13 @@
 #include <map>
 #include <set>
 
+#include "assets/layouts.h"
 #include "assets/movie.h"
+#include "assets/shell/layout.h"
 #include "assets/sound/make_sounds.h"
 #include "game/characters.h"
+#include "game/player/services/keys.h"
+#include "game/shell/root_frames.h"
 #include "game/player/swf/swf.h"
 #include "launcher/movie_array.h"
 
@@ -50,17 +54,25 @@ protected:
         return nullptr;
     }
 
-    // The root's control tags split into its frames.
-    static std::vector<std::vector<swf::Tag>> rootFrames() {
+    // A timeline's control tags split into its frames (0: the root's).
+    static std::vector<std::vector<swf::Tag>> framesOf(std::uint16_t id) {
+        const std::vector<swf::Tag>* tags = &movie_->tags;
+        if (id != 0) {
+            const auto* s = defined<swf::DefineSprite>(id);
+            if (!s) return {};
+            tags = &s->tags;
+        }
         std::vector<std::vector<swf::Tag>> frames(1);
-        for (const auto& tag : movie_->tags) {
+        for (const auto& tag : *tags) {
             if (std::holds_alternative<swf::ShowFrame>(tag)) frames.emplace_back();
-            else if (std::holds_alternative<swf::PlaceObject>(tag) || std::holds_alternative<swf::RemoveObject2>(tag))
+            else if (std::holds_alternative<swf::PlaceObject>(tag) || std::holds_alternative<swf::RemoveObject2>(tag) ||
+                     std::holds_alternative<swf::StartSound>(tag))
                 frames.back().push_back(tag);
         }
         frames.pop_back();  // what follows the last ShowFrame: only End
         return frames;
     }
+    static std::vector<std::vector<swf::Tag>> rootFrames() { return framesOf(0); }
 
     static inline swf::Bytes* file_ = nullptr;
     static inline swf::Movie* movie_ = nullptr;
@@ -73,8 +85,7 @@ TEST_F(BuiltMovie, ContainerFields) {
     EXPECT_EQ(movie_->version, 11);
     EXPECT_EQ(movie_->frameSize, (swf::Rect{0, 12800, 0, 9600}));
     EXPECT_EQ(movie_->frameRate, 30 << 8);
-    EXPECT_EQ(movie_->frameCount, 7);
-    EXPECT_EQ(rootFrames().size(), 7u);
+    EXPECT_EQ(movie_->frameCount, game::root_frames::kCount);
 }
 
 TEST_F(BuiltMovie, ArrayCarriesTheFileAndInflatesToTheDeclaredLength) {
@@ -171,7 +182,7 @@ TEST_F(BuiltMovie, ScanlineOverlayLiesOverEveryFrame) {
     const auto frames = rootFrames();
     const swf::PlaceObject* overlay = nullptr;
     for (const auto& tag : frames.at(0))
-        if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == 150) overlay = p;
+        if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == shell::kScanlineDepth) overlay = p;
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->characterId, ch::kScanlineShape);
     ASSERT_TRUE(overlay->matrix);
@@ -182,71 +193,83 @@ TEST_F(BuiltMovie, ScanlineOverlayLiesOverEveryFrame) {
     for (const auto& frame : frames)
         for (const auto& tag : frame) {
             if (const auto* r = std::get_if<swf::RemoveObject2>(&tag)) {
-                EXPECT_NE(r->depth, 150);
+                EXPECT_NE(r->depth, shell::kScanlineDepth);
             }
             if (const auto* p = std::get_if<swf::PlaceObject>(&tag)) {
-                EXPECT_LE(p->depth, 150);
+                EXPECT_LE(p->depth, shell::kScanlineDepth);
             }
         }
 }
 
-TEST_F(BuiltMovie, RootFramesRemoveAndPlaceByDepth) {
-    struct Expected {
-        std::set<std::uint16_t> removed;
-        std::map<std::uint16_t, std::pair<std::uint16_t, std::string>> placed;  // depth: id, name
-    };
-    const Expected expected[7] = {
-        {{}, {{150, {ch::kScanlineShape, ""}}}},
-        {{},
-         {{1, {ch::kCloudLoop, ""}}, {4, {ch::kTitleGirl, ""}}, {12, {ch::kTitleCaption, ""}},
-          {14, {ch::kStartButton, ""}}, {18, {ch::kHintLine, ""}}, {20, {ch::kHowToPlayButton, ""}},
-          {24, {ch::kTitleMusicHolder, "intm"}}, {26, {ch::kHowToPlayPanel, "how"}}}},
-        {{1, 4, 12, 14, 20, 24, 26}, {}},
-        {{}, {}},
-        {{}, {}},
-        {{18},
-         {{1, {ch::kIntroBackground, ""}}, {2, {ch::kFlashingRays, ""}}, {4, {ch::kPortraitStrip, ""}},
-          {9, {ch::kVsBurst, ""}}}},
-        {{1, 2, 4, 9},
-         {{1, {ch::kArena, "zone"}}, {50, {ch::kEnergyGauge, ""}}, {59, {ch::kEnergyGauge, ""}},
-          {72, {ch::kClockMedallion, ""}}, {73, {ch::kClockDisplay, "tim"}}, {79, {ch::kBottomBar, ""}},
-          {80, {ch::kLogoPicture, ""}}, {82, {ch::kLogoCaption, ""}}, {84, {ch::kSuperDial, ""}},
-          {93, {ch::kReadyLamp, ""}}, {95, {ch::kGameOver, "ovm"}}, {97, {ch::kFightCall, "fht"}},
-          {99, {ch::kRoundAnnouncement, "rrr"}}, {105, {ch::kResultPanel, "res"}},
-          {120, {ch::kKnockout, "kom"}}, {122, {ch::kScoreLabel, ""}}, {124, {ch::kScoreDisplay, "scom"}},
-          {146, {ch::kMatchMusicHolder, "mbgm"}}, {148, {ch::kPaperOverlay, ""}}}},
-    };
-    const auto frames = rootFrames();
-    ASSERT_EQ(frames.size(), 7u);
-    for (std::size_t f = 0; f < 7; ++f) {
-        Expected got;
-        for (const auto& tag : frames[f]) {
-            if (const auto* r = std::get_if<swf::RemoveObject2>(&tag)) got.removed.insert(r->depth);
-            if (const auto* p = std::get_if<swf::PlaceObject>(&tag)) {
-                EXPECT_FALSE(p->move) << "frame " << f + 1;
-                got.placed[p->depth] = {p->characterId.value_or(0), p->name.value_or("")};
+// Every timeline is laid out as its structure says: its frame count, and on
+// each frame the structure's removals, placements (character, name, place,
+// scale, colour, clip depth), moves and sounds; named children come from the
+// structure alone.
+TEST_F(BuiltMovie, EveryTimelineFollowsItsStructure) {
+    for (const TimelineLayout* layout : allLayouts()) {
+        SCOPED_TRACE("timeline " + std::to_string(layout->id));
+        const auto frames = framesOf(layout->id);
+        ASSERT_EQ(frames.size(), static_cast<std::size_t>(layout->frameCount));
+        if (layout->id != 0) EXPECT_EQ(defined<swf::DefineSprite>(layout->id)->frameCount, layout->frameCount);
+        std::set<std::string> names;
+        for (const auto& frame : frames)
+            for (const auto& tag : frame)
+                if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->name) names.insert(*p->name);
+        const auto expectedNames = layout->names();
+        EXPECT_EQ(names, std::set<std::string>(expectedNames.begin(), expectedNames.end()));
+        for (const FrameLayout& f : layout->frames) {
+            SCOPED_TRACE("frame " + std::to_string(f.frame));
+            const auto& frame = frames.at(static_cast<std::size_t>(f.frame - 1));
+            auto has = [&](const swf::Tag& wanted) { return std::find(frame.begin(), frame.end(), wanted) != frame.end(); };
+            for (std::uint16_t depth : f.removes) EXPECT_TRUE(has(removeAt(depth))) << "removal at " << depth;
+            for (Placement p : f.places) {
+                if (p.id == 0) {  // drawn by the art: whatever character stands there
+                    for (const auto& tag : frame)
+                        if (const auto* po = std::get_if<swf::PlaceObject>(&tag); po && po->depth == p.depth)
+                            p.id = po->characterId.value_or(0);
+                }
+                EXPECT_TRUE(has(place(p))) << "placement at " << p.depth;
             }
+            for (const Placement& m : f.moves)
+                EXPECT_TRUE(has(moveTo(m.depth, m.x, m.y, m.scaleX, m.scaleY, m.color))) << "move at " << m.depth;
+            for (const swf::StartSound& sound : f.sounds) EXPECT_TRUE(has(sound)) << "sound " << sound.soundId;
         }
-        EXPECT_EQ(got.removed, expected[f].removed) << "frame " << f + 1;
-        EXPECT_EQ(got.placed, expected[f].placed) << "frame " << f + 1;
     }
-    // Two placements whose numbers the screens depend on: the mirrored gauge
-    // and the title girl's scale.
-    for (const auto& tag : frames[6])
+}
+
+TEST(Structure, EveryBoundSpriteHasOne) {
+    for (const game::CharacterEntry& e : game::kBoundCharacters) {
+        if (e.kind != player::CharacterKind::Sprite) continue;
+        EXPECT_NO_THROW(layoutOf(e.id)) << e.name;
+    }
+}
+
+// A few numbers the screens depend on, as the player reads them back.
+TEST_F(BuiltMovie, PlacementsTheScreensDependOn) {
+    for (const auto& tag : rootFrames()[game::root_frames::kMatch - 1])
         if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == 59) {
-            EXPECT_EQ(p->matrix->scaleX, -(1 << 16));
+            EXPECT_EQ(p->matrix->scaleX, -(1 << 16));  // the mirrored gauge
         }
-    for (const auto& tag : frames[1])
+    for (const auto& tag : rootFrames()[game::root_frames::kTitle - 1])
         if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == 4) {
             EXPECT_EQ(p->matrix->translateX, 4020);
             EXPECT_EQ(p->matrix->translateY, 2514);
             EXPECT_EQ(p->matrix->scaleX, std::lround(1.735 * 65536));
         }
+    // The arena's player clip stands where the fight expects it.
+    for (const auto& t : defined<swf::DefineSprite>(ch::kArena)->tags)
+        if (const auto* p = std::get_if<swf::PlaceObject>(&t); p && p->name == "mc") {
+            EXPECT_EQ(p->depth, 20);
+            EXPECT_EQ(p->characterId, ch::kPlayerClip);
+            EXPECT_EQ(p->matrix->translateX, 6400);
+            EXPECT_EQ(p->matrix->translateY, 7610);
+        }
 }
 
 TEST_F(BuiltMovie, ButtonsHaveTheirStatesAndConditions) {
     struct Case { std::uint16_t id; std::uint8_t key; };
-    for (const Case c : {Case{ch::kStartButton, 0}, Case{ch::kHowToPlayButton, 0}, Case{ch::kFightButton, 32},
+    constexpr auto kSpace = static_cast<std::uint8_t>(player::KeyCode::Space);
+    for (const Case c : {Case{ch::kStartButton, 0}, Case{ch::kHowToPlayButton, 0}, Case{ch::kFightButton, kSpace},
                          Case{ch::kReturnButton, 0}, Case{ch::kRestartButton, 0}}) {
         const auto* button = defined<swf::DefineButton2>(c.id);
         ASSERT_NE(button, nullptr) << c.id;
@@ -258,58 +281,6 @@ TEST_F(BuiltMovie, ButtonsHaveTheirStatesAndConditions) {
         EXPECT_EQ(button->actions[0].keyPress, c.key) << c.id;
         EXPECT_TRUE(button->actions[0].actions.empty()) << c.id;
     }
-}
-
-// Frame counts and child names the game's scripts rely on.
-TEST_F(BuiltMovie, SpritesHaveTheirFramesAndNamedChildren) {
-    struct Case {
-        std::uint16_t id;
-        int frames;
-        std::set<std::string> names;
-    };
-    const Case cases[] = {
-        {ch::kCloudLoop, 42, {}},           {ch::kTitleGirl, 20, {}},
-        {ch::kTitleMusicHolder, 2, {}},     {ch::kHowToPlayPanel, 7, {}},
-        {ch::kFlashingRays, 8, {}},         {ch::kOpponentPortrait, 4, {}},
-        {ch::kPortraitStrip, 35, {}},       {ch::kVsBurst, 14, {}},
-        {ch::kArena, 1, {"e1", "e2", "e3", "e4", "mc"}},
-        {ch::kPlayerClip, 10, {}},          {ch::kMoveStance, 11, {}},
-        {ch::kMoveSway, 19, {}},            {ch::kMovePunchZ, 12, {}},
-        {ch::kMovePunchX, 15, {}},          {ch::kMoveGuard, 16, {}},
-        {ch::kMoveHit, 8, {}},              {ch::kMoveHit2, 9, {}},
-        {ch::kMoveSuperCombo, 17, {}},      {ch::kMoveVictory, 60, {}},
-        {ch::kMoveDazed, 30, {}},           {ch::kOpponent1, 8, {}},
-        {ch::kOpponent4, 8, {}},            {ch::kEnergyGauge, 1, {"bar"}},
-        {ch::kClockDisplay, 1, {"b0", "b1"}},
-        {ch::kScoreDisplay, 1, {"b0", "b1", "b2", "b3", "b4", "b5"}},
-        {ch::kDigitsClock, 10, {}},         {ch::kDigitsRound, 10, {}},
-        {ch::kDigitsScore, 10, {}},         {ch::kReadyLamp, 2, {}},
-        {ch::kGameOver, 49, {}},            {ch::kFightCall, 37, {}},
-        {ch::kKnockout, 37, {}},            {ch::kRoundAnnouncement, 38, {"b5"}},
-        {ch::kResultPanel, 2, {}},          {ch::kMatchMusicHolder, 3, {}},
-        {ch::kPaperOverlay, 11, {}},
-    };
-    for (const Case& c : cases) {
-        const auto* sprite = defined<swf::DefineSprite>(c.id);
-        ASSERT_NE(sprite, nullptr) << c.id;
-        EXPECT_EQ(sprite->frameCount, c.frames) << c.id;
-        const auto shown = std::count_if(sprite->tags.begin(), sprite->tags.end(), [](const swf::Tag& t) {
-            return std::holds_alternative<swf::ShowFrame>(t);
-        });
-        EXPECT_EQ(shown, c.frames) << c.id;
-        std::set<std::string> names;
-        for (const auto& t : sprite->tags)
-            if (const auto* p = std::get_if<swf::PlaceObject>(&t); p && p->name) names.insert(*p->name);
-        EXPECT_EQ(names, c.names) << c.id;
-    }
-    // The arena's player clip stands where the fight expects it.
-    for (const auto& t : defined<swf::DefineSprite>(ch::kArena)->tags)
-        if (const auto* p = std::get_if<swf::PlaceObject>(&t); p && p->name == "mc") {
-            EXPECT_EQ(p->depth, 20);
-            EXPECT_EQ(p->characterId, ch::kPlayerClip);
-            EXPECT_EQ(p->matrix->translateX, 6400);
-            EXPECT_EQ(p->matrix->translateY, 7610);
-        }
 }
 
 TEST_F(BuiltMovie, HoldsEveryBoundCharacter) {

@@ -2,9 +2,12 @@
 // with the game bound: the real file read back from disk.
 #include <gtest/gtest.h>
 
+#include "assets/shell/layout.h"
 #include "game/characters.h"
 #include "game/game.h"
 #include "game/player/swf/swf.h"
+#include "game/shell/vs_burst_frames.h"
+#include "tests/game/root_movie.h"
 
 namespace kestrimo::game::test {
 namespace {
@@ -40,24 +43,24 @@ TEST_F(BuiltMovie, TitleThenIntroductionThenMatchWithTheOverlayOnTop) {
     player::RenderNode tree;
     player_->buildRenderTree(tree);
     ASSERT_FALSE(tree.children.empty());
-    EXPECT_EQ(tree.children.back().depth, 150);  // the scanline overlay over everything
+    EXPECT_EQ(tree.children.back().depth, assets::shell::kScanlineDepth);  // the scanline overlay over everything
     EXPECT_EQ(tree.children.back().characterId, character::kScanlineShape);
 
-    // The start button stands at 556.95, 314.3 with its hit area around it.
-    player_->click(556.95, 314.3);
+    const auto [startX, startY] = stagePlace(character::kStartButton);
+    player_->click(startX, startY);
     ticks(1);
     EXPECT_EQ(frame(), 6);
-    ticks(13);  // the VS burst reaches its frame 14, where the fight button is placed
-    player_->keyDown(32);
+    ticks(vs_burst_frames::kFightButton - 1);  // the VS burst places the fight button
+    player_->keyDown(player::KeyCode::Space);
     ticks(1);
-    player_->keyUp(32);
+    player_->keyUp(player::KeyCode::Space);
     EXPECT_EQ(frame(), 7);
     EXPECT_EQ(player::formatValue(player_->read("_root.rond")), "1");
     EXPECT_TRUE(player_->clipAt("zone").exists());
     ticks(30);
     EXPECT_EQ(frame(), 7);
     player_->buildRenderTree(tree);
-    EXPECT_EQ(tree.children.back().depth, 150);
+    EXPECT_EQ(tree.children.back().depth, assets::shell::kScanlineDepth);
 }
 
 }  // namespace

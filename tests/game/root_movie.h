@@ -1,10 +1,12 @@
-// A movie shaped like the game's root: every character the game binds to,
-// with the root's seven frames placing the items at their depths. The art is
-// placeholder rectangles; only ids, kinds and timelines matter here.
+// A movie shaped like the game's: every character the game binds to, every
+// timeline laid out as the builder's structure says (frame counts, depths,
+// names, places), placeholder rectangles for the art. Only ids, kinds and
+// timelines matter here.
 #pragma once
 
 #include <set>
 
+#include "assets/layouts.h"
 #include "game/characters.h"
 #include "tests/player/core/fixture.h"
 
@@ -12,12 +14,26 @@ namespace kestrimo::game::test {
 
 using namespace kestrimo::player::test;
 
-inline constexpr std::uint16_t kPlainShape = 900;  // parts of buttons
+inline constexpr std::uint16_t kPlainShape = 900;   // parts of buttons
+inline constexpr std::uint16_t kPlainSprite = 901;  // children the art draws
 
-inline swf::Movie rootShapedMovie(std::set<std::uint16_t> leaveOut = {}) {
-    namespace c = character;
+// A timeline's structure as frames of control tags, art-drawn children as a
+// plain sprite.
+inline Frames structureFrames(const assets::TimelineLayout& layout) {
+    Frames frames(static_cast<std::size_t>(layout.frameCount));
+    std::map<std::string, std::uint16_t> artIds;
+    for (const std::string& name : layout.names()) artIds[name] = kPlainSprite;
+    for (const assets::FrameLayout& f : layout.frames) frames[f.frame - 1] = assets::frameTags(f, artIds);
+    return frames;
+}
+
+// `leaveOut`: bound characters the movie does not define. `rootFrames`: the
+// root's frame count (fewer cuts the last frames off).
+inline swf::Movie rootShapedMovie(std::set<std::uint16_t> leaveOut = {},
+                                  int rootFrames = assets::layoutOf(0).frameCount) {
     std::vector<swf::Tag> defs;
     defs.push_back(rectShape(kPlainShape, -60, -25, 120, 50));
+    defs.push_back(sprite(kPlainSprite, {{place(1, kPlainShape)}}));
     for (const CharacterEntry& e : kBoundCharacters) {
         if (leaveOut.count(e.id)) continue;
         switch (e.kind) {
@@ -42,33 +58,26 @@ inline swf::Movie rootShapedMovie(std::set<std::uint16_t> leaveOut = {}) {
             case CharacterKind::Button:
                 defs.push_back(button(e.id, kPlainShape, kPlainShape, kPlainShape, kPlainShape));
                 break;
+            case CharacterKind::Sprite: defs.push_back(sprite(e.id, structureFrames(assets::layoutOf(e.id)))); break;
             case CharacterKind::Missing: break;
-            case CharacterKind::Sprite:
-                if (e.id == c::kVsBurst) {
-                    defs.push_back(sprite(e.id, {{place(30, c::kFightButton, "", 86.15, 282.5)}}));
-                } else {
-                    defs.push_back(sprite(e.id, Frames(1)));
-                }
-                break;
         }
     }
-    const Frames root = {
-        {place(150, c::kScanlineShape, "", -10.9, -6.0)},
-        {place(1, c::kCloudLoop), place(4, c::kTitleGirl, "", 201, 125.7),
-         place(12, c::kTitleCaption, "", 153.9, 48.05),
-         place(14, c::kStartButton, "", 556.95, 314.3), place(18, c::kHintLine, "", 313.1, 434.1),
-         place(20, c::kHowToPlayButton, "", 556.75, 372.7),
-         place(24, c::kTitleMusicHolder, "intm", -54.5, -0.75),
-         place(26, c::kHowToPlayPanel, "how", 323, 238.4)},
-        {removeAt(1), removeAt(4), removeAt(12), removeAt(14), removeAt(20), removeAt(24),
-         removeAt(26)},
-        {},
-        {},
-        {removeAt(18), place(1, c::kIntroBackground), place(2, c::kFlashingRays, "", -4, -5),
-         place(4, c::kPortraitStrip, "", 48, 73.15), place(9, c::kVsBurst, "", 169.65, 92.9)},
-        {removeAt(1), removeAt(2), removeAt(4), removeAt(9), place(1, c::kArena, "zone")},
-    };
+    Frames root = structureFrames(assets::layoutOf(0));
+    root.resize(static_cast<std::size_t>(rootFrames));
     return movie(std::move(defs), root);
+}
+
+// Where a placement of `id` in the root's structure stands on the stage, in
+// pixels (through one sprite level: a button inside a sprite the root places).
+inline std::pair<double, double> stagePlace(std::uint16_t id) {
+    const assets::TimelineLayout& root = assets::layoutOf(0);
+    if (const assets::Placement* p = root.placementOf(id)) return {p->x, p->y};
+    for (const assets::TimelineLayout* t : assets::allLayouts()) {
+        const assets::Placement* inner = t->placementOf(id);
+        const assets::Placement* outer = inner ? root.placementOf(t->id) : nullptr;
+        if (outer) return {outer->x + inner->x * outer->scaleX, outer->y + inner->y * outer->scaleY};
+    }
+    return {-1, -1};
 }
 
 }  // namespace kestrimo::game::test

@@ -1,8 +1,11 @@
-// The root timeline's scripts and buttons on a movie shaped like the game's.
+// The root timeline's scripts and buttons on a movie shaped like the game's,
+// and the game refusing a movie its scripts do not fit.
 #include <gtest/gtest.h>
 
+#include "assets/shell/layout.h"
 #include "game/game.h"
 #include "game/shell/root_timeline.h"
+#include "game/shell/vs_burst_frames.h"
 #include "tests/game/root_movie.h"
 
 namespace kestrimo::game::test {
@@ -52,27 +55,30 @@ TEST(RootTimeline, StartSettingsThenTheTitleWhereTheRootWaits) {
 TEST(RootTimeline, TheRoadOfAGameAndTheRootNeverMovingOnByItself) {
     Game g(rootShapedMovie());
     g.ticks(2);
+    const auto [startX, startY] = stagePlace(c::kStartButton);
+    const auto [fightX, fightY] = stagePlace(c::kFightButton);
 
     // A press on the start button released off it does nothing.
-    g.player.pointerPress(556.95, 314.3);
-    g.player.pointerRelease(556.95, 420);
+    g.player.pointerPress(startX, startY);
+    g.player.pointerRelease(startX, startY + 100);
     g.ticks(3);
     EXPECT_EQ(g.frame(), 2);
 
-    // Start button (its hit area is centred on 556.95, 314.3): introduction.
-    g.player.click(560, 320);
+    // Start button: introduction.
+    g.player.click(startX + 3, startY + 5);
     g.player.tick();
     EXPECT_EQ(g.frame(), 6);
     EXPECT_FALSE(g.player.clipAt("intm").exists());  // title items are gone
     EXPECT_FALSE(g.player.root().childAtDepth(18).exists());  // and the hint line
-    EXPECT_TRUE(g.player.root().childAtDepth(150).exists());  // the overlay stays
-    g.ticks(30);
+    EXPECT_TRUE(g.player.root().childAtDepth(assets::shell::kScanlineDepth).exists());  // the overlay stays
+    // The fight button comes with the VS burst's frame 14, 13 ticks on.
+    g.ticks(vs_burst_frames::kFightButton - 1);
     EXPECT_EQ(g.frame(), 6);
 
     // Space on the fight button (inside the VS burst): the match.
-    g.player.keyDown(32);
+    g.player.keyDown(player::KeyCode::Space);
     g.player.tick();
-    g.player.keyUp(32);
+    g.player.keyUp(player::KeyCode::Space);
     EXPECT_EQ(g.frame(), 7);
     EXPECT_EQ(g.read("_root.rond"), "1");
     EXPECT_TRUE(g.player.clipAt("zone").exists());
@@ -91,8 +97,9 @@ TEST(RootTimeline, TheRoadOfAGameAndTheRootNeverMovingOnByItself) {
     g.ticks(10);
     EXPECT_EQ(g.frame(), 6);
 
-    // Fight button by click (stage 255.8, 375.4): the match again, round 1.
-    g.player.click(255.8, 375.4);
+    // Fight button by click, once it is there: the match again, round 1.
+    g.ticks(vs_burst_frames::kFightButton - 1 - 10);
+    g.player.click(fightX, fightY);
     g.player.tick();
     EXPECT_EQ(g.frame(), 7);
     EXPECT_EQ(g.read("_root.rond"), "1");
@@ -112,9 +119,19 @@ TEST(RootTimeline, TheRoadOfAGameAndTheRootNeverMovingOnByItself) {
 TEST(RootTimeline, SpaceDoesNothingOnTheTitle) {
     Game g(rootShapedMovie());
     g.ticks(2);
-    g.player.keyDown(32);
+    g.player.keyDown(player::KeyCode::Space);
     g.ticks(2);
     EXPECT_EQ(g.frame(), 2);
+}
+
+TEST(BindGame, RefusesAMovieWhoseTimelinesLackAFrameAScriptNeeds) {
+    player::Player cut(player::MovieDef::load(rootShapedMovie({}, root_frames::kMatch - 1)));
+    const auto problems = bindGame(cut);
+    EXPECT_EQ(problems, std::vector<std::string>{"RootTimeline (the root timeline): a frame script for frame 7, but the "
+                                                 "timeline has 6 frames"});
+    EXPECT_EQ(cut.bindings().rootClass(), nullptr);  // nothing bound
+    player::Player whole(player::MovieDef::load(rootShapedMovie()));
+    EXPECT_EQ(bindGame(whole), std::vector<std::string>{});
 }
 
 TEST(BindGame, RefusesAMovieThatLacksABoundCharacterOrHoldsTheWrongKind) {

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,24 +30,45 @@ protected:
     std::string movie_;
 };
 
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
 TEST_F(PlayTool, PrintsPathsEveryTickAndAppliesInputBeforeItsTick) {
-    // Tick 3: click the start button; tick 5: Space on the fight button.
-    const auto input = writeTempText("play_input.txt",
-                                     "# start, then fight\n3 click 560 320\n\n5 down space\n6 up space\n");
-    const auto r = run(movie_ + " --ticks 6 --input " + input +
+    // Tick 3: click the start button; Space on the fight button once the VS
+    // burst has placed it (its frame 14 shows on tick 16, so Space is seen
+    // on tick 17), with the random mode in the script.
+    const auto [x, y] = stagePlace(character::kStartButton);
+    const auto input = writeTempText("play_input.txt", "# start, then fight\nrandom max\n3 click " +
+                                                           std::to_string(x) + " " + std::to_string(y) +
+                                                           "\n\n17 down space\n18 up space\n");
+    const auto r = run(movie_ + " --ticks 17 --input " + input +
                        " --print _root._currentframe,_root.lv,zone._currentframe,_root.url");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output,
-              "1 _root._currentframe=1 _root.lv=0 zone._currentframe=undefined _root.url=\n"
-              "2 _root._currentframe=2 _root.lv=1 zone._currentframe=undefined _root.url=localhost\n"
-              "3 _root._currentframe=6 _root.lv=1 zone._currentframe=undefined _root.url=localhost\n"
-              "4 _root._currentframe=6 _root.lv=1 zone._currentframe=undefined _root.url=localhost\n"
-              "5 _root._currentframe=7 _root.lv=1 zone._currentframe=1 _root.url=localhost\n"
-              "6 _root._currentframe=7 _root.lv=1 zone._currentframe=1 _root.url=localhost\n");
+    const auto rows = lines(r.output);
+    ASSERT_EQ(rows.size(), 17u) << r.output;
+    EXPECT_EQ(rows[0], "1 _root._currentframe=1 _root.lv=0 zone._currentframe=undefined _root.url=");
+    EXPECT_EQ(rows[1], "2 _root._currentframe=2 _root.lv=1 zone._currentframe=undefined _root.url=localhost");
+    EXPECT_EQ(rows[2], "3 _root._currentframe=6 _root.lv=1 zone._currentframe=undefined _root.url=localhost");
+    EXPECT_EQ(rows[15], "16 _root._currentframe=6 _root.lv=1 zone._currentframe=undefined _root.url=localhost");
+    EXPECT_EQ(rows[16], "17 _root._currentframe=7 _root.lv=1 zone._currentframe=1 _root.url=localhost");
 
     const auto every = run(movie_ + " --ticks 7 --every 3 --print _root.rond");
     EXPECT_EQ(every.exitCode, 0);
     EXPECT_EQ(every.output, "3 _root.rond=0\n6 _root.rond=0\n");
+}
+
+TEST_F(PlayTool, TraceShowsWhatRanOnWhichClipTickByTick) {
+    const auto r = run(movie_ + " --ticks 2 --trace --print _root._currentframe");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output,
+              "1 ran frame 1 _root (RootTimeline)\n"
+              "1 _root._currentframe=1\n"
+              "2 ran frame 2 _root (RootTimeline)\n"
+              "2 _root._currentframe=2\n");
 }
 
 TEST_F(PlayTool, BareForMoviesWithoutTheGame) {
@@ -84,6 +106,8 @@ TEST_F(PlayTool, BadMovieAndBadInputFileExitNonZeroWithAMessage) {
         {"0 down z\n", "line 1: '0' is not a tick number"},
         {"3 click 10\n", "line 1: expected"},
         {"3 click 10 ten\n", "line 1: click needs two numbers"},
+        {"random often\n", "line 1: expected 'random seed:N'"},
+        {"random min\nrandom max\n", "line 2: the random mode is already set"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

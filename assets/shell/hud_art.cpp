@@ -1,5 +1,7 @@
-// The match frame: the arena with its boxers, the HUD displays and the
-// announcements that rest over it.
+// The HUD's drawings and the announcements': gauges, clock, dial, lamp,
+// logo, score, paper overlay; the fight call, the knockout, the game over,
+// the round announcement, the result panel and the match music holder. The
+// structure they fill is in layout.cpp.
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -8,51 +10,15 @@
 
 #include "assets/art_kit.h"
 #include "assets/drawings.h"
+#include "assets/layouts.h"
 #include "assets/screens.h"
 #include "game/characters.h"
 
-namespace kestrimo::assets {
+namespace kestrimo::assets::shell {
 
 namespace ch = game::character;
 
 namespace {
-
-void defineArena(Dictionary& dict) {
-    // Move clips of the player clip, by frame, with their lengths.
-    const std::uint16_t boxer = svgShape(dict, "boxer_back.svg");
-    struct Move { std::uint16_t id; int frames; };
-    const Move moves[] = {{ch::kMoveStance, 11}, {ch::kMoveSway, 19}, {ch::kMovePunchZ, 12},
-                          {ch::kMovePunchX, 15}, {ch::kMoveGuard, 16}, {ch::kMoveHit, 8},
-                          {ch::kMoveHit2, 9}, {ch::kMoveSuperCombo, 17}, {ch::kMoveVictory, 60},
-                          {ch::kMoveDazed, 30}};
-    for (const Move& m : moves) dict.add(stillSprite(m.id, boxer, m.frames));
-    std::vector<Frame> player(10);
-    for (std::size_t f = 0; f < 10; ++f) {
-        if (f > 0) player[f].emplace_back(removeAt(1));
-        player[f].emplace_back(place({.depth = 1, .id = moves[f].id}));
-    }
-    dict.add(sprite(ch::kPlayerClip, player));
-
-    // Four opponents: one drawing in four colourings, eight pose frames each.
-    const std::uint16_t body = svgShape(dict, "opponent.svg");
-    const std::uint16_t ids[] = {ch::kOpponent1, ch::kOpponent2, ch::kOpponent3, ch::kOpponent4};
-    const auto colours = opponentColours();
-    for (int k = 0; k < 4; ++k) {
-        std::vector<Frame> poses(8);
-        poses[0].emplace_back(place({.depth = 1, .id = body, .color = colours[k]}));
-        dict.add(sprite(ids[k], poses));
-    }
-
-    const std::uint16_t ring = svgShape(dict, "arena.svg");
-    dict.add(sprite(ch::kArena, {{
-        place({.depth = 1, .id = ring}),
-        place({.depth = 12, .id = ch::kOpponent1, .x = 749.05, .y = 221.85, .scaleX = 1.2, .scaleY = 1.2, .name = "e1"}),
-        place({.depth = 14, .id = ch::kOpponent2, .x = 781.70, .y = 270.40, .scaleX = 1.2, .scaleY = 1.2, .name = "e2"}),
-        place({.depth = 16, .id = ch::kOpponent3, .x = 912.55, .y = 268.00, .scaleX = 1.2, .scaleY = 1.2, .name = "e3"}),
-        place({.depth = 18, .id = ch::kOpponent4, .x = 1146.90, .y = 180.15, .scaleX = 1.2, .scaleY = 1.2, .name = "e4"}),
-        place({.depth = 20, .id = ch::kPlayerClip, .x = 320, .y = 380.5, .scaleX = 1.2, .scaleY = 1.2, .name = "mc"}),
-    }}));
-}
 
 void defineGauge(Dictionary& dict) {
     const QRectF fillArea(QPointF(-58.4, -30.65), QPointF(123.95, -2.85));
@@ -81,12 +47,9 @@ void defineGauge(Dictionary& dict) {
     });
     const std::uint16_t bar = dict.newId();
     dict.add(stillSprite(bar, barShape));
-    dict.add(sprite(ch::kEnergyGauge, {{
-        place({.depth = 1, .id = frame}),
-        place({.depth = 4, .id = bar, .x = 123.95, .y = -16.75, .name = "bar", .clipDepth = 6}),
-        place({.depth = 5, .id = fill}),
-        place({.depth = 7, .id = gloss}),
-    }}));
+    Frames gauge(1);
+    gauge[1] = {place({.depth = 1, .id = frame}), place({.depth = 5, .id = fill}), place({.depth = 7, .id = gloss})};
+    dict.add(sprite(layoutOf(ch::kEnergyGauge), gauge, {{"bar", bar}}));
 }
 
 void defineDial(Dictionary& dict) {
@@ -125,12 +88,9 @@ void defineDial(Dictionary& dict) {
         p.drawPath(d);
     });
     dict.add(stillSprite(ch::kSuperDialMask, half));
-    dict.add(sprite(ch::kSuperDial, {{
-        place({.depth = 1, .id = face}),
-        place({.depth = 2, .id = ch::kSuperDialMask, .x = 52.9, .y = 48.15, .clipDepth = 5}),
-        place({.depth = 3, .id = segments}),
-        place({.depth = 6, .id = rim}),
-    }}));
+    Frames dial(1);
+    dial[1] = {place({.depth = 1, .id = face}), place({.depth = 3, .id = segments}), place({.depth = 6, .id = rim})};
+    dict.add(sprite(layoutOf(ch::kSuperDial), dial));
 }
 
 void defineReadyLamp(Dictionary& dict) {
@@ -152,13 +112,15 @@ void defineReadyLamp(Dictionary& dict) {
     const std::uint16_t prompt = letteringShape(dict, QStringLiteral("点击空格键 释放查克拉"), 16,
                                                 QBrush(QColor(255, 240, 120)), QColor(120, 0, 0));
     const std::uint16_t loop = dict.newId();
-    std::vector<Frame> pulse(6);
-    pulse[0] = {place({.depth = 1, .id = bigA}),
+    Frames pulse(6);
+    pulse[1] = {place({.depth = 1, .id = bigA}),
                 place({.depth = 2, .id = prompt, .x = -65.15, .y = -73.65, .scaleX = 1.167, .scaleY = 1.167})};
-    pulse[3] = {removeAt(1), place({.depth = 1, .id = bigB}), moveTo(2, -57.2, -65.7)};
+    pulse[4] = {removeAt(1), place({.depth = 1, .id = bigB}), moveTo(2, -57.2, -65.7)};
     dict.add(sprite(loop, pulse));
-    dict.add(sprite(ch::kReadyLamp, {{place({.depth = 1, .id = small})},
-                                     {removeAt(1), place({.depth = 1, .id = loop})}}));
+    Frames lamp(layoutOf(ch::kReadyLamp).frameCount);
+    lamp[1] = {place({.depth = 1, .id = small})};
+    lamp[2] = {removeAt(1), place({.depth = 1, .id = loop})};
+    dict.add(sprite(layoutOf(ch::kReadyLamp), lamp));
 }
 
 // Lettering that zooms in from 0.1, holds, and zooms out fading (fight call
@@ -169,21 +131,24 @@ swf::DefineSprite zoomAnnouncement(Dictionary& dict, std::uint16_t id, const QSt
     const std::uint16_t word = letteringShape(dict, text, 96, QBrush(g), QColor(90, 0, 0));
     const std::uint16_t letters = dict.newId();
     dict.add(stillSprite(letters, word));
+    // The lettering's scale on frames 2 to 36.
     std::vector<double> scale = {0.1, 0.611, 0.944, 1.1, 0.998, 0.931, frame8Scale, 0.933, 0.967};
     while (scale.size() < 29) scale.push_back(1.0);
     for (double s : {0.951, 0.925, 0.9, 1.443, 1.809, 2.0}) scale.push_back(s);
-    const int fade[] = {131, 44, 0};
-    std::vector<Frame> frames(37);
-    frames[0].emplace_back(place({.depth = 1, .id = placeholder, .x = -400, .y = -400}));
-    frames[1].emplace_back(removeAt(1));
-    frames[1].emplace_back(place({.depth = 2, .id = letters, .x = 11, .y = -3.85, .scaleX = 0.1, .scaleY = 0.1}));
-    for (std::size_t f = 2; f < 36; ++f) {
+    const int fade[] = {131, 44, 0};  // frames 34 to 36
+    const TimelineLayout& layout = layoutOf(id);
+    Frames frames(layout.frameCount);
+    frames[1].emplace_back(place({.depth = 1, .id = placeholder, .x = -400, .y = -400}));
+    frames[2].emplace_back(removeAt(1));
+    frames[2].emplace_back(place({.depth = 2, .id = letters, .x = 11, .y = -3.85, .scaleX = 0.1, .scaleY = 0.1}));
+    for (int f = 3; f <= 36; ++f) {
         std::optional<swf::ColorTransform> c;
-        if (f >= 33) c = alpha(fade[f - 33]);
-        frames[f].emplace_back(moveTo(2, 11, -3.85, scale[f - 1], scale[f - 1], c));
+        if (f >= 34) c = alpha(fade[f - 34]);
+        const double s = scale[static_cast<std::size_t>(f - 2)];
+        frames[f].emplace_back(moveTo(2, 11, -3.85, s, s, c));
     }
-    frames[36].emplace_back(removeAt(2));
-    return sprite(id, frames);
+    frames[37].emplace_back(removeAt(2));
+    return sprite(layout, frames);
 }
 
 void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
@@ -194,21 +159,25 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     const auto grey = twoTone(QLinearGradient(0, -40, 0, 40), QColor(230, 230, 255), QColor(90, 90, 140));
     const std::uint16_t overWord = letteringShape(dict, QStringLiteral("GAME OVER"), 80, QBrush(grey), QColor(20, 0, 40));
     const std::uint16_t overLetters = dict.newId();
-    dict.add(sprite(overLetters, {{place({.depth = 1, .id = overWord, .x = 16.7, .y = 15.4})}}));
-    std::vector<Frame> over(49);
-    over[0].emplace_back(place({.depth = 1, .id = placeholder, .x = -400, .y = -400}));
-    over[1] = {removeAt(1), place({.depth = 2, .id = overLetters, .x = -16.7, .y = -244.3, .scaleY = 0.444, .color = tint(0, 255)})};
-    const double drop[] = {-172.75, -76.1, 45.7};
-    for (int f = 2; f < 5; ++f) over[f].emplace_back(moveTo(2, -16.7, drop[f - 2], 1, 0.444, tint(0, 255)));
-    const double settle[] = {-65.4, -45.4, -25.4, -5.4, -11.4, -17.4, -23.4, -20.7, -18.05, -15.4};
-    for (int f = 5; f < 15; ++f) over[f].emplace_back(moveTo(2, -16.7, settle[f - 5], 1, 1, tint(256, 0)));
-    const double swell[] = {1.032, 1.064, 1.08, 1.096, 1.1, 1.064};
-    for (int f = 38; f < 44; ++f) over[f].emplace_back(moveTo(2, -16.6 + (f - 38) * 0.03, -16.0 - (f - 38) * 0.12, swell[f - 38], swell[f - 38]));
-    const double shrinkX[] = {-16.85, -17.25, -18.05, -18.9}, shrinkY[] = {-13.95, -11.3, -6.05, -0.8};
+    Frames lettersFrames(1);
+    lettersFrames[1].emplace_back(place({.depth = 1, .id = overWord, .x = 16.7, .y = 15.4}));
+    dict.add(sprite(overLetters, lettersFrames));
+    const TimelineLayout& overLayout = layoutOf(ch::kGameOver);
+    Frames over(overLayout.frameCount);
+    over[1].emplace_back(place({.depth = 1, .id = placeholder, .x = -400, .y = -400}));
+    over[2] = {removeAt(1), place({.depth = 2, .id = overLetters, .x = -16.7, .y = -244.3, .scaleY = 0.444, .color = tint(0, 255)})};
+    const double drop[] = {-172.75, -76.1, 45.7};  // frames 3 to 5
+    for (int f = 3; f <= 5; ++f) over[f].emplace_back(moveTo(2, -16.7, drop[f - 3], 1, 0.444, tint(0, 255)));
+    const double settle[] = {-65.4, -45.4, -25.4, -5.4, -11.4, -17.4, -23.4, -20.7, -18.05, -15.4};  // 6 to 15
+    for (int f = 6; f <= 15; ++f) over[f].emplace_back(moveTo(2, -16.7, settle[f - 6], 1, 1, tint(256, 0)));
+    const double swell[] = {1.032, 1.064, 1.08, 1.096, 1.1, 1.064};  // 39 to 44
+    for (int f = 39; f <= 44; ++f)
+        over[f].emplace_back(moveTo(2, -16.6 + (f - 39) * 0.03, -16.0 - (f - 39) * 0.12, swell[f - 39], swell[f - 39]));
+    const double shrinkX[] = {-16.85, -17.25, -18.05, -18.9}, shrinkY[] = {-13.95, -11.3, -6.05, -0.8};  // 45 to 48
     const double shrink[] = {0.92, 0.776, 0.488, 0.2};
-    for (int f = 44; f < 48; ++f) over[f].emplace_back(moveTo(2, shrinkX[f - 44], shrinkY[f - 44], shrink[f - 44], shrink[f - 44]));
-    over[48].emplace_back(removeAt(2));
-    dict.add(sprite(ch::kGameOver, over));
+    for (int f = 45; f <= 48; ++f) over[f].emplace_back(moveTo(2, shrinkX[f - 45], shrinkY[f - 45], shrink[f - 45], shrink[f - 45]));
+    over[49].emplace_back(removeAt(2));
+    dict.add(sprite(overLayout, over));
 
     // Round announcement: caption, two round digits flying together, the
     // Space prompt at the end.
@@ -221,7 +190,9 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
         p.drawRoundedRect(QRectF(-50, -20, 100, 40), 10, 10);
     });
     const std::uint16_t promptText = letteringShape(dict, QStringLiteral("空格"), 22, QBrush(Qt::white));
-    dict.add(sprite(prompt, {{place({.depth = 1, .id = promptPlate}), place({.depth = 2, .id = promptText})}}));
+    Frames promptFrames(1);
+    promptFrames[1] = {place({.depth = 1, .id = promptPlate}), place({.depth = 2, .id = promptText})};
+    dict.add(sprite(prompt, promptFrames));
     swf::DefineButton2 spaceKey;
     spaceKey.id = ch::kSpaceKeyButton;
     swf::ButtonRecord hit;
@@ -230,31 +201,18 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     hit.depth = 1;
     spaceKey.records = {hit};
     swf::ButtonCondAction key;
-    key.keyPress = 32;
+    key.keyPress = static_cast<std::uint8_t>(player::KeyCode::Space);
     spaceKey.actions = {key};
     dict.add(spaceKey);
 
-    std::vector<Frame> round(38);
-    round[0].emplace_back(place({.depth = 1, .id = caption, .x = 33.125, .y = -28.8}));
-    const double ax[] = {380.85, 375.95, 361.85, 327.4, 267.4, 193.2, 114.45, 32.75};
-    const double ay[] = {405.7, 327.1, 248.8, 175.6, 119.35, 83.55, 59.35, 51.75};
-    const double bx[] = {-323.15, -308.15, -293.35, -255.8, -195.6, -122.9, -46.4, 31.9};
-    const double by[] = {-264.1, -190.1, -116, -48.6, 1.4, 31.3, 49.65, 51.75};
-    const double ds = 4.013;
-    round[1].emplace_back(place({.depth = 3, .id = ch::kDigitsRound, .x = ax[0], .y = ay[0], .scaleX = ds, .scaleY = ds, .name = "b5"}));
-    round[1].emplace_back(place({.depth = 4, .id = ch::kDigitsRound, .x = bx[0], .y = by[0], .scaleX = ds, .scaleY = ds, .name = "b5"}));
-    for (int f = 2; f < 9; ++f) {
-        round[f].emplace_back(moveTo(3, ax[f - 1], ay[f - 1], ds, ds));
-        round[f].emplace_back(moveTo(4, bx[f - 1], by[f - 1], ds, ds));
-    }
-    const int fade[] = {214, 171, 129, 86, 44};
-    for (int f = 30; f < 35; ++f) round[f].emplace_back(moveTo(3, 32.75, 51.75, ds, ds, alpha(fade[f - 30])));
-    round[35] = {removeAt(3), place({.depth = 3, .id = ch::kDigitsRound, .x = 32.75, .y = 51.75, .scaleX = ds,
-                                     .scaleY = ds, .name = "b5", .color = alpha(0)})};
-    round[36] = {removeAt(1), removeAt(3), removeAt(4)};
-    round[37] = {place({.depth = 6, .id = prompt, .x = 26.5, .y = 43.25}),
-                 place({.depth = 8, .id = ch::kSpaceKeyButton, .x = -445.65, .y = -76})};
-    dict.add(sprite(ch::kRoundAnnouncement, round));
+    // The caption and the Space prompt; the round digits and the Space key
+    // button are structure.
+    const TimelineLayout& roundLayout = layoutOf(ch::kRoundAnnouncement);
+    Frames round(roundLayout.frameCount);
+    round[1].emplace_back(place({.depth = 1, .id = caption, .x = 33.125, .y = -28.8}));
+    round[37].emplace_back(removeAt(1));
+    round[38].emplace_back(place({.depth = 6, .id = prompt, .x = 26.5, .y = 43.25}));
+    dict.add(sprite(roundLayout, round));
 
     // Result panel: a board, its caption and the restart button.
     const std::uint16_t board = codeShape(dict, [](QPainter& p) {
@@ -270,20 +228,26 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     dict.add(plateButton(dict, ch::kRestartButton,
                          {QSizeF(140, 46), QColor(90, 170, 255), QColor(20, 70, 190), QStringLiteral("重新开始"), 22, {}},
                          onRelease()));
-    dict.add(sprite(ch::kResultPanel, {{place({.depth = 1, .id = placeholder, .x = -400, .y = -400})},
-                                       {removeAt(1), place({.depth = 2, .id = board}),
-                                        place({.depth = 3, .id = endCaption, .x = 2.45, .y = -78.65, .scaleX = 0.72, .scaleY = 0.72}),
-                                        place({.depth = 5, .id = ch::kRestartButton, .x = -2.6, .y = 55.35})}}));
+    Frames result(layoutOf(ch::kResultPanel).frameCount);
+    result[1] = {place({.depth = 1, .id = placeholder, .x = -400, .y = -400})};
+    result[2] = {removeAt(1), place({.depth = 2, .id = board}),
+                 place({.depth = 3, .id = endCaption, .x = 2.45, .y = -78.65, .scaleX = 0.72, .scaleY = 0.72})};
+    dict.add(sprite(layoutOf(ch::kResultPanel), result));
 
-    dict.add(sprite(ch::kMatchMusicHolder, {{place({.depth = 1, .id = placeholder})}, {removeAt(1)}, {}}));
+    Frames music(layoutOf(ch::kMatchMusicHolder).frameCount);
+    music[1] = {place({.depth = 1, .id = placeholder})};
+    music[2] = {removeAt(1)};
+    dict.add(sprite(layoutOf(ch::kMatchMusicHolder), music));
 }
+
+}  // namespace
 
 void defineHud(Dictionary& dict, std::uint16_t placeholder) {
     defineGauge(dict);
     const auto digits = digitShapes(dict);
-    dict.add(digitSprite(ch::kDigitsClock, digits));
-    dict.add(digitSprite(ch::kDigitsRound, digits));
-    dict.add(digitSprite(ch::kDigitsScore, digits));
+    dict.add(digitSprite(layoutOf(ch::kDigitsClock), digits));
+    dict.add(digitSprite(layoutOf(ch::kDigitsRound), digits));
+    dict.add(digitSprite(layoutOf(ch::kDigitsScore), digits));
 
     codeShape(dict, [](QPainter& p) {
         const auto g = twoTone(QRadialGradient(QPointF(320, 30), 80),
@@ -292,32 +256,26 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
         p.setBrush(g);
         p.drawEllipse(QRectF(QPointF(240, -16), QPointF(400, 89)));
     }, ch::kClockMedallion);
-    const double clockScale = 1.619;
-    dict.add(sprite(ch::kClockDisplay, {{
-        place({.depth = 1, .id = ch::kDigitsClock, .x = -15.95, .y = -0.05, .scaleX = clockScale, .scaleY = clockScale, .name = "b1"}),
-        place({.depth = 2, .id = ch::kDigitsClock, .x = 16.05, .y = -0.05, .scaleX = clockScale, .scaleY = clockScale, .name = "b0"}),
-    }}));
+    dict.add(sprite(layoutOf(ch::kClockDisplay), Frames(1)));
     codeShape(dict, [](QPainter& p) {
         const auto g = twoTone(QLinearGradient(0, 440.75, 0, 480), QColor(60, 20, 70), QColor(10, 0, 20));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawRect(QRectF(QPointF(-1.25, 440.75), QPointF(645, 480)));
     }, ch::kBottomBar);
-    dict.add(stillSprite(ch::kLogoPicture, svgShape(dict, "bear_logo.svg")));
+    dict.add(stillSprite(ch::kLogoPicture, svgShape(dict, "bear_logo.svg"), layoutOf(ch::kLogoPicture).frameCount));
     dict.add(stillSprite(ch::kLogoCaption, letteringShape(dict, QStringLiteral("KESTRIMO STUDIO"), 60,
-                                                           QBrush(Qt::white), QColor(40, 20, 0))));
+                                                           QBrush(Qt::white), QColor(40, 20, 0)),
+                         layoutOf(ch::kLogoCaption).frameCount));
     defineDial(dict);
     defineReadyLamp(dict);
     defineAnnouncements(dict, placeholder);
 
     const std::uint16_t label = letteringShape(dict, QStringLiteral("得分"), 26, QBrush(Qt::white), QColor(60, 60, 120));
-    dict.add(sprite(ch::kScoreLabel, {{place({.depth = 1, .id = label, .x = 284, .y = 461})}}));
-    std::vector<swf::Tag> score;
-    const double sx[] = {-70.45, -42.25, -14.05, 14.15, 42.35, 70.55};
-    for (int i = 0; i < 6; ++i)
-        score.emplace_back(place({.depth = static_cast<std::uint16_t>(i + 1), .id = ch::kDigitsScore, .x = sx[i], .y = -0.1,
-                                  .scaleX = 1.672, .scaleY = 1.672, .name = "b" + std::to_string(5 - i)}));
-    dict.add(sprite(ch::kScoreDisplay, {score}));
+    Frames labelFrames(layoutOf(ch::kScoreLabel).frameCount);
+    labelFrames[1].emplace_back(place({.depth = 1, .id = label, .x = 284, .y = 461}));
+    dict.add(sprite(layoutOf(ch::kScoreLabel), labelFrames));
+    dict.add(sprite(layoutOf(ch::kScoreDisplay), Frames(1)));
 
     // Paper texture flickering faintly over the whole match.
     const std::uint16_t paper = codeShape(dict, [](QPainter& p) {
@@ -327,19 +285,12 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
         p.setBrush(g);
         p.drawRect(QRectF(0, 0, 550, 400));
     });
-    const int flicker[] = {33, 37, 40, 44, 39, 33, 28, 36, 36, 36, 36};
-    std::vector<Frame> overlay(11);
-    overlay[0].emplace_back(place({.depth = 1, .id = paper, .color = alpha(flicker[0])}));
-    for (int f = 1; f < 11; ++f) overlay[f].emplace_back(moveTo(1, 0, 0, 1, 1, alpha(flicker[f])));
-    dict.add(sprite(ch::kPaperOverlay, overlay));
+    const int flicker[] = {33, 37, 40, 44, 39, 33, 28, 36, 36, 36, 36};  // frames 1 to 11
+    const TimelineLayout& overlayLayout = layoutOf(ch::kPaperOverlay);
+    Frames overlay(overlayLayout.frameCount);
+    overlay[1].emplace_back(place({.depth = 1, .id = paper, .color = alpha(flicker[0])}));
+    for (int f = 2; f <= 11; ++f) overlay[f].emplace_back(moveTo(1, 0, 0, 1, 1, alpha(flicker[f - 1])));
+    dict.add(sprite(overlayLayout, overlay));
 }
 
-}  // namespace
-
-void defineMatch(Dictionary& dict) {
-    const std::uint16_t placeholder = placeholderShape(dict);
-    defineArena(dict);
-    defineHud(dict, placeholder);
-}
-
-}  // namespace kestrimo::assets
+}  // namespace kestrimo::assets::shell

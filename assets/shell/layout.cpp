@@ -1,0 +1,200 @@
+#include "assets/shell/layout.h"
+
+#include "game/characters.h"
+#include "game/shell/root_frames.h"
+#include "game/shell/vs_burst_frames.h"
+
+namespace kestrimo::assets::shell {
+
+namespace ch = game::character;
+namespace rf = game::root_frames;
+
+const TimelineLayout& root() {
+    static const TimelineLayout layout{
+        .id = 0,
+        .frameCount = rf::kCount,
+        .frames = {
+            {.frame = rf::kStart,
+             .places = {{.depth = kScanlineDepth, .id = ch::kScanlineShape, .x = -10.9, .y = -6.0}}},
+            {.frame = rf::kTitle,
+             .places = {
+                 {.depth = 1, .id = ch::kCloudLoop, .scaleX = 2, .scaleY = 2},
+                 {.depth = 4, .id = ch::kTitleGirl, .x = 201, .y = 125.7, .scaleX = 1.735, .scaleY = 1.735},
+                 {.depth = 12, .id = ch::kTitleCaption, .x = 153.9, .y = 48.05},
+                 {.depth = 14, .id = ch::kStartButton, .x = 556.95, .y = 314.3},
+                 {.depth = 18, .id = ch::kHintLine, .x = 313.1, .y = 434.1},
+                 {.depth = 20, .id = ch::kHowToPlayButton, .x = 556.75, .y = 372.7},
+                 {.depth = 24, .id = ch::kTitleMusicHolder, .x = -54.5, .y = -0.75, .name = "intm"},
+                 {.depth = 26, .id = ch::kHowToPlayPanel, .x = 323, .y = 238.4, .name = "how"},
+             }},
+            // Every title item goes but the hint line; frames 4 and 5 hold nothing new.
+            {.frame = rf::kTitleGone, .removes = {1, 4, 12, 14, 20, 24, 26}},
+            {.frame = rf::kIntroduction,
+             .removes = {18},
+             .places = {
+                 {.depth = 1, .id = ch::kIntroBackground},
+                 {.depth = 2, .id = ch::kFlashingRays, .x = -4, .y = -5},
+                 {.depth = 4, .id = ch::kPortraitStrip, .x = 48, .y = 73.15},
+                 {.depth = 9, .id = ch::kVsBurst, .x = 169.65, .y = 92.9},
+             }},
+            // The arena under the HUD.
+            {.frame = rf::kMatch,
+             .removes = {1, 2, 4, 9},
+             .places = {
+                 {.depth = 1, .id = ch::kArena, .name = "zone"},
+                 {.depth = 50, .id = ch::kEnergyGauge, .x = 130.95, .y = 35.45},
+                 {.depth = 59, .id = ch::kEnergyGauge, .x = 509.35, .y = 35.45, .scaleX = -1},
+                 {.depth = 72, .id = ch::kClockMedallion},
+                 {.depth = 73, .id = ch::kClockDisplay, .x = 319.95, .y = 32.25, .scaleX = 1.35, .scaleY = 1.35, .name = "tim"},
+                 {.depth = 79, .id = ch::kBottomBar},
+                 {.depth = 80, .id = ch::kLogoPicture, .x = 14.9, .y = 397.5, .scaleX = 0.224, .scaleY = 0.224},
+                 {.depth = 82, .id = ch::kLogoCaption, .x = 15.95, .y = 456.15, .scaleX = 0.224, .scaleY = 0.224},
+                 {.depth = 84, .id = ch::kSuperDial, .x = 579.55, .y = 409.4},
+                 {.depth = 93, .id = ch::kReadyLamp, .x = 571.6, .y = 389.3},
+                 {.depth = 95, .id = ch::kGameOver, .x = 289, .y = 166.75, .name = "ovm"},
+                 {.depth = 97, .id = ch::kFightCall, .x = 332, .y = 241.95, .name = "fht"},
+                 {.depth = 99, .id = ch::kRoundAnnouncement, .x = 287.65, .y = 214, .name = "rrr"},
+                 {.depth = 105, .id = ch::kResultPanel, .x = 329, .y = 263, .name = "res"},
+                 {.depth = 120, .id = ch::kKnockout, .x = 306, .y = 223.75, .name = "kom"},
+                 {.depth = 122, .id = ch::kScoreLabel, .x = -133, .y = -334.55, .scaleX = 0.845, .scaleY = 0.845},
+                 {.depth = 124, .id = ch::kScoreDisplay, .x = 184.05, .y = 55.3, .scaleX = 0.609, .scaleY = 0.609, .name = "scom"},
+                 {.depth = 146, .id = ch::kMatchMusicHolder, .x = -124, .y = 278.25, .name = "mbgm"},
+                 {.depth = 148, .id = ch::kPaperOverlay, .x = 4, .y = 1.4, .scaleX = 1.194, .scaleY = 1.194},
+             }},
+        }};
+    return layout;
+}
+
+namespace {
+
+// The portrait strip: the opponent's portrait (depth 1) and the player's
+// (depth 4) slide in over frames 1 to 17 and go on frame 35.
+TimelineLayout portraitStrip() {
+    const double ox[] = {616.8, 561.8, 506.8, 451.8, 396.8, 404.3, 411.8, 414.3, 416.8,
+                         413.8, 410.8, 407.8, 404.8, 405.45, 406.05, 406.7, 406.8};
+    const double px[] = {-220, -162.5, -105, -47.5, 10, 2.5, -5, -7.5, -10, -7, -4, -1, 2, 1.4, 0.75, 0.15, 0};
+    TimelineLayout strip{.id = ch::kPortraitStrip, .frameCount = 35};
+    strip.frames.push_back({.frame = 1,
+                            .places = {{.depth = 1, .id = ch::kOpponentPortrait, .x = ox[0], .y = 1.65},
+                                       {.depth = 4, .id = ch::kPlayerPortrait, .x = px[0], .y = 0}}});
+    for (int f = 2; f <= 17; ++f) {
+        strip.frames.push_back({.frame = f,
+                                .moves = {{.depth = 1, .x = ox[f - 1], .y = 1.65}, {.depth = 4, .x = px[f - 1], .y = 0}}});
+    }
+    strip.frames.push_back({.frame = 35, .removes = {1, 4}});
+    return strip;
+}
+
+// The round announcement: two round digits fly together (frames 2 to 9),
+// fade (31 to 35) and go (37); the Space key button waits on frame 38.
+TimelineLayout roundAnnouncement() {
+    const double ax[] = {380.85, 375.95, 361.85, 327.4, 267.4, 193.2, 114.45, 32.75};
+    const double ay[] = {405.7, 327.1, 248.8, 175.6, 119.35, 83.55, 59.35, 51.75};
+    const double bx[] = {-323.15, -308.15, -293.35, -255.8, -195.6, -122.9, -46.4, 31.9};
+    const double by[] = {-264.1, -190.1, -116, -48.6, 1.4, 31.3, 49.65, 51.75};
+    const double ds = 4.013;
+    TimelineLayout round{.id = ch::kRoundAnnouncement, .frameCount = 38};
+    round.frames.push_back(
+        {.frame = 2,
+         .places = {{.depth = 3, .id = ch::kDigitsRound, .x = ax[0], .y = ay[0], .scaleX = ds, .scaleY = ds, .name = "b5"},
+                    {.depth = 4, .id = ch::kDigitsRound, .x = bx[0], .y = by[0], .scaleX = ds, .scaleY = ds, .name = "b5"}}});
+    for (int f = 3; f <= 9; ++f) {
+        round.frames.push_back({.frame = f,
+                                .moves = {{.depth = 3, .x = ax[f - 2], .y = ay[f - 2], .scaleX = ds, .scaleY = ds},
+                                          {.depth = 4, .x = bx[f - 2], .y = by[f - 2], .scaleX = ds, .scaleY = ds}}});
+    }
+    const int fade[] = {214, 171, 129, 86, 44};
+    for (int f = 31; f <= 35; ++f) {
+        round.frames.push_back(
+            {.frame = f, .moves = {{.depth = 3, .x = 32.75, .y = 51.75, .scaleX = ds, .scaleY = ds, .color = alpha(fade[f - 31])}}});
+    }
+    round.frames.push_back({.frame = 36,
+                            .removes = {3},
+                            .places = {{.depth = 3, .id = ch::kDigitsRound, .x = 32.75, .y = 51.75, .scaleX = ds,
+                                        .scaleY = ds, .name = "b5", .color = alpha(0)}}});
+    round.frames.push_back({.frame = 37, .removes = {3, 4}});
+    round.frames.push_back({.frame = 38, .places = {{.depth = 8, .id = ch::kSpaceKeyButton, .x = -445.65, .y = -76}}});
+    return round;
+}
+
+TimelineLayout scoreDisplay() {
+    TimelineLayout score{.id = ch::kScoreDisplay, .frameCount = 1};
+    FrameLayout first{.frame = 1};
+    const double sx[] = {-70.45, -42.25, -14.05, 14.15, 42.35, 70.55};
+    for (int i = 0; i < 6; ++i) {
+        first.places.push_back({.depth = static_cast<std::uint16_t>(i + 1), .id = ch::kDigitsScore, .x = sx[i],
+                                .y = -0.1, .scaleX = 1.672, .scaleY = 1.672, .name = "b" + std::to_string(5 - i)});
+    }
+    score.frames.push_back(std::move(first));
+    return score;
+}
+
+std::vector<TimelineLayout> makeSprites() {
+    const double clockScale = 1.619;
+    return {
+        // Title.
+        {.id = ch::kCloudLoop, .frameCount = 42},
+        {.id = ch::kTitleGirl, .frameCount = 20},
+        {.id = ch::kTitleCaption, .frameCount = 1},
+        {.id = ch::kHintLine, .frameCount = 1},
+        {.id = ch::kTitleMusicHolder, .frameCount = 2},
+        {.id = ch::kHowToPlayPanel,
+         .frameCount = 7,
+         .frames = {{.frame = 7, .places = {{.depth = 20, .id = ch::kReturnButton, .x = -0.75, .y = 146.1}}}}},
+        // Introduction.
+        {.id = ch::kFlashingRays, .frameCount = 8},
+        {.id = ch::kOpponentPortrait, .frameCount = 4},
+        {.id = ch::kPlayerPortrait,
+         .frameCount = 1,
+         .frames = {{.frame = 1, .places = {{.depth = 1, .id = ch::kTitleGirl, .scaleX = 1.685, .scaleY = 1.685}}}}},
+        portraitStrip(),
+        {.id = ch::kVsBurst,
+         .frameCount = game::vs_burst_frames::kCount,
+         .frames = {{.frame = game::vs_burst_frames::kFightButton,
+                     .places = {{.depth = 4, .id = ch::kFightButton, .x = 86.15, .y = 282.5}}}}},
+        // HUD.
+        {.id = ch::kEnergyGauge,
+         .frameCount = 1,
+         .frames = {{.frame = 1,
+                     .places = {{.depth = 4, .id = 0, .x = 123.95, .y = -16.75, .name = "bar", .clipDepth = 6}}}}},
+        {.id = ch::kDigitsClock, .frameCount = 10},
+        {.id = ch::kDigitsRound, .frameCount = 10},
+        {.id = ch::kDigitsScore, .frameCount = 10},
+        {.id = ch::kClockDisplay,
+         .frameCount = 1,
+         .frames = {{.frame = 1,
+                     .places = {{.depth = 1, .id = ch::kDigitsClock, .x = -15.95, .y = -0.05, .scaleX = clockScale,
+                                 .scaleY = clockScale, .name = "b1"},
+                                {.depth = 2, .id = ch::kDigitsClock, .x = 16.05, .y = -0.05, .scaleX = clockScale,
+                                 .scaleY = clockScale, .name = "b0"}}}}},
+        {.id = ch::kLogoPicture, .frameCount = 1},
+        {.id = ch::kLogoCaption, .frameCount = 1},
+        {.id = ch::kSuperDialMask, .frameCount = 1},
+        {.id = ch::kSuperDial,
+         .frameCount = 1,
+         .frames = {{.frame = 1,
+                     .places = {{.depth = 2, .id = ch::kSuperDialMask, .x = 52.9, .y = 48.15, .clipDepth = 5}}}}},
+        {.id = ch::kReadyLamp, .frameCount = 2},
+        {.id = ch::kScoreLabel, .frameCount = 1},
+        scoreDisplay(),
+        {.id = ch::kPaperOverlay, .frameCount = 11},
+        // Announcements.
+        {.id = ch::kFightCall, .frameCount = 37},
+        {.id = ch::kKnockout, .frameCount = 37},
+        {.id = ch::kGameOver, .frameCount = 49},
+        roundAnnouncement(),
+        {.id = ch::kResultPanel,
+         .frameCount = 2,
+         .frames = {{.frame = 2, .places = {{.depth = 5, .id = ch::kRestartButton, .x = -2.6, .y = 55.35}}}}},
+        {.id = ch::kMatchMusicHolder, .frameCount = 3},
+    };
+}
+
+}  // namespace
+
+const std::vector<TimelineLayout>& sprites() {
+    static const std::vector<TimelineLayout> all = makeSprites();
+    return all;
+}
+
+}  // namespace kestrimo::assets::shell
