@@ -1,6 +1,7 @@
 // The box playing the real game: its picture of a tick is the one the
 // headless tool writes for that tick, and M mutes through the user's
-// settings (a temporary store here, never the real user's).
+// settings (a temporary store here, never the real user's). A movie the
+// game's scripts do not fit is refused, and the box shows why.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "launcher/game_surface.h"
 #include "launcher/runtime/browser_box.h"
 #include "launcher/sound_settings.h"
+#include "tests/game/root_movie.h"
 #include "tests/launcher/support.h"
 
 namespace kestrimo::launcher {
@@ -39,7 +41,6 @@ TEST(GameBox, ToolPictureOfATickIsTheWindowsPictureOfIt) {
         SCOPED_TRACE(size.width());
         PlayingBox playing(size);
         ASSERT_EQ(playing.box->state(), runtime::BoxState::Playing) << playing.box->errorReason().toStdString();
-        ASSERT_TRUE(playing.surface->bindProblems().empty());
         constexpr int kTick = 40;
         for (int t = 0; t < kTick; ++t) playing.surface->player()->tick();
         const QImage window = playing.box->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -119,6 +120,37 @@ TEST(GameBox, MKeyMutesAndTheSettingIsRememberedWithTheVolume) {
         store()->setValue(QStringLiteral("sound/volume"), written);
         EXPECT_EQ(SoundSettings(mix, store()).volume(), read) << written.toString().toStdString();
     }
+}
+
+TEST(GameSurface, PlaysAMovieTheScriptsFitAndRefusesOthersNamingWhy) {
+    GameSurface surface;
+    EXPECT_EQ(surface.load(game::test::rootShapedMovie()), QString());
+    ASSERT_NE(surface.player(), nullptr);
+
+    // The root cut to six frames: the match frame's script has no frame.
+    const QString cut = surface.load(game::test::rootShapedMovie({}, 6));
+    EXPECT_TRUE(cut.contains(QStringLiteral("a frame script for frame 7, but the timeline has 6 frames")))
+        << cut.toStdString();
+    EXPECT_EQ(surface.player(), nullptr);
+
+    // A movie with none of the game's characters.
+    const auto tiny = swf::read(test::tinyMovie(2));
+    ASSERT_TRUE(tiny.ok());
+    const QString bare = surface.load(*tiny);
+    EXPECT_TRUE(bare.contains(QStringLiteral("character 463 (arena) is missing"))) << bare.toStdString();
+}
+
+TEST(GameSurface, TheBrowserBoxShowsTheRefusalOnItsErrorPage) {
+    QTemporaryDir dir;
+    runtime::BrowserBox box;
+    box.setSurface(std::make_unique<GameSurface>());
+    const QString path = dir.filePath(QStringLiteral("cut.swf"));
+    ASSERT_TRUE(test::writeBytes(path, test::toQByteArray(swf::write(game::test::rootShapedMovie({}, 6)))));
+    box.navigate(path);
+    EXPECT_EQ(box.state(), runtime::BoxState::Failed);
+    const QString page = box.errorPage().join(QLatin1Char('\n'));
+    EXPECT_TRUE(page.contains(path)) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("frame 7"))) << page.toStdString();
 }
 
 }  // namespace

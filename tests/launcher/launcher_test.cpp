@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "launcher/launcher.h"
@@ -301,10 +302,15 @@ TEST_F(Launcher, AboutShowsOneInformationBox) {
         ASSERT_EQ(recorder.boxes.size(), 1u);
         EXPECT_EQ(recorder.boxes[0].kind, runtime::BoxKind::Information);
         EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("信息："));
-        EXPECT_EQ(recorder.boxes[0].text, aboutText());
+        // The game's text in Chinese, naming every key the program answers.
+        const QString& shown = recorder.boxes[0].text;
+        const auto chinese = std::count_if(shown.begin(), shown.end(),
+                                           [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+        EXPECT_GT(chinese, 60) << shown.toStdString();
+        for (const char* key : {"Z", "X", "C", "←", "→", "空格", "M", "F11", "Esc"})
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(key))) << key;
         closeWithEscape();
     });
-    EXPECT_FALSE(aboutText().isEmpty());
 }
 
 // The real box: task-modal, one OK button, and the movie plays on meanwhile.

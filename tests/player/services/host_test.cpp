@@ -20,14 +20,9 @@ TEST(HostServices, CommandAddressesGoToTheHostOthersAreIgnored) {
     EXPECT_EQ(host.commands(), expected);
 }
 
-TEST(HostServices, RecordsStartSettingsAndRoutesTrace) {
+TEST(HostServices, TraceGoesToTheSinkSetAtTheTime) {
     HostServices host;
     host.trace("nobody listens");  // no sink: goes nowhere, no crash
-    host.setUseCodepage(true);
-    host.setShowMenu(false);
-    EXPECT_TRUE(host.useCodepage());
-    EXPECT_FALSE(host.showMenu());
-
     RecordingTraceSink sink;
     host.setTraceSink(&sink);
     host.trace("ranking 12");
