@@ -85,12 +85,14 @@ void Player::handleButtons() {
     }
     // Key presses: every button on the display list that has an action for
     // the key answers, wherever it stands, off-stage included.
-    for (int code = 0; code < KeyState::kCodeCount; ++code) {
-        if (!keys_.pressedSinceLastSample(code)) continue;
-        std::vector<Clip*> buttons;
-        collect(*root_, buttons, true);
-        for (Clip* button : buttons) {
-            if (button->exists()) runButtonActions(*button, ButtonEvent::KeyPress, code);
+    if (keys_.anyPressedSinceLastSample()) {
+        for (int code = 0; code < KeyState::kCodeCount; ++code) {
+            if (!keys_.pressedSinceLastSample(code)) continue;
+            std::vector<Clip*> buttons;
+            collect(*root_, buttons, true);
+            for (Clip* button : buttons) {
+                if (button->exists()) runButtonActions(*button, ButtonEvent::KeyPress, code);
+            }
         }
     }
 

@@ -108,24 +108,27 @@ void Clip::stop() {
 // way the timeline's placements set it. A mirrored matrix (negative
 // determinant) reads as a negative horizontal scale, so that a clip flipped
 // with _xscale = -130 reads back -130.
-void Clip::updateDerived() {
+const Clip::Derived& Clip::derived() const {
+    if (!derivedStale_) return derived_;
+    derivedStale_ = false;
     const double sx = std::hypot(a_, b_);
     const double sy = std::hypot(c_, d_);
     const double det = a_ * d_ - b_ * c_;
     if (det < 0) {
-        xscale_ = -sx * 100.0;
-        rotation_ = std::atan2(-b_, -a_) * 180.0 / std::numbers::pi;
+        derived_.xscale = -sx * 100.0;
+        derived_.rotation = std::atan2(-b_, -a_) * 180.0 / std::numbers::pi;
     } else {
-        xscale_ = sx * 100.0;
-        rotation_ = std::atan2(b_, a_) * 180.0 / std::numbers::pi;
+        derived_.xscale = sx * 100.0;
+        derived_.rotation = std::atan2(b_, a_) * 180.0 / std::numbers::pi;
     }
-    yscale_ = sy * 100.0;
+    derived_.yscale = sy * 100.0;
+    return derived_;
 }
 
 void Clip::rebuildMatrix() {
-    const double r = rotation_ * std::numbers::pi / 180.0;
+    const double r = derived_.rotation * std::numbers::pi / 180.0;
     const double cs = std::cos(r), sn = std::sin(r);
-    const double sx = xscale_ / 100.0, sy = yscale_ / 100.0;
+    const double sx = derived_.xscale / 100.0, sy = derived_.yscale / 100.0;
     a_ = sx * cs;
     b_ = sx * sn;
     c_ = -sy * sn;
@@ -147,13 +150,15 @@ void Clip::setY(double px) {
 
 void Clip::setXscale(double percent) {
     if (!exists()) return;
-    xscale_ = percent;
+    derived();  // the other two, as they stand
+    derived_.xscale = percent;
     rebuildMatrix();
 }
 
 void Clip::setYscale(double percent) {
     if (!exists()) return;
-    yscale_ = percent;
+    derived();
+    derived_.yscale = percent;
     rebuildMatrix();
 }
 
@@ -163,7 +168,8 @@ void Clip::setRotation(double degrees) {
     double r = std::fmod(degrees, 360.0);
     if (r > 180) r -= 360;
     if (r < -180) r += 360;
-    rotation_ = r;
+    derived();
+    derived_.rotation = r;
     rebuildMatrix();
 }
 
@@ -226,7 +232,7 @@ void Clip::applySlot(const Slot& slot) {
     d_ = m.d;
     tx_ = m.tx;
     ty_ = m.ty;
-    updateDerived();
+    derivedStale_ = true;
     const auto& ct = slot.color;
     color_ = ColorXform{};
     if (ct.hasMult) {

@@ -78,9 +78,9 @@ public:
     // ---- properties (pixels, percent, degrees) ----
     double x() const { return tx_ / swf::kTwipsPerPixel; }
     double y() const { return ty_ / swf::kTwipsPerPixel; }
-    double xscale() const { return xscale_; }
-    double yscale() const { return yscale_; }
-    double rotation() const { return rotation_; }
+    double xscale() const { return derived().xscale; }
+    double yscale() const { return derived().yscale; }
+    double rotation() const { return derived().rotation; }
     double alpha() const { return color_.aMult * 100.0; }
     bool visible() const { return visible_; }
     void setX(double px);
@@ -129,7 +129,12 @@ private:
     void warnNoScript(const std::type_info& wanted);
     void warnNoClip(const char* operation);
     void assignEnterFrame(const std::type_info& type, Handler handler);
-    void updateDerived();
+    // Scale and rotation as scripts read them, worked out from the matrix
+    // only when read (the timeline moves many clips no script reads).
+    struct Derived {
+        double xscale = 100, yscale = 100, rotation = 0;
+    };
+    const Derived& derived() const;
     void rebuildMatrix();
     void applySlot(const Slot& slot);
 
@@ -152,7 +157,8 @@ private:
     const ButtonDef* button_ = nullptr;
 
     double a_ = 1, b_ = 0, c_ = 0, d_ = 1, tx_ = 0, ty_ = 0;
-    double xscale_ = 100, yscale_ = 100, rotation_ = 0;
+    mutable Derived derived_;
+    mutable bool derivedStale_ = false;
     ColorXform color_;
     std::vector<swf::Filter> filters_;
     bool visible_ = true;

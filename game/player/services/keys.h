@@ -45,6 +45,8 @@ public:
     bool pressedSinceLastSample(KeyCode code) const {
         return pressedSinceLastSample(static_cast<int>(code));
     }
+    // Whether any key went down between the two samples (most ticks: none).
+    bool anyPressedSinceLastSample() const { return snapshotPresses_.any(); }
 
     // The live state, for the host (not for scripts).
     bool isHeldNow(int code) const;

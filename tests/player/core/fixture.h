@@ -113,7 +113,8 @@ inline swf::Movie movie(std::vector<swf::Tag> definitions, const Frames& rootFra
 
 // What ran, one line each: "<tick> <clip name> <event>".
 struct Trace {
-    Player* player = nullptr;
+    explicit Trace(Player* p = nullptr) : player(p) {}
+    Player* player;
     std::vector<std::string> lines;
     void add(const Clip& clip, const std::string& event) {
         const std::string who = clip.kind() == ClipKind::Root ? "root" : clip.name();
