@@ -154,11 +154,9 @@ void Player::advanceTimelines() {
         goToFrame(*root_, 1, false);
         return;
     }
-    std::vector<Clip*> clips;
-    clips.swap(scratch_);
-    clips.clear();
-    collect(*root_, clips, false);
-    for (Clip* clip : clips) {
+    const std::vector<Clip*>& clips = timelineClips();
+    for (std::size_t i = 0, n = clips.size(); i < n; ++i) {
+        Clip* clip = clips[i];
         if (!clip->exists() || clip->play_ != PlayState::Playing) continue;
         if (clip->bornTick_ == tick_ || clip->jumpedTick_ == tick_) continue;
         const int total = clip->timeline_->frameCount();
@@ -169,17 +167,16 @@ void Player::advanceTimelines() {
             goToFrame(*clip, clip->frame_ + 1, false);
         }
     }
-    clips.swap(scratch_);
 }
 
 void Player::runEnterFrames() {
     if (!root_) return;
+    // Each clip: the symbol's handler, then the placement's, then one a
+    // script assigned (each only while the clip is still there). A copy of
+    // the list: handlers may place clips, which makes the cache collect anew.
     std::vector<Clip*> clips;
     clips.swap(scratch_);
-    clips.clear();
-    collect(*root_, clips, false);
-    // Each clip: the symbol's handler, then the placement's, then one a
-    // script assigned (each only while the clip is still there).
+    clips.assign(timelineClips().begin(), timelineClips().end());
     for (Clip* clip : clips) {
         if (!clip->exists() || !clip->script_) continue;
         if (Handler h = clip->script_->class_->enterFrame) {
@@ -212,6 +209,17 @@ void Player::releaseRemoved() {
     if (overButton_ && !overButton_->exists()) overButton_.reset();
     if (pressedButton_ && !pressedButton_->exists()) pressedButton_.reset();
     removed_.clear();
+}
+
+// The timeline clips as they stand, collected again only when a clip was
+// placed, removed or renamed since the last time.
+const std::vector<Clip*>& Player::timelineClips() {
+    if (timelinesVersion_ != listVersion_) {
+        timelines_.clear();
+        collect(*root_, timelines_, false);
+        timelinesVersion_ = listVersion_;
+    }
+    return timelines_;
 }
 
 // Every timeline clip (root, sprites, and sprites inside buttons) in

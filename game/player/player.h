@@ -173,6 +173,7 @@ private:
     // Runs one handler of the clip's script, warning (once) if it throws.
     void run(RunKind kind, Clip& clip, Handler handler, int frame);
     void collect(Clip& clip, std::vector<Clip*>& out, bool buttonsOnly) const;
+    const std::vector<Clip*>& timelineClips();
 
     Clip* buttonAt(double x, double y);
     bool hitButton(const Clip& button, double x, double y) const;
@@ -204,6 +205,8 @@ private:
     int scriptDepth_ = 0;  // scripts running now (nested through host calls)
     std::vector<std::shared_ptr<Clip>> removed_;
     std::vector<Clip*> scratch_;
+    std::vector<Clip*> timelines_;  // timelineClips(), as of timelinesVersion_
+    std::uint64_t timelinesVersion_ = 0;
 
     std::deque<PointerEvent> pointer_;
     double pointerX_ = -1, pointerY_ = -1;
