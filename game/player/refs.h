@@ -97,60 +97,55 @@ private:
 // The references `script` declares, for checks.
 std::vector<const RefBase*> referencesOf(const Script& script);
 
-// A reference to the clip at a path whose script is a T; Ref<> for any clip.
-template <class T = void>
-class Ref : public RefBase {
+// What Ref<T> and Ref<> share: one path and the clip it found.
+class PathRef : public RefBase {
 public:
-    Ref(Script* owner, Path path) : RefBase(owner, {path.text, {}, 0, -1, &typeid(T)}) {}
-
-    // The target's variables, or a fresh stand-in (all 0) when the path
-    // resolves to nothing.
-    T* operator->() { return &**this; }
-    T& operator*() {
-        if (!fresh(cache_)) resolve(cache_, 0);
-        if (cache_.clip) [[likely]] return *static_cast<T*>(cache_.script);
-        warnUnresolved(0);
-        return standIn<T>(nullClip());
-    }
     // The target's clip (the null clip when the path resolves to nothing).
     Clip& clip() {
-        if (!fresh(cache_)) resolve(cache_, 0);
-        if (cache_.clip) [[likely]] return *cache_.clip;
+        const Cache& c = current();
+        if (c.clip) [[likely]] return *c.clip;
         warnUnresolved(0);
         return nullClip();
     }
     // Whether the path resolves now; never warns.
-    explicit operator bool() const {
+    explicit operator bool() const { return current().clip != nullptr; }
+
+protected:
+    PathRef(Script* owner, Path path, const std::type_info* type) : RefBase(owner, {path.text, {}, 0, -1, type}) {}
+    const Cache& current() const {
         if (!fresh(cache_)) resolve(cache_, 0);
-        return cache_.clip != nullptr;
+        return cache_;
     }
-    // The target, or nullptr; never warns.
-    T* get() const { return *this ? static_cast<T*>(cache_.script) : nullptr; }
 
 private:
     mutable Cache cache_;
 };
 
-template <>
-class Ref<void> : public RefBase {
+// A reference to the clip at a path whose script is a T; Ref<> for any clip.
+template <class T = void>
+class Ref : public PathRef {
 public:
-    Ref(Script* owner, Path path) : RefBase(owner, {path.text, {}, 0, -1, nullptr}) {}
+    Ref(Script* owner, Path path) : PathRef(owner, path, &typeid(T)) {}
 
+    // The target's variables, or a fresh stand-in (all 0) when the path
+    // resolves to nothing.
+    T* operator->() { return &**this; }
+    T& operator*() {
+        const Cache& c = current();
+        if (c.clip) [[likely]] return *static_cast<T*>(c.script);
+        warnUnresolved(0);
+        return standIn<T>(nullClip());
+    }
+    // The target, or nullptr; never warns.
+    T* get() const { return static_cast<T*>(current().script); }
+};
+
+template <>
+class Ref<void> : public PathRef {
+public:
+    Ref(Script* owner, Path path) : PathRef(owner, path, nullptr) {}
     Clip* operator->() { return &clip(); }
     Clip& operator*() { return clip(); }
-    Clip& clip() {
-        if (!fresh(cache_)) resolve(cache_, 0);
-        if (cache_.clip) [[likely]] return *cache_.clip;
-        warnUnresolved(0);
-        return nullClip();
-    }
-    explicit operator bool() const {
-        if (!fresh(cache_)) resolve(cache_, 0);
-        return cache_.clip != nullptr;
-    }
-
-private:
-    mutable Cache cache_;
 };
 
 // Children named prefix + number (b0 to b5, e1 to e4) of the clip at a path

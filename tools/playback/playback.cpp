@@ -33,6 +33,32 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+std::optional<long> tickOf(const std::string& word) {
+    const auto tick = parseCount(word);
+    if (!tick || *tick < 1) return std::nullopt;
+    return tick;
+}
+
+// Calls `line` with the words of every line that is neither blank nor a
+// comment ('#'); the first problem it returns stops the reading and becomes
+// `error`, "<name> line N: problem".
+template <class Fn>
+bool eachLine(std::istream& in, const std::string& name, std::string& error, Fn line) {
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        const auto w = words(text);
+        if (w.empty() || w[0][0] == '#') continue;
+        const std::string problem = line(w);
+        if (!problem.empty()) {
+            error = name + " line " + std::to_string(number) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<int> keyCode(std::string_view name) {
@@ -63,54 +89,34 @@ std::unique_ptr<player::RandomSource> makeRandom(std::string_view mode) {
 
 std::optional<InputScript> readInput(std::istream& in, const std::string& name, std::string& error) {
     InputScript script;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const auto w = words(line);
-        if (w.empty() || w[0][0] == '#') continue;
-        const std::string where = name + " line " + std::to_string(number) + ": ";
+    const bool ok = eachLine(in, name, error, [&](const std::vector<std::string>& w) -> std::string {
         if (w[0] == "random") {
-            if (w.size() != 2 || !makeRandom(w[1])) {
-                error = where + "expected 'random seed:N', 'random min' or 'random max'";
-                return std::nullopt;
-            }
-            if (script.random) {
-                error = where + "the random mode is already set";
-                return std::nullopt;
-            }
+            if (w.size() != 2 || !makeRandom(w[1])) return "expected 'random seed:N', 'random min' or 'random max'";
+            if (script.random) return "the random mode is already set";
             script.random = w[1];
-            continue;
+            return {};
         }
-        const auto tick = parseCount(w[0]);
-        if (!tick || *tick < 1) {
-            error = where + "'" + w[0] + "' is not a tick number (1 or more)";
-            return std::nullopt;
-        }
+        const auto tick = tickOf(w[0]);
+        if (!tick) return "'" + w[0] + "' is not a tick number (1 or more)";
         InputEvent ev;
         if (w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
             const auto key = keyCode(w[2]);
-            if (!key) {
-                error = where + "unknown key '" + w[2] + "' (space left right c x z)";
-                return std::nullopt;
-            }
+            if (!key) return "unknown key '" + w[2] + "' (space left right c x z)";
             ev.kind = w[1] == "down" ? InputEvent::Kind::Down : InputEvent::Kind::Up;
             ev.key = *key;
         } else if (w.size() == 4 && w[1] == "click") {
             const auto x = parseNumber(w[2]), y = parseNumber(w[3]);
-            if (!x || !y) {
-                error = where + "click needs two numbers, X and Y";
-                return std::nullopt;
-            }
+            if (!x || !y) return "click needs two numbers, X and Y";
             ev.kind = InputEvent::Kind::Click;
             ev.x = *x;
             ev.y = *y;
         } else {
-            error = where + "expected 'TICK down KEY', 'TICK up KEY' or 'TICK click X Y'";
-            return std::nullopt;
+            return "expected 'TICK down KEY', 'TICK up KEY' or 'TICK click X Y'";
         }
         script.events.emplace(*tick, ev);
-    }
+        return {};
+    });
+    if (!ok) return std::nullopt;
     return script;
 }
 
@@ -149,33 +155,20 @@ std::string printRow(player::Player& player, long tick, const std::vector<std::s
 std::optional<std::vector<ExpectedRow>> readExpected(std::istream& in, const std::string& name,
                                                      std::string& error) {
     std::vector<ExpectedRow> rows;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const auto w = words(line);
-        if (w.empty() || w[0][0] == '#') continue;
-        const std::string where = name + " line " + std::to_string(number) + ": ";
-        const auto tick = parseCount(w[0]);
-        if (!tick || *tick < 1) {
-            error = where + "'" + w[0] + "' is not a tick number (1 or more)";
-            return std::nullopt;
-        }
+    const bool ok = eachLine(in, name, error, [&](const std::vector<std::string>& w) -> std::string {
+        const auto tick = tickOf(w[0]);
+        if (!tick) return "'" + w[0] + "' is not a tick number (1 or more)";
         ExpectedRow row{*tick, {}};
         for (std::size_t i = 1; i < w.size(); ++i) {
             const auto eq = w[i].find('=');
-            if (eq == std::string::npos || eq == 0) {
-                error = where + "'" + w[i] + "' is not path=value";
-                return std::nullopt;
-            }
+            if (eq == std::string::npos || eq == 0) return "'" + w[i] + "' is not path=value";
             row.values.emplace_back(w[i].substr(0, eq), w[i].substr(eq + 1));
         }
-        if (row.values.empty()) {
-            error = where + "a tick with no path=value";
-            return std::nullopt;
-        }
+        if (row.values.empty()) return "a tick with no path=value";
         rows.push_back(std::move(row));
-    }
+        return {};
+    });
+    if (!ok) return std::nullopt;
     return rows;
 }
 

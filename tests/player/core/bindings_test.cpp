@@ -7,20 +7,6 @@
 namespace kestrimo::player::test {
 namespace {
 
-struct Session {
-    Trace trace;
-    std::unique_ptr<Player> player;
-    explicit Session(const swf::Movie& m) {
-        player = std::make_unique<Player>(MovieDef::load(m));
-        trace.player = player.get();
-    }
-    Lines tick() {
-        player->tick();
-        return trace.take();
-    }
-    std::string read(std::string_view path) { return formatValue(player->read(path)); }
-};
-
 // A clip that places a different move clip at depth 1 on each of its three
 // frames, as the player clip places its moves.
 constexpr std::uint16_t kMover = 20, kStance = 30, kPunch = 31, kGuard = 32;

@@ -192,4 +192,19 @@ inline std::function<std::unique_ptr<Traced>()> traced(Trace& trace, std::functi
 
 using Lines = std::vector<std::string>;
 
+// A player on a fixture movie with a trace its Traced scripts write to.
+struct Session {
+    Trace trace;
+    std::unique_ptr<Player> player;
+    explicit Session(const swf::Movie& m) {
+        player = std::make_unique<Player>(MovieDef::load(m));
+        trace.player = player.get();
+    }
+    Lines tick() {
+        player->tick();
+        return trace.take();
+    }
+    std::string read(std::string_view path) { return formatValue(player->read(path)); }
+};
+
 }  // namespace kestrimo::player::test

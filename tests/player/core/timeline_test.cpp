@@ -10,20 +10,6 @@
 namespace kestrimo::player::test {
 namespace {
 
-struct Session {
-    Trace trace;
-    std::unique_ptr<Player> player;
-    explicit Session(const swf::Movie& m) {
-        player = std::make_unique<Player>(MovieDef::load(m));
-        trace.player = player.get();
-    }
-    Lines tick() {
-        player->tick();
-        return trace.take();
-    }
-    std::string read(std::string_view path) { return formatValue(player->read(path)); }
-};
-
 TEST(Timeline, PlacedClipShowsFrameNOnTickTPlusNMinusOneAndGoesWhenRemoved) {
     // Root: frame 1 places `a`, frame 2 places `b`, frame 3 removes `a`; the
     // root loops, so frame 1 places `a` again as a new instance.
