@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "assets/timeline.h"
+#include "assets/art_kit.h"
 #include "game/player/swf/types.h"
 
 namespace kestrimo::assets::sound {

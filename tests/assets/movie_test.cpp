@@ -210,7 +210,9 @@ TEST_F(BuiltMovie, EveryTimelineFollowsItsStructure) {
         SCOPED_TRACE("timeline " + std::to_string(layout->id));
         const auto frames = framesOf(layout->id);
         ASSERT_EQ(frames.size(), static_cast<std::size_t>(layout->frameCount));
-        if (layout->id != 0) EXPECT_EQ(defined<swf::DefineSprite>(layout->id)->frameCount, layout->frameCount);
+        if (layout->id != 0) {
+            EXPECT_EQ(defined<swf::DefineSprite>(layout->id)->frameCount, layout->frameCount);
+        }
         std::set<std::string> names;
         for (const auto& frame : frames)
             for (const auto& tag : frame)
