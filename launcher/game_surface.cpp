@@ -11,6 +11,7 @@
 #include "game/player/render/movie_art.h"
 #include "game/player/render/stage_view.h"
 #include "game/player/services/form_post.h"
+#include "game/player/swf/swf.h"
 #include "launcher/sound_settings.h"
 #include "launcher/startup_trace.h"
 

@@ -20,7 +20,8 @@ TEST(MovieFrames, CachedAndWholeDrawingAgreeOnTheTitleTheIntroductionAndAMatch) 
     const MovieArt art(*movie);
     Player player(MovieDef::load(*movie));
     ASSERT_TRUE(game::bindGame(player).empty());
-    const QSizeF stage(player.movie().stageWidth(), player.movie().stageHeight());
+    const swf::StageSize size = swf::stageSize(player.movie().source().frameSize);
+    const QSizeF stage(size.width, size.height);
     StageView cached(art, stage), direct(art, stage);
     direct.setMode(StageView::Mode::Direct);
 
