@@ -39,8 +39,8 @@ struct ScriptClass {
     std::vector<Handler> byFrame;                       // index: frame number; nullptr: none
     Handler load = nullptr;
     Handler enterFrame = nullptr;
-    // Names the class gives its children at run time (the arena renames its
-    // opponent "enm"); paths through them are checked no further.
+    // Names the class gives its children at run time (a script that renames
+    // the child it picked); paths through them are checked no further.
     std::vector<std::string_view> runtimeChildNames;
 
     Handler frameScript(int frame) const {

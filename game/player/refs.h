@@ -2,11 +2,11 @@
 //
 // A script declares its references as members, with a path from its own
 // clip:
-//     Ref<Arena> arena{this, "_parent"};
-//     Ref<Opponent> enm{this, "_parent.enm"};
+//     Ref<Board> board{this, "_parent"};
+//     Ref<Piece> chosen{this, "_parent.chosen"};
 //     Ref<> lamp{this, "_root.lamp"};              // any clip, no script needed
-//     RefFamily<Opponent> e{this, "e", 1, 4};      // children e1 to e4: e[lv]
-// and uses them as pointers: `arena->mce -= enm->powr;`,
+//     RefFamily<Piece> p{this, "p", 1, 4};         // children p1 to p4: p[n]
+// and uses them as pointers: `board->score += chosen->value;`,
 // `lamp->gotoAndPlay(2)`. A reference is resolved at use: the clip it
 // found is cached together with the player's display-list version, which
 // every placement, removal and renaming bumps, so a use costs a compare

@@ -9,7 +9,6 @@
 // symbol's own clip events. Every handler is a plain member function with no
 // arguments: it reaches its clip through self(), other timelines through
 // references (refs.h) and the rest of the movie's services through env().
-// game/README.md walks through binding one timeline.
 #pragma once
 
 #include <array>
