@@ -35,6 +35,19 @@ void defineScanline(Dictionary& dict) {
         [&](ShapeRecorder& r) { r.registerBitmap(lines, ch::kScanlineBitmap, swf::FillType::NonSmoothedClippedBitmap); }));
 }
 
+// The buttons' sounds, each right after its button: a sound record may only
+// name a button already defined.
+void defineButtonSounds(Dictionary& dict) {
+    for (const swf::DefineButtonSound& sounds : shell::buttonSounds()) {
+        bool button = false, done = false;
+        for (const swf::Tag& tag : dict.tags()) {
+            if (const auto* b = std::get_if<swf::DefineButton2>(&tag); b && b->id == sounds.buttonId) button = true;
+            if (const auto* s = std::get_if<swf::DefineButtonSound>(&tag); s && s->buttonId == sounds.buttonId) done = true;
+        }
+        if (button && !done) dict.add(sounds);
+    }
+}
+
 }  // namespace
 
 swf::Movie buildMovie(const QString& artDir, const std::vector<swf::DefineSound>& sounds) {
@@ -67,7 +80,10 @@ swf::Movie buildMovie(const QString& artDir, const std::vector<swf::DefineSound>
          }},
     };
     for (int f = 1; f <= root.frameCount; ++f) {
-        if (auto it = definedBefore.find(f); it != definedBefore.end()) it->second();
+        if (auto it = definedBefore.find(f); it != definedBefore.end()) {
+            it->second();
+            defineButtonSounds(dict);
+        }
         if (const FrameLayout* frame = root.frame(f)) {
             for (swf::Tag& tag : frameTags(*frame)) tags.push_back(std::move(tag));
         }

@@ -135,9 +135,10 @@ Frame frameTags(const FrameLayout& frame, const std::map<std::string, std::uint1
     Frame placed;
     for (Placement p : frame.places) {
         if (p.id == 0) {
-            const auto it = artIds.find(p.name);
-            if (p.name.empty() || it == artIds.end()) {
-                throw std::logic_error("the art gives no character for \"" + p.name + "\" at depth " +
+            const std::string& key = p.art.empty() ? p.name : p.art;
+            const auto it = artIds.find(key);
+            if (key.empty() || it == artIds.end()) {
+                throw std::logic_error("the art gives no character for \"" + key + "\" at depth " +
                                        std::to_string(p.depth) + " on frame " + std::to_string(frame.frame));
             }
             p.id = it->second;

@@ -31,6 +31,10 @@ struct Placement {
     std::string name;
     std::optional<swf::ColorTransform> color;
     std::optional<std::uint16_t> clipDepth;
+    // With id 0, the key under which the art gives the character (the
+    // instance name when empty): a picture the structure places and moves
+    // but that no script addresses.
+    std::string art;
 };
 
 swf::Matrix placementMatrix(double x, double y, double scaleX = 1, double scaleY = 1);
@@ -69,7 +73,7 @@ swf::DefineSprite stillSprite(std::uint16_t id, std::uint16_t shapeId, int count
 struct FrameLayout {
     int frame = 1;                           // from 1
     std::vector<std::uint16_t> removes;      // depths emptied
-    std::vector<Placement> places;           // new placements; id 0: drawn by the art, by name
+    std::vector<Placement> places;           // new placements; id 0: drawn by the art, by key or name
     std::vector<Placement> moves;            // depth, place, scale, colour of what stands there
     std::vector<swf::StartSound> sounds;     // event sounds started
 };
@@ -89,7 +93,7 @@ struct TimelineLayout {
 
 // A frame's structure as control tags: removals, then placements and moves
 // by depth, then sounds. `artIds` gives the characters of placements the art
-// draws (id 0), by instance name.
+// draws (id 0), by art key or instance name.
 Frame frameTags(const FrameLayout& frame, const std::map<std::string, std::uint16_t>& artIds = {});
 
 // The sprite of `layout` with the art's own tags merged into its frames.

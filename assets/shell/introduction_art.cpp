@@ -10,6 +10,7 @@
 #include "assets/drawings.h"
 #include "assets/layouts.h"
 #include "assets/screens.h"
+#include "assets/shell/layout.h"
 #include "game/characters.h"
 #include "game/shell/vs_burst_frames.h"
 
@@ -90,27 +91,15 @@ void defineIntroduction(Dictionary& dict) {
     dict.add(plateButton(dict, ch::kFightButton,
                          {QSizeF(118, 44), QColor(90, 170, 255), QColor(20, 70, 190), QStringLiteral("开始游戏"), 22, {}},
                          onRelease(player::KeyCode::Space)));
-    struct Step { double x, y, scale; int mult, add; };
-    const Step steps[] = {{-485.25, -399.9, 4.0, 0, 255}, {-313.3, -258.25, 2.937, 0, 255},
-                          {-141.2, -116.45, 1.873, 0, 255}, {30.8, 25.35, 0.81, 0, 255},
-                          {4.75, 3.9, 0.971, 64, 191}, {-10.9, -9.0, 1.068, 102, 153},
-                          {-16.15, -13.35, 1.1, 115, 140}, {-8.0, -6.7, 1.05, 162, 93},
-                          {0, 0, 1.0, 209, 47}, {8.1, 6.65, 0.95, 256, 0},
-                          {4.55, 3.7, 0.972, 256, 0}, {0.95, 0.75, 0.994, 256, 0}, {0, 0, 1.0, 256, 0}};
     const std::uint16_t placeholder = placeholderShape(dict);
-    // Frame 1 off the stage; 2 to the fight button's frame the emblem zooms
-    // in and settles (the fight button's place is structure).
+    // Frame 1 off the stage; from frame 2 the structure zooms the emblem in
+    // and places the fight button.
+    namespace vf = game::vs_burst_frames;
     const TimelineLayout& vsLayout = layoutOf(ch::kVsBurst);
     Frames vs(vsLayout.frameCount);
-    vs[1].emplace_back(place({.depth = 1, .id = placeholder, .x = -300, .y = -300}));
-    vs[2].emplace_back(removeAt(1));
-    vs[2].emplace_back(place({.depth = 2, .id = emblem, .x = steps[0].x, .y = steps[0].y, .scaleX = steps[0].scale,
-                              .scaleY = steps[0].scale, .color = tint(steps[0].mult, steps[0].add)}));
-    for (int f = 3; f <= game::vs_burst_frames::kFightButton; ++f) {
-        const Step& s = steps[f - 2];
-        vs[f].emplace_back(moveTo(2, s.x, s.y, s.scale, s.scale, tint(s.mult, s.add)));
-    }
-    dict.add(sprite(vsLayout, vs));
+    vs[vf::kHidden].emplace_back(place({.depth = 1, .id = placeholder, .x = -300, .y = -300}));
+    vs[vf::kEmblem].emplace_back(removeAt(1));
+    dict.add(sprite(vsLayout, vs, {{vs_burst::kEmblem, emblem}}));
 }
 
 }  // namespace kestrimo::assets::shell

@@ -2,7 +2,6 @@
 
 #include "game/characters.h"
 #include "game/shell/root_frames.h"
-#include "game/shell/vs_burst_frames.h"
 
 namespace kestrimo::assets::shell {
 
@@ -67,24 +66,6 @@ const TimelineLayout& root() {
 
 namespace {
 
-// The portrait strip: the opponent's portrait (depth 1) and the player's
-// (depth 4) slide in over frames 1 to 17 and go on frame 35.
-TimelineLayout portraitStrip() {
-    const double ox[] = {616.8, 561.8, 506.8, 451.8, 396.8, 404.3, 411.8, 414.3, 416.8,
-                         413.8, 410.8, 407.8, 404.8, 405.45, 406.05, 406.7, 406.8};
-    const double px[] = {-220, -162.5, -105, -47.5, 10, 2.5, -5, -7.5, -10, -7, -4, -1, 2, 1.4, 0.75, 0.15, 0};
-    TimelineLayout strip{.id = ch::kPortraitStrip, .frameCount = 35};
-    strip.frames.push_back({.frame = 1,
-                            .places = {{.depth = 1, .id = ch::kOpponentPortrait, .x = ox[0], .y = 1.65},
-                                       {.depth = 4, .id = ch::kPlayerPortrait, .x = px[0], .y = 0}}});
-    for (int f = 2; f <= 17; ++f) {
-        strip.frames.push_back({.frame = f,
-                                .moves = {{.depth = 1, .x = ox[f - 1], .y = 1.65}, {.depth = 4, .x = px[f - 1], .y = 0}}});
-    }
-    strip.frames.push_back({.frame = 35, .removes = {1, 4}});
-    return strip;
-}
-
 // The round announcement: two round digits fly together (frames 2 to 9),
 // fade (31 to 35) and go (37); the Space key button waits on frame 38.
 TimelineLayout roundAnnouncement() {
@@ -131,27 +112,9 @@ TimelineLayout scoreDisplay() {
 
 std::vector<TimelineLayout> makeSprites() {
     const double clockScale = 1.619;
-    return {
-        // Title.
-        {.id = ch::kCloudLoop, .frameCount = 42},
-        {.id = ch::kTitleGirl, .frameCount = 20},
-        {.id = ch::kTitleCaption, .frameCount = 1},
-        {.id = ch::kHintLine, .frameCount = 1},
-        {.id = ch::kTitleMusicHolder, .frameCount = 2},
-        {.id = ch::kHowToPlayPanel,
-         .frameCount = 7,
-         .frames = {{.frame = 7, .places = {{.depth = 20, .id = ch::kReturnButton, .x = -0.75, .y = 146.1}}}}},
-        // Introduction.
-        {.id = ch::kFlashingRays, .frameCount = 8},
-        {.id = ch::kOpponentPortrait, .frameCount = 4},
-        {.id = ch::kPlayerPortrait,
-         .frameCount = 1,
-         .frames = {{.frame = 1, .places = {{.depth = 1, .id = ch::kTitleGirl, .scaleX = 1.685, .scaleY = 1.685}}}}},
-        portraitStrip(),
-        {.id = ch::kVsBurst,
-         .frameCount = game::vs_burst_frames::kCount,
-         .frames = {{.frame = game::vs_burst_frames::kFightButton,
-                     .places = {{.depth = 4, .id = ch::kFightButton, .x = 86.15, .y = 282.5}}}}},
+    std::vector<TimelineLayout> all = titleSprites();
+    for (TimelineLayout& t : introductionSprites()) all.push_back(std::move(t));
+    std::vector<TimelineLayout> rest = {
         // HUD.
         {.id = ch::kEnergyGauge,
          .frameCount = 1,
@@ -188,6 +151,8 @@ std::vector<TimelineLayout> makeSprites() {
          .frames = {{.frame = 2, .places = {{.depth = 5, .id = ch::kRestartButton, .x = -2.6, .y = 55.35}}}}},
         {.id = ch::kMatchMusicHolder, .frameCount = 3},
     };
+    for (TimelineLayout& t : rest) all.push_back(std::move(t));
+    return all;
 }
 
 }  // namespace

@@ -4,11 +4,18 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "assets/art_kit.h"
 #include "assets/drawings.h"
 #include "assets/layouts.h"
 #include "assets/screens.h"
+#include "assets/shell/layout.h"
 #include "game/characters.h"
+#include "game/shell/title_frames.h"
 
 namespace kestrimo::assets::shell {
 
@@ -76,6 +83,14 @@ void defineCaption(Dictionary& dict) {
     dict.add(sprite(layoutOf(ch::kTitleCaption), frames));
 }
 
+// Where the structure places the picture it knows by `key`.
+const Placement& placedArt(const FrameLayout& frame, std::string_view key) {
+    for (const Placement& p : frame.places)
+        if (p.art == key) return p;
+    throw std::logic_error("the structure of frame " + std::to_string(frame.frame) + " places no \"" +
+                           std::string(key) + "\"");
+}
+
 void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
     const std::uint16_t backdropShape = codeShape(dict, [](QPainter& p) {
         const QRectF r(-191, -192.5, 382, 385);
@@ -96,10 +111,11 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
     const std::uint16_t heading = letteringShape(dict, QStringLiteral("按键说明"), 18, QBrush(QColor(255, 200, 60)));
     // Six key caps that blink between a raised and a pressed look, each with
     // its line of text to the right.
-    struct Key { const char* cap; const char* text; double x, y, width; };
-    const Key keys[] = {{"Z", "=重拳", -159.05, -16.15, 1}, {"X", "=轻拳", -18.95, -16.15, 1},
-                        {"C", "=格挡", 108.05, -16.15, 1},  {"←", "=左边躲闪", -159.05, 15.4, 1},
-                        {"→", "=右边躲闪", -19.8, 13.9, 1},  {"Space Bar", "=晕倒后恢复战斗", -136.65, 65.3, 3.2}};
+    namespace hp = shell::how_panel;
+    struct Key { const char* art; std::uint16_t id; const char* cap; const char* text; double width; };
+    const Key keys[] = {{hp::kKeyZ, 132, "Z", "=重拳", 1},         {hp::kKeyX, 135, "X", "=轻拳", 1},
+                        {hp::kKeyC, 160, "C", "=格挡", 1},         {hp::kKeyLeft, 141, "←", "=左边躲闪", 1},
+                        {hp::kKeyRight, 138, "→", "=右边躲闪", 1}, {hp::kKeySpace, 163, "Space Bar", "=晕倒后恢复战斗", 3.2}};
     auto capShape = [&](const Key& k, bool pressed) {
         const QPainterPath letter = letteringPath(QString::fromUtf8(k.cap), k.width > 1 ? 28 : 34);
         return codeShape(dict, [&, pressed](QPainter& p) {
@@ -117,49 +133,46 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
             p.drawPath(letter.translated(0, sink - 2));
         });
     };
-    const std::uint16_t capIds[] = {132, 135, 160, 141, 138, 163};
-    std::vector<std::uint16_t> lineShapes;
-    for (std::size_t i = 0; i < std::size(keys); ++i) {
-        const std::uint16_t up = capShape(keys[i], false), down = capShape(keys[i], true);
+    // The panel's structure places the caps, the logo and the backdrop; the
+    // lines of text stand just right of each cap.
+    const TimelineLayout& layout = layoutOf(ch::kHowToPlayPanel);
+    const FrameLayout& open = *layout.frame(game::how_to_play_frames::kOpen);
+    std::map<std::string, std::uint16_t> artIds{{hp::kBackdrop, backdrop}};
+    Frames frames(layout.frameCount);
+    Frame& last = frames[game::how_to_play_frames::kOpen];
+    for (const Key& k : keys) {
+        const std::uint16_t up = capShape(k, false), down = capShape(k, true);
+        // Blinks: one look on frames 1 to 5, the other on 6 to 10.
         Frames blink(10);
         blink[1].emplace_back(place({.depth = 1, .id = up}));
         blink[6] = {removeAt(1), place({.depth = 1, .id = down})};
-        dict.add(sprite(capIds[i], blink));
-        lineShapes.push_back(letteringShape(dict, QString::fromUtf8(keys[i].text), 16, QBrush(Qt::white)));
+        dict.add(sprite(k.id, blink));
+        artIds[k.art] = k.id;
+        const Placement& cap = placedArt(open, k.art);
+        const std::uint16_t line = letteringShape(dict, QString::fromUtf8(k.text), 16, QBrush(Qt::white));
+        const double textX = cap.x + 15 * k.width + 8 + 8 * QString::fromUtf8(k.text).size();
+        last.emplace_back(place({.depth = static_cast<std::uint16_t>(cap.depth + 1), .id = line, .x = textX, .y = cap.y}));
     }
 
+    // The bear logo, drawn so that it stands at 0.3 of the file's size on the panel.
     const std::uint16_t logo = dict.newId();
-    dict.add(stillSprite(logo, svgShape(dict, "bear_logo.svg")));
+    Frames logoFrames(1);
+    const double logoScale = 0.3 / placedArt(open, hp::kLogo).scaleX;
+    logoFrames[1].emplace_back(place({.depth = 1, .id = svgShape(dict, "bear_logo.svg"), .scaleX = logoScale, .scaleY = logoScale}));
+    dict.add(sprite(logo, logoFrames));
+    artIds[hp::kLogo] = logo;
     dict.add(plateButton(dict, ch::kReturnButton,
                          {QSizeF(90, 34), QColor(240, 80, 70), QColor(150, 20, 20), QStringLiteral("返回"), 18, {}},
                          onRelease()));
 
-    // Frame 1 empty; 2 to 6 the backdrop opens from a white sliver; 7 the
-    // panel (the return button's place is structure).
-    const TimelineLayout& layout = layoutOf(ch::kHowToPlayPanel);
-    Frames frames(layout.frameCount);
+    // Frame 1 holds only a placeholder above the top edge; from frame 2 the
+    // structure opens the backdrop; frame 7 adds the key panel and its texts.
     frames[1].emplace_back(place({.depth = 1, .id = placeholder, .x = 0, .y = -300}));
-    const double sx[] = {0.326, 0.460, 0.595, 0.730, 0.865, 1.0};
-    const double sy[] = {0.050, 0.240, 0.430, 0.620, 0.810, 1.0};
-    const int mult[] = {0, 51, 102, 154, 205, 256};
-    const int add[] = {255, 204, 153, 102, 51, 0};
-    frames[2].emplace_back(removeAt(1));
-    frames[2].emplace_back(place({.depth = 2, .id = backdrop, .scaleX = sx[0], .scaleY = sy[0], .color = tint(mult[0], add[0])}));
-    for (int f = 3; f <= 7; ++f) frames[f].emplace_back(moveTo(2, 0, 0, sx[f - 2], sy[f - 2], tint(mult[f - 2], add[f - 2])));
-    Frame& last = frames[7];
+    frames[game::how_to_play_frames::kOpening].emplace_back(removeAt(1));
     last.emplace_back(place({.depth = 3, .id = keyPanel}));
     last.emplace_back(place({.depth = 4, .id = title, .x = 0, .y = -150}));
     last.emplace_back(place({.depth = 5, .id = heading, .x = 0, .y = -70}));
-    std::uint16_t depth = 6;
-    for (std::size_t i = 0; i < std::size(keys); ++i) {
-        const Key& k = keys[i];
-        last.emplace_back(place({.depth = depth++, .id = capIds[i], .x = k.x, .y = k.y, .scaleX = 0.48, .scaleY = 0.48}));
-        // Text starts just right of the cap.
-        const double textX = k.x + 15 * k.width + 8 + 8 * QString::fromUtf8(k.text).size();
-        last.emplace_back(place({.depth = depth++, .id = lineShapes[i], .x = textX, .y = k.y}));
-    }
-    last.emplace_back(place({.depth = 22, .id = logo, .x = 87.1, .y = 112.65, .scaleX = 0.3, .scaleY = 0.3}));
-    dict.add(sprite(layout, frames));
+    dict.add(sprite(layout, frames, artIds));
 }
 
 }  // namespace
@@ -182,10 +195,11 @@ void defineTitle(Dictionary& dict) {
                          {QSizeF(114, 46), QColor(255, 110, 90), QColor(170, 24, 24), QStringLiteral("游戏说明"), 22,
                           QSizeF(121, 52)},
                          onRelease()));
-    // The music holder: a placeholder on frame 1, gone on frame 2.
+    // The music holder: a placeholder on frame 1, gone on frame 2 (its
+    // sounds are structure).
     Frames music(layoutOf(ch::kTitleMusicHolder).frameCount);
-    music[1].emplace_back(place({.depth = 1, .id = placeholder}));
-    music[2].emplace_back(removeAt(1));
+    music[game::title_music_frames::kSilence].emplace_back(place({.depth = 1, .id = placeholder}));
+    music[game::title_music_frames::kPlay].emplace_back(removeAt(1));
     dict.add(sprite(layoutOf(ch::kTitleMusicHolder), music));
     defineHowToPlayPanel(dict, placeholder);
 }

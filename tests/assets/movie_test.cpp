@@ -285,6 +285,24 @@ TEST_F(BuiltMovie, ButtonsHaveTheirStatesAndConditions) {
     }
 }
 
+// The buttons' sounds as the structure lists them, each after its button.
+TEST_F(BuiltMovie, ButtonSoundsFollowTheirButtons) {
+    ASSERT_FALSE(shell::buttonSounds().empty());
+    for (const swf::DefineButtonSound& wanted : shell::buttonSounds()) {
+        std::ptrdiff_t button = -1, sounds = -1;
+        for (std::size_t i = 0; i < movie_->tags.size(); ++i) {
+            const auto& tag = movie_->tags[i];
+            if (const auto* b = std::get_if<swf::DefineButton2>(&tag); b && b->id == wanted.buttonId) button = std::ptrdiff_t(i);
+            if (const auto* s = std::get_if<swf::DefineButtonSound>(&tag); s && s->buttonId == wanted.buttonId) {
+                EXPECT_EQ(*s, wanted);
+                sounds = std::ptrdiff_t(i);
+            }
+        }
+        EXPECT_GE(button, 0) << wanted.buttonId;
+        EXPECT_GT(sounds, button) << wanted.buttonId;
+    }
+}
+
 TEST_F(BuiltMovie, HoldsEveryBoundCharacter) {
     EXPECT_EQ(checkBoundCharacters(*movie_), std::vector<std::string>{});
 }

@@ -23,6 +23,9 @@ inline Frames structureFrames(const assets::TimelineLayout& layout) {
     Frames frames(static_cast<std::size_t>(layout.frameCount));
     std::map<std::string, std::uint16_t> artIds;
     for (const std::string& name : layout.names()) artIds[name] = kPlainSprite;
+    for (const assets::FrameLayout& f : layout.frames)
+        for (const assets::Placement& p : f.places)
+            if (!p.art.empty()) artIds[p.art] = kPlainSprite;
     for (const assets::FrameLayout& f : layout.frames) frames[f.frame - 1] = assets::frameTags(f, artIds);
     return frames;
 }
