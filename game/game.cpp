@@ -5,14 +5,14 @@
 #include "game/characters.h"
 #include "game/shell/introduction.h"
 #include "game/shell/root_timeline.h"
+#include "game/shell/score_post.h"
+#include "game/shell/title.h"
 
 namespace kestrimo::game {
 
 GameSettings GameSettings::fromEnvironment() {
     GameSettings settings;
-    if (const char* host = std::getenv("KESTRIMO_PORTAL_HOST"); host && *host) {
-        settings.portalHost = host;
-    }
+    if (const char* host = std::getenv(kPortalHostSetting)) settings.portalHost = host;
     return settings;
 }
 
@@ -37,6 +37,10 @@ std::vector<std::string> bindGame(player::Player& player, const GameSettings& se
     if (!problems.empty()) return problems;
     player::Bindings& bindings = player.bindings();
     RootTimeline::bind(bindings, settings.portalHost);
+    HowToPlayPanel::bind(bindings);
+    TitleMusicHolder::bind(bindings);
+    PortraitStrip::bind(bindings);
+    OpponentPortrait::bind(bindings);
     VsBurst::bind(bindings);
     problems = bindings.check(player.movie());
     if (!problems.empty()) bindings = player::Bindings{};

@@ -10,12 +10,12 @@
 
 namespace kestrimo::game {
 
-// The portal host of the score post, when nothing else is set.
-inline constexpr const char* kDefaultPortalHost = "localhost";
-
 struct GameSettings {
-    std::string portalHost = kDefaultPortalHost;
-    // The settings with KESTRIMO_PORTAL_HOST, when set, as the portal host.
+    // The score post's portal host: a host name with an optional port. Empty,
+    // or anything that is not a host name: no score post (each finished game
+    // traces one line saying so).
+    std::string portalHost;
+    // The settings with KESTRIMO_PORTAL_HOST as the portal host.
     static GameSettings fromEnvironment();
 };
 

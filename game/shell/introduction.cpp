@@ -5,11 +5,35 @@
 
 namespace kestrimo::game {
 
+namespace {
+constexpr std::uint16_t kOpponentPortraitDepth = 1;  // in the portrait strip
+}  // namespace
+
+void PortraitStrip::bind(player::Bindings& bindings) { bindings.bindSymbol<PortraitStrip>(character::kPortraitStrip); }
+
+// Both portraits rest in their places.
+void PortraitStrip::rest() { self().stop(); }
+
+void OpponentPortrait::bind(player::Bindings& bindings) {
+    bindings.bindSymbol<OpponentPortrait>(character::kOpponentPortrait);
+    bindings.bindPlacement<OpponentPortrait>(
+        {character::kPortraitStrip, kOpponentPortraitDepth, character::kOpponentPortrait},
+        {.load = &OpponentPortrait::showLevel});
+}
+
+void OpponentPortrait::rest() { self().stop(); }
+
+// Frame k is the opponent of level k.
+void OpponentPortrait::showLevel() { self().gotoAndStop(root_->lv); }
+
 void VsBurst::bind(player::Bindings& bindings) {
     bindings.bindSymbol<VsBurst>(character::kVsBurst);
     bindings.bindButton(character::kFightButton, player::ButtonEvent::Release, &VsBurst::fightButton);
     bindings.bindButtonKey(character::kFightButton, player::KeyCode::Space, &VsBurst::fightButton);
 }
+
+// The emblem at rest; the fight button waits.
+void VsBurst::rest() { self().stop(); }
 
 void VsBurst::fightButton() { root_.clip().gotoAndStop(root_frames::kMatch); }
 

@@ -3,6 +3,8 @@
 #include "game/characters.h"
 #include "game/player/clip.h"
 #include "game/player/env.h"
+#include "game/player/services/form_post.h"
+#include "game/shell/score_post.h"
 
 namespace kestrimo::game {
 
@@ -13,6 +15,7 @@ void RootTimeline::bind(player::Bindings& bindings, const std::string& portalHos
         return root;
     });
     bindings.bindButton(character::kStartButton, player::ButtonEvent::Release, &RootTimeline::startButton);
+    bindings.bindButton(character::kHowToPlayButton, player::ButtonEvent::Release, &RootTimeline::howToPlayButton);
 }
 
 // Start settings, then the host command with an empty argument. No stop: the
@@ -43,5 +46,43 @@ void RootTimeline::match() {
 }
 
 void RootTimeline::startButton() { self().gotoAndStop(root_frames::kIntroduction); }
+
+// Open or not, the panel opens again from its first step.
+void RootTimeline::howToPlayButton() { how_.clip().gotoAndPlay(how_to_play_frames::kOpening); }
+
+void RootTimeline::SaveRank() {
+    // Drawn whether or not a post goes out, so that the setting does not
+    // change what the random source gives the match still running behind
+    // the result panel.
+    const int ran = env().random(1000);
+    if (!isPortalHost(url)) {
+        env().trace(url.empty() ? std::string("score post: no portal host (") + kPortalHostSetting +
+                                      " is not set); the score is not posted"
+                                : "score post: the portal host \"" + printable(url) +
+                                      "\" is not a host name; the score is not posted");
+        return;
+    }
+    auto request = std::make_shared<player::LoadVars>();
+    request->fields = scorePostFields({.bubi1 = bubi1, .bubi2 = bubi2, .score = sco, .gameId = game_num, .userId = user_id});
+    // The reply may come at any later tick, after a restart too, or after
+    // this player is gone (the launcher keeps one post service for every
+    // movie it opens): it reaches the root only while the root still stands.
+    request->onLoad = [root = std::weak_ptr<player::Clip>(self().shared_from_this())](player::LoadVars& reply) {
+        const auto clip = root.lock();
+        if (!clip || !clip->exists()) return;
+        if (RootTimeline* script = clip->scriptAs<RootTimeline>()) script->rankingArrived(reply);
+    };
+    result_lv = request;
+    env().sendAndLoad(scorePostAddress(url, ran), request, request, "POST");
+}
+
+// A reply without `result_var` is a malformed one: nothing changes.
+void RootTimeline::rankingArrived(const player::LoadVars& reply) {
+    const std::string* result = reply.fields.get("result_var");
+    if (!result) return;
+    ranking = *result;
+    env().trace(printable(ranking));
+    result_lv.reset();
+}
 
 }  // namespace kestrimo::game

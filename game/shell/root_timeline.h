@@ -1,21 +1,29 @@
 // The root timeline: start settings and the host command on frame 1, the
-// title's variables on frame 2, the jump of frame 5, the stops of frames 6
-// and 7 and the round reset of 7; the title's start button.
+// title's variables and `SaveRank` on frame 2, the jump of frame 5, the stops
+// of frames 6 and 7 and the round reset of 7; the title's start and
+// how-to-play buttons, which stand on the root.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "game/player/bindings.h"
+#include "game/player/refs.h"
 #include "game/player/script.h"
 #include "game/shell/root_frames.h"
+#include "game/shell/title.h"
+
+namespace kestrimo::player {
+struct LoadVars;
+}
 
 namespace kestrimo::game {
 
 inline constexpr int kGameNumber = 67;
 
-// The root's variables. A variable nothing has written reads as 0 (or an
-// empty string for `url`).
+// The root's variables. A variable nothing has written reads as 0, or as an
+// empty string for the text ones.
 class RootTimeline : public player::TimelineScript<RootTimeline> {
 public:
     int lv = 0;        // level: the current opponent, 1 to 4; 5 after the fourth
@@ -23,13 +31,19 @@ public:
     int rond = 0;      // round number, 1 at the start of every match
     int game_num = 0;  // the game's number at the portal
     int i = 0;         // the digit counter of the root's number display routine
-    std::string url;   // the portal host
+    std::string url;   // the portal host: a host name with an optional port
+    std::string bubi1, bubi2, user_id;  // fields of the score post that nothing sets
+    std::string ranking;                // the portal's answer to the last score post
+    // The request of the score post in flight; its reply handler drops it.
+    std::shared_ptr<player::LoadVars> result_lv;
 
     static auto fields() {
         using F = player::Field<RootTimeline>;
-        return std::array{F{"lv", &RootTimeline::lv},         F{"sco", &RootTimeline::sco},
-                          F{"rond", &RootTimeline::rond},     F{"game_num", &RootTimeline::game_num},
-                          F{"i", &RootTimeline::i},           F{"url", &RootTimeline::url}};
+        return std::array{F{"lv", &RootTimeline::lv},           F{"sco", &RootTimeline::sco},
+                          F{"rond", &RootTimeline::rond},       F{"game_num", &RootTimeline::game_num},
+                          F{"i", &RootTimeline::i},             F{"url", &RootTimeline::url},
+                          F{"bubi1", &RootTimeline::bubi1},     F{"bubi2", &RootTimeline::bubi2},
+                          F{"user_id", &RootTimeline::user_id}, F{"ranking", &RootTimeline::ranking}};
     }
     static auto frames() {
         using F = player::FrameScript<RootTimeline>;
@@ -40,8 +54,15 @@ public:
                           F{root_frames::kMatch, &RootTimeline::match}};
     }
 
-    // Binds the class to the root and the start button's action to it.
+    // Binds the class to the root and the title buttons' actions to it.
+    // `portalHost` is the score post's host (empty: no post).
     static void bind(player::Bindings& bindings, const std::string& portalHost);
+
+    // The score post of a finished game, which the result panel asks for:
+    // posts the score to the portal host in `url` and returns at once; the
+    // reply, whenever it comes, sets `ranking` and drops `result_lv`. With
+    // no valid host, posts nothing and traces one line saying why.
+    void SaveRank();
 
 private:
     void start();
@@ -50,8 +71,11 @@ private:
     void introduction();
     void match();
     void startButton();
+    void howToPlayButton();
+    void rankingArrived(const player::LoadVars& reply);
 
     std::string portalHost_;  // a setting of the game, not a variable of the movie
+    player::Ref<HowToPlayPanel> how_{this, "how"};
 };
 
 }  // namespace kestrimo::game

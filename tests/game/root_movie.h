@@ -32,11 +32,27 @@ inline Frames structureFrames(const assets::TimelineLayout& layout) {
 
 // `leaveOut`: bound characters the movie does not define. `rootFrames`: the
 // root's frame count (fewer cuts the last frames off).
+inline swf::DefineSound silentSound(std::uint16_t id) {
+    swf::DefineSound s;
+    s.id = id;
+    s.format = swf::SoundFormat::UncompressedLittleEndian;
+    s.sampleCount = 10;
+    s.data.assign(20, 0);
+    return s;
+}
+
 inline swf::Movie rootShapedMovie(std::set<std::uint16_t> leaveOut = {},
                                   int rootFrames = assets::layoutOf(0).frameCount) {
     std::vector<swf::Tag> defs;
     defs.push_back(rectShape(kPlainShape, -60, -25, 120, 50));
     defs.push_back(sprite(kPlainSprite, {{place(1, kPlainShape)}}));
+    // Every sound a timeline's structure starts, silent.
+    std::set<std::uint16_t> sounds;
+    for (const assets::TimelineLayout* t : assets::allLayouts())
+        for (const assets::FrameLayout& f : t->frames)
+            for (const swf::StartSound& s : f.sounds) sounds.insert(s.soundId);
+    for (const CharacterEntry& e : kBoundCharacters) sounds.erase(e.id);
+    for (std::uint16_t id : sounds) defs.push_back(silentSound(id));
     for (const CharacterEntry& e : kBoundCharacters) {
         if (leaveOut.count(e.id)) continue;
         switch (e.kind) {
@@ -49,15 +65,7 @@ inline swf::Movie rootShapedMovie(std::set<std::uint16_t> leaveOut = {},
                 defs.push_back(b);
                 break;
             }
-            case CharacterKind::Sound: {
-                swf::DefineSound s;
-                s.id = e.id;
-                s.format = swf::SoundFormat::UncompressedLittleEndian;
-                s.sampleCount = 10;
-                s.data.assign(20, 0);
-                defs.push_back(s);
-                break;
-            }
+            case CharacterKind::Sound: defs.push_back(silentSound(e.id)); break;
             case CharacterKind::Button:
                 defs.push_back(button(e.id, kPlainShape, kPlainShape, kPlainShape, kPlainShape));
                 break;

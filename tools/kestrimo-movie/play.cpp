@@ -2,6 +2,9 @@
 // bound (or none with --bare), and prints values by path as it goes; it can
 // trace which scripts ran, and write pictures of chosen ticks and the run's
 // sound (play_outputs.h).
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -12,8 +15,11 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/player/net/http_form_poster.h"
 #include "game/player/player.h"
+#include "game/player/services/form_post.h"
 #include "game/player/swf/swf.h"
+#include "game/shell/score_post.h"
 #include "tools/kestrimo-movie/modes.h"
 #include "tools/kestrimo-movie/play_outputs.h"
 #include "tools/playback/playback.h"
@@ -141,6 +147,43 @@ private:
     const player::Player& player_;
 };
 
+// The score post over HTTP, as the window makes it: an event loop for the
+// network, the poster and the service that hands replies to the player.
+class ScorePosting {
+public:
+    ScorePosting() : app_(argc_, argv_), service_(poster_) {}
+    player::LoadVarsService& service() { return service_; }
+
+    // Network events that came in since the last call.
+    void poll() { QCoreApplication::processEvents(); }
+
+    // Before the program ends: posts still in flight get up to two seconds
+    // to go out, their replies delivered as they come; then failures are
+    // reported and whatever is still out is left behind.
+    void finish() {
+        QTimer guard;
+        guard.setSingleShot(true);
+        guard.start(2000);
+        while (service_.inFlight() > 0 && guard.isActive()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            service_.deliverPending();
+        }
+        for (const player::PostResult& failed : service_.takeFailures())
+            std::fprintf(stderr, "score post failed (%s): %s\n", player::toString(failed.status),
+                         game::printable(failed.error).c_str());
+        if (const std::size_t left = service_.inFlight())
+            std::fprintf(stderr, "score post: %zu without an answer after two seconds; not waiting\n", left);
+    }
+
+private:
+    static inline int argc_ = 1;
+    static inline char name_[] = "kestrimo-movie";
+    static inline char* argv_[] = {name_, nullptr};
+    QCoreApplication app_;
+    player::HttpFormPoster poster_;
+    player::LoadVarsService service_;
+};
+
 }  // namespace
 
 int runPlay(const std::vector<std::string>& args) {
@@ -175,8 +218,14 @@ int runPlay(const std::vector<std::string>& args) {
     player.setRandom(random.get());
     RunPrinter printer(player);
     if (options->trace) player.setRunObserver(&printer);
+    std::unique_ptr<ScorePosting> posting;
     if (!options->bare) {
-        const auto problems = game::bindGame(player, game::GameSettings::fromEnvironment());
+        const game::GameSettings settings = game::GameSettings::fromEnvironment();
+        if (!settings.portalHost.empty()) {
+            posting = std::make_unique<ScorePosting>();
+            player.setLoadVars(&posting->service());
+        }
+        const auto problems = game::bindGame(player, settings);
         if (!problems.empty()) {
             std::string message = "the game's scripts do not fit " + options->movie +
                                   " (--bare plays it without them):";
@@ -203,11 +252,13 @@ int runPlay(const std::vector<std::string>& args) {
     for (long t = 1; t <= options->ticks; ++t) {
         playback::applyInput(input, t, player);
         player.tick();
+        if (posting) posting->poll();
         if (pictures && !pictures->afterTick(t, player, error)) return fail(kExitBadFile, error);
         if (options->paths.empty() || t % options->every != 0) continue;
         std::printf("%s\n", playback::printRow(player, t, options->paths).c_str());
     }
     if (wav && !wav->file().close()) return fail(kExitBadFile, "--wav: " + wav->file().error());
+    if (posting) posting->finish();
     return kExitOk;
 }
 

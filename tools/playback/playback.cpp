@@ -104,14 +104,17 @@ std::optional<InputScript> readInput(std::istream& in, const std::string& name, 
             if (!key) return "unknown key '" + w[2] + "' (space left right c x z)";
             ev.kind = w[1] == "down" ? InputEvent::Kind::Down : InputEvent::Kind::Up;
             ev.key = *key;
-        } else if (w.size() == 4 && w[1] == "click") {
+        } else if (w.size() == 4 && (w[1] == "click" || w[1] == "move" || w[1] == "press" || w[1] == "release")) {
             const auto x = parseNumber(w[2]), y = parseNumber(w[3]);
-            if (!x || !y) return "click needs two numbers, X and Y";
-            ev.kind = InputEvent::Kind::Click;
+            if (!x || !y) return w[1] + " needs two numbers, X and Y";
+            ev.kind = w[1] == "click"  ? InputEvent::Kind::Click
+                      : w[1] == "move" ? InputEvent::Kind::Move
+                      : w[1] == "press" ? InputEvent::Kind::Press
+                                        : InputEvent::Kind::Release;
             ev.x = *x;
             ev.y = *y;
         } else {
-            return "expected 'TICK down KEY', 'TICK up KEY' or 'TICK click X Y'";
+            return "expected 'TICK down KEY', 'TICK up KEY' or 'TICK click|move|press|release X Y'";
         }
         script.events.emplace(*tick, ev);
         return {};
@@ -137,6 +140,9 @@ void applyInput(const InputScript& script, long tick, player::Player& player) {
             case InputEvent::Kind::Down: player.keyDown(ev.key); break;
             case InputEvent::Kind::Up: player.keyUp(ev.key); break;
             case InputEvent::Kind::Click: player.click(ev.x, ev.y); break;
+            case InputEvent::Kind::Move: player.pointerMove(ev.x, ev.y); break;
+            case InputEvent::Kind::Press: player.pointerPress(ev.x, ev.y); break;
+            case InputEvent::Kind::Release: player.pointerRelease(ev.x, ev.y); break;
         }
     }
 }

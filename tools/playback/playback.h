@@ -9,6 +9,8 @@
 //     TICK down KEY                 KEY: space left right c x z
 //     TICK up KEY
 //     TICK click X Y                stage pixels: move, press and release
+//     TICK move|press|release X Y   one pointer event: a press on a button
+//                                   released elsewhere, a roll-over
 // An event of tick t reaches the player before its tick t runs.
 #pragma once
 
@@ -26,7 +28,7 @@
 namespace kestrimo::playback {
 
 struct InputEvent {
-    enum class Kind { Down, Up, Click };
+    enum class Kind { Down, Up, Click, Move, Press, Release };
     Kind kind = Kind::Down;
     int key = 0;
     double x = 0, y = 0;

@@ -46,15 +46,15 @@ TEST_F(PlayTool, PrintsPathsEveryTickAndAppliesInputBeforeItsTick) {
                                                            std::to_string(x) + " " + std::to_string(y) +
                                                            "\n\n17 down space\n18 up space\n");
     const auto r = run(movie_ + " --ticks 17 --input " + input +
-                       " --print _root._currentframe,_root.lv,zone._currentframe,_root.url");
+                       " --print _root._currentframe,_root.lv,zone._currentframe");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const auto rows = lines(r.output);
     ASSERT_EQ(rows.size(), 17u) << r.output;
-    EXPECT_EQ(rows[0], "1 _root._currentframe=1 _root.lv=0 zone._currentframe=undefined _root.url=");
-    EXPECT_EQ(rows[1], "2 _root._currentframe=2 _root.lv=1 zone._currentframe=undefined _root.url=localhost");
-    EXPECT_EQ(rows[2], "3 _root._currentframe=6 _root.lv=1 zone._currentframe=undefined _root.url=localhost");
-    EXPECT_EQ(rows[15], "16 _root._currentframe=6 _root.lv=1 zone._currentframe=undefined _root.url=localhost");
-    EXPECT_EQ(rows[16], "17 _root._currentframe=7 _root.lv=1 zone._currentframe=1 _root.url=localhost");
+    EXPECT_EQ(rows[0], "1 _root._currentframe=1 _root.lv=0 zone._currentframe=undefined");
+    EXPECT_EQ(rows[1], "2 _root._currentframe=2 _root.lv=1 zone._currentframe=undefined");
+    EXPECT_EQ(rows[2], "3 _root._currentframe=6 _root.lv=1 zone._currentframe=undefined");
+    EXPECT_EQ(rows[15], "16 _root._currentframe=6 _root.lv=1 zone._currentframe=undefined");
+    EXPECT_EQ(rows[16], "17 _root._currentframe=7 _root.lv=1 zone._currentframe=1");
 
     const auto every = run(movie_ + " --ticks 7 --every 3 --print _root.rond");
     EXPECT_EQ(every.exitCode, 0);
@@ -68,6 +68,7 @@ TEST_F(PlayTool, TraceShowsWhatRanOnWhichClipTickByTick) {
               "1 ran frame 1 _root (RootTimeline)\n"
               "1 _root._currentframe=1\n"
               "2 ran frame 2 _root (RootTimeline)\n"
+              "2 ran frame 1 _root.how (HowToPlayPanel)\n"
               "2 _root._currentframe=2\n");
 }
 
@@ -106,6 +107,8 @@ TEST_F(PlayTool, BadMovieAndBadInputFileExitNonZeroWithAMessage) {
         {"0 down z\n", "line 1: '0' is not a tick number"},
         {"3 click 10\n", "line 1: expected"},
         {"3 click 10 ten\n", "line 1: click needs two numbers"},
+        {"3 release 10\n", "line 1: expected"},
+        {"3 press ten 10\n", "line 1: press needs two numbers"},
         {"random often\n", "line 1: expected 'random seed:N'"},
         {"random min\nrandom max\n", "line 2: the random mode is already set"},
     };
