@@ -4,32 +4,14 @@
 
 #include "assets/shell/layout.h"
 #include "game/characters.h"
-#include "game/game.h"
-#include "game/player/swf/swf.h"
 #include "game/shell/vs_burst_frames.h"
+#include "tests/game/built_game.h"
 #include "tests/game/root_movie.h"
 
 namespace kestrimo::game::test {
 namespace {
 
-class BuiltMovie : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto parsed = swf::readFile(KESTRIMO_MOVIE_FILE);
-        ASSERT_TRUE(parsed.ok()) << parsed.error().message();
-        player_ = std::make_unique<player::Player>(player::MovieDef::load(*parsed));
-        player_->setRandom(&random_);
-        const auto problems = bindGame(*player_);
-        ASSERT_TRUE(problems.empty()) << problems.front();
-    }
-    int frame() { return player_->root().currentFrame(); }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) player_->tick();
-    }
-
-    player::FixedRandom random_{player::FixedRandom::Mode::Min};
-    std::unique_ptr<player::Player> player_;
-};
+using BuiltMovie = BuiltGame;
 
 TEST_F(BuiltMovie, TitleThenIntroductionThenMatchWithTheOverlayOnTop) {
     player_->tick();

@@ -1,0 +1,35 @@
+// The built movie as the launcher writes it, read back from disk, with the
+// game bound and a fixed random source: what the built-movie tests drive.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/game.h"
+#include "game/player/player.h"
+#include "game/player/swf/swf.h"
+
+namespace kestrimo::game::test {
+
+class BuiltGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto parsed = swf::readFile(KESTRIMO_MOVIE_FILE);
+        ASSERT_TRUE(parsed.ok()) << parsed.error().message();
+        player_ = std::make_unique<player::Player>(player::MovieDef::load(*parsed));
+        player_->setRandom(&random_);
+        const auto problems = bindGame(*player_, settings_);
+        ASSERT_TRUE(problems.empty()) << problems.front();
+    }
+    int frame() { return player_->root().currentFrame(); }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) player_->tick();
+    }
+
+    GameSettings settings_;
+    player::FixedRandom random_{player::FixedRandom::Mode::Min};
+    std::unique_ptr<player::Player> player_;
+};
+
+}  // namespace kestrimo::game::test
