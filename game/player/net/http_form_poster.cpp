@@ -73,6 +73,9 @@ void HttpFormPoster::post(const std::string& url, const FormFields& fields, Done
 
     QNetworkRequest request(target);
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    // The form goes to the address given and nowhere else: a redirect is a
+    // failed post, not a second one to wherever the answer points.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = manager_->post(request, encodeForm(fields));
 
     auto exchange = std::make_shared<Exchange>();
@@ -118,7 +121,7 @@ void HttpFormPoster::post(const std::string& url, const FormFields& fields, Done
         } else if (exchange->ending == Ending::TimedOut) {
             result.status = PostStatus::TimedOut;
             result.error = "no answer in time from " + url;
-        } else if (result.httpStatus >= 400) {
+        } else if (result.httpStatus >= 300) {
             result.status = PostStatus::HttpError;
             result.error = "HTTP " + std::to_string(result.httpStatus) + " from " + url;
         } else if (reply->error() != QNetworkReply::NoError) {

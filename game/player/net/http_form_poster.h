@@ -2,8 +2,9 @@
 // core only sees FormPoster.
 //
 // Replies are untrusted: the body is bounded (the post fails with
-// ReplyTooLarge past the bound), the whole exchange has a time-out, and every
-// failure is reported through the done callback, never thrown.
+// ReplyTooLarge past the bound), the whole exchange has a time-out, a
+// redirect is not followed, and every failure is reported through the done
+// callback, never thrown.
 #pragma once
 
 #include <QByteArray>

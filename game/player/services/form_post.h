@@ -41,7 +41,7 @@ enum class PostStatus {
     Ok,
     BadUrl,         // not an http(s) address
     NetworkError,   // connection refused, host not found, reset, ...
-    HttpError,      // the server answered with a status of 400 or more
+    HttpError,      // the server answered with a status of 300 or more (a redirect is not followed)
     TimedOut,
     ReplyTooLarge,  // the reply passed the poster's size bound
 };

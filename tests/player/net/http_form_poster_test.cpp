@@ -1,81 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
 #include <optional>
 
 #include "game/player/net/http_form_poster.h"
+#include "tests/player/net/test_http_server.h"
 
 namespace kestrimo::player {
 namespace {
 
-// A one-purpose HTTP server on 127.0.0.1: records each request and answers
-// with the configured status and body.
-class TestHttpServer {
-public:
-    struct Request {
-        QByteArray method, path, contentType, body;
-    };
-    enum class Answer { Normal, NoLengthHeader, Never };
-
-    QByteArray status = "200 OK";
-    QByteArray body;
-    Answer answer = Answer::Normal;
-    std::vector<Request> requests;
-
-    TestHttpServer() {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] { accept(); });
-    }
-    bool listening() const { return server_.isListening(); }
-    std::string url(const char* path) const {
-        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
-    }
-
-private:
-    void accept() {
-        QTcpSocket* socket = server_.nextPendingConnection();
-        auto received = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
-            *received += socket->readAll();
-            const auto headerEnd = received->indexOf("\r\n\r\n");
-            if (headerEnd < 0) return;
-            Request request;
-            qsizetype length = 0;
-            const auto lines = received->left(headerEnd).split('\n');
-            const auto first = lines[0].trimmed().split(' ');
-            request.method = first.value(0);
-            request.path = first.value(1);
-            for (const auto& raw : lines.mid(1)) {
-                const auto line = raw.trimmed();
-                const auto colon = line.indexOf(':');
-                const auto name = line.left(colon).trimmed().toLower();
-                const auto value = line.mid(colon + 1).trimmed();
-                if (name == "content-length") length = value.toLongLong();
-                if (name == "content-type") request.contentType = value;
-            }
-            if (received->size() < headerEnd + 4 + length) return;
-            request.body = received->mid(headerEnd + 4, length);
-            requests.push_back(request);
-            respond(socket);
-        });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-
-    void respond(QTcpSocket* socket) {
-        if (answer == Answer::Never) return;
-        QByteArray head = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nConnection: close\r\n";
-        if (answer == Answer::Normal) head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-        socket->write(head + "\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer server_;
-};
+using test::TestHttpServer;
 
 // Posts and runs the event loop until the answer (or a generous guard, so
 // that a broken poster fails the test instead of hanging it).
@@ -158,12 +95,8 @@ TEST(HttpFormPoster, ServerErrorsAreReported) {
 }
 
 TEST(HttpFormPoster, ARefusedConnectionIsANetworkError) {
-    quint16 port;
-    {
-        QTcpServer closed;
-        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-        port = closed.serverPort();
-    }
+    const quint16 port = test::closedPort();
+    ASSERT_NE(port, 0);
     HttpFormPoster poster;
     auto result = postAndWait(poster, "http://127.0.0.1:" + std::to_string(port) + "/all/end.php",
                               scoreFields());
@@ -193,6 +126,22 @@ TEST(HttpFormPoster, AServerThatNeverAnswersTimesOut) {
     auto result = postAndWait(poster, server.url("/all/end.php"), scoreFields());
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, PostStatus::TimedOut);
+}
+
+// A redirect is not followed, and its body is not taken for a reply: the
+// form goes to the address given and nowhere else.
+TEST(HttpFormPoster, ARedirectIsAFailedPost) {
+    TestHttpServer server;
+    server.status = "307 Temporary Redirect";
+    server.headers = "Location: " + QByteArray::fromStdString(server.url("/elsewhere")) + "\r\n";
+    server.body = "result_var=7";
+    HttpFormPoster poster;
+    auto result = postAndWait(poster, server.url("/all/end.php"), scoreFields());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, PostStatus::HttpError);
+    EXPECT_EQ(result->httpStatus, 307);
+    EXPECT_TRUE(result->reply.empty());
+    EXPECT_EQ(server.requests.size(), 1u);
 }
 
 TEST(HttpFormPoster, NonHttpAddressesAreRefusedLater) {
