@@ -1,12 +1,13 @@
 // A one-purpose HTTP server on 127.0.0.1 for the form-post tests: records
 // each request and answers as configured: a normal reply, one without a
-// length header, raw bytes that are no HTTP at all, or never. Runs on the
-// test's event loop.
+// length header, raw bytes that are no HTTP at all, a normal reply held
+// back until the test lets it go, or never. Runs on the test's event loop.
 #pragma once
 
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -21,7 +22,7 @@ public:
     struct Request {
         QByteArray method, path, contentType, body;
     };
-    enum class Answer { Normal, NoLengthHeader, Raw, Never };
+    enum class Answer { Normal, NoLengthHeader, Raw, Held, Never };
 
     QByteArray status = "200 OK";
     QByteArray headers;  // further header lines, each ending in "\r\n"
@@ -37,6 +38,14 @@ public:
     quint16 port() const { return server_.serverPort(); }
     std::string host() const { return "127.0.0.1:" + std::to_string(port()); }
     std::string url(const char* path) const { return "http://" + host() + path; }
+
+    // Sends the held requests their normal replies.
+    void releaseHeld() {
+        for (QTcpSocket* socket : held_) {
+            if (socket) reply(socket, true);
+        }
+        held_.clear();
+    }
 
 private:
     void accept() {
@@ -70,19 +79,27 @@ private:
     }
 
     void respond(QTcpSocket* socket) {
-        if (answer == Answer::Never) return;
-        if (answer == Answer::Raw) {
-            socket->write(body);
-            socket->disconnectFromHost();
-            return;
+        switch (answer) {
+            case Answer::Never: return;
+            case Answer::Held: held_.emplace_back(socket); return;
+            case Answer::Raw:
+                socket->write(body);
+                socket->disconnectFromHost();
+                return;
+            case Answer::Normal:
+            case Answer::NoLengthHeader: reply(socket, answer == Answer::Normal); return;
         }
+    }
+
+    void reply(QTcpSocket* socket, bool withLength) {
         QByteArray head = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nConnection: close\r\n" + headers;
-        if (answer == Answer::Normal) head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        if (withLength) head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         socket->write(head + "\r\n" + body);
         socket->disconnectFromHost();
     }
 
     QTcpServer server_;
+    std::vector<QPointer<QTcpSocket>> held_;
 };
 
 // A port on 127.0.0.1 where nothing listens (it did a moment ago).
