@@ -12,6 +12,7 @@
 #include "assets/drawings.h"
 #include "assets/layouts.h"
 #include "assets/screens.h"
+#include "assets/shell/layout.h"
 #include "game/characters.h"
 
 namespace kestrimo::assets::shell {
@@ -285,12 +286,9 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
         p.setBrush(g);
         p.drawRect(QRectF(0, 0, 550, 400));
     });
-    const int flicker[] = {33, 37, 40, 44, 39, 33, 28, 36, 36, 36, 36};  // frames 1 to 11
+    // Its opacity steps are structure.
     const TimelineLayout& overlayLayout = layoutOf(ch::kPaperOverlay);
-    Frames overlay(overlayLayout.frameCount);
-    overlay[1].emplace_back(place({.depth = 1, .id = paper, .color = alpha(flicker[0])}));
-    for (int f = 2; f <= 11; ++f) overlay[f].emplace_back(moveTo(1, 0, 0, 1, 1, alpha(flicker[f - 1])));
-    dict.add(sprite(overlayLayout, overlay));
+    dict.add(sprite(overlayLayout, Frames(overlayLayout.frameCount), {{hud::kPaper, paper}}));
 }
 
 }  // namespace kestrimo::assets::shell

@@ -98,49 +98,15 @@ TimelineLayout roundAnnouncement() {
     return round;
 }
 
-TimelineLayout scoreDisplay() {
-    TimelineLayout score{.id = ch::kScoreDisplay, .frameCount = 1};
-    FrameLayout first{.frame = 1};
-    const double sx[] = {-70.45, -42.25, -14.05, 14.15, 42.35, 70.55};
-    for (int i = 0; i < 6; ++i) {
-        first.places.push_back({.depth = static_cast<std::uint16_t>(i + 1), .id = ch::kDigitsScore, .x = sx[i],
-                                .y = -0.1, .scaleX = 1.672, .scaleY = 1.672, .name = "b" + std::to_string(5 - i)});
-    }
-    score.frames.push_back(std::move(first));
-    return score;
-}
-
 std::vector<TimelineLayout> makeSprites() {
-    const double clockScale = 1.619;
     std::vector<TimelineLayout> all = titleSprites();
     for (TimelineLayout& t : introductionSprites()) all.push_back(std::move(t));
+    for (TimelineLayout& t : hudSprites()) all.push_back(std::move(t));
     std::vector<TimelineLayout> rest = {
-        // HUD.
-        {.id = ch::kEnergyGauge,
-         .frameCount = 1,
-         .frames = {{.frame = 1,
-                     .places = {{.depth = 4, .id = 0, .x = 123.95, .y = -16.75, .name = "bar", .clipDepth = 6}}}}},
+        // Digit clips: frame k shows the digit k - 1.
         {.id = ch::kDigitsClock, .frameCount = 10},
         {.id = ch::kDigitsRound, .frameCount = 10},
         {.id = ch::kDigitsScore, .frameCount = 10},
-        {.id = ch::kClockDisplay,
-         .frameCount = 1,
-         .frames = {{.frame = 1,
-                     .places = {{.depth = 1, .id = ch::kDigitsClock, .x = -15.95, .y = -0.05, .scaleX = clockScale,
-                                 .scaleY = clockScale, .name = "b1"},
-                                {.depth = 2, .id = ch::kDigitsClock, .x = 16.05, .y = -0.05, .scaleX = clockScale,
-                                 .scaleY = clockScale, .name = "b0"}}}}},
-        {.id = ch::kLogoPicture, .frameCount = 1},
-        {.id = ch::kLogoCaption, .frameCount = 1},
-        {.id = ch::kSuperDialMask, .frameCount = 1},
-        {.id = ch::kSuperDial,
-         .frameCount = 1,
-         .frames = {{.frame = 1,
-                     .places = {{.depth = 2, .id = ch::kSuperDialMask, .x = 52.9, .y = 48.15, .clipDepth = 5}}}}},
-        {.id = ch::kReadyLamp, .frameCount = 2},
-        {.id = ch::kScoreLabel, .frameCount = 1},
-        scoreDisplay(),
-        {.id = ch::kPaperOverlay, .frameCount = 11},
         // Announcements.
         {.id = ch::kFightCall, .frameCount = 37},
         {.id = ch::kKnockout, .frameCount = 37},

@@ -36,6 +36,10 @@ inline constexpr std::uint16_t kEmblemDepth = 2;
 inline constexpr std::uint16_t kFightButtonDepth = 4;
 }  // namespace vs_burst
 
+namespace hud {
+inline constexpr const char* kPaper = "paper";
+}  // namespace hud
+
 // The root timeline: frame 1 the overlay, then each screen's items.
 const TimelineLayout& root();
 // The sprites of the shell's screens.
@@ -46,5 +50,6 @@ const std::vector<swf::DefineButtonSound>& buttonSounds();
 // Each screen's part of sprites().
 std::vector<TimelineLayout> titleSprites();
 std::vector<TimelineLayout> introductionSprites();
+std::vector<TimelineLayout> hudSprites();
 
 }  // namespace kestrimo::assets::shell
