@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/characters.h"
+#include "game/shell/hud.h"
 #include "game/shell/introduction.h"
 #include "game/shell/root_timeline.h"
 #include "game/shell/score_post.h"
@@ -42,6 +43,7 @@ std::vector<std::string> bindGame(player::Player& player, const GameSettings& se
     PortraitStrip::bind(bindings);
     OpponentPortrait::bind(bindings);
     VsBurst::bind(bindings);
+    bindHud(bindings);
     problems = bindings.check(player.movie());
     if (!problems.empty()) bindings = player::Bindings{};
     return problems;

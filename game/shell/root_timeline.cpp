@@ -76,6 +76,16 @@ void RootTimeline::SaveRank() {
     env().sendAndLoad(scorePostAddress(url, ran), request, request, "POST");
 }
 
+void RootTimeline::numv(int ints, std::string_view tgt, int legs) {
+    player::Clip& row = self().child(tgt);
+    long long divisor = 1;
+    for (i = 0; i < legs; ++i) {
+        const int digit = static_cast<int>((ints / divisor) % 10);  // truncated toward zero
+        row.child("b", i).gotoAndStop(digit + 1);                    // frame d + 1 shows the digit d
+        divisor *= 10;
+    }
+}
+
 // A reply without `result_var` is a malformed one: nothing changes.
 void RootTimeline::rankingArrived(const player::LoadVars& reply) {
     const std::string* result = reply.fields.get("result_var");

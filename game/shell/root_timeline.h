@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/player/bindings.h"
 #include "game/player/refs.h"
@@ -63,6 +64,11 @@ public:
     // reply, whenever it comes, sets `ranking` and drops `result_lv`. With
     // no valid host, posts nothing and traces one line saying why.
     void SaveRank();
+
+    // Shows `ints` on the digit clips b0 (units) to b<legs - 1> of the root's
+    // child named `tgt`, leading zeros included; digits above `legs` are not
+    // shown. Counts its digits in the root's `i`.
+    void numv(int ints, std::string_view tgt, int legs);
 
 private:
     void start();
