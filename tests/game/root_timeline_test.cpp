@@ -127,8 +127,11 @@ TEST(RootTimeline, SpaceDoesNothingOnTheTitle) {
 TEST(BindGame, RefusesAMovieWhoseTimelinesLackAFrameAScriptNeeds) {
     player::Player cut(player::MovieDef::load(rootShapedMovie({}, root_frames::kMatch - 1)));
     const auto problems = bindGame(cut);
-    EXPECT_EQ(problems, std::vector<std::string>{"RootTimeline (the root timeline): a frame script for frame 7, but the "
-                                                 "timeline has 6 frames"});
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0], "RootTimeline (the root timeline): a frame script for frame 7, but the timeline has 6 frames");
+    // The handlers of the match frame's placements find them gone with it.
+    for (std::size_t k = 1; k < problems.size(); ++k)
+        EXPECT_NE(problems[k].find("the root timeline never makes that placement"), std::string::npos) << problems[k];
     EXPECT_EQ(cut.bindings().rootClass(), nullptr);  // nothing bound
     player::Player whole(player::MovieDef::load(rootShapedMovie()));
     EXPECT_EQ(bindGame(whole), std::vector<std::string>{});
