@@ -75,8 +75,9 @@ swf::Movie buildMovie(const QString& artDir, const std::vector<swf::DefineSound>
         {root_frames::kMatch,
          [&] {
              const std::uint16_t placeholder = placeholderShape(dict);
-             fight::defineArena(dict);
+             // The HUD first: the arena's count display shows its clock digits.
              shell::defineHud(dict, placeholder);
+             fight::defineArena(dict);
          }},
     };
     for (int f = 1; f <= root.frameCount; ++f) {

@@ -21,6 +21,9 @@ namespace fight {
 // The move clips, the player clip, the opponents (through
 // opponents::defineOpponents) and the arena.
 void defineArena(Dictionary& dict);
+// The arena's effect clips (before the arena, which places them; after the
+// HUD, whose clock digits the count display shows).
+void defineEffects(Dictionary& dict);
 }  // namespace fight
 
 namespace opponents {

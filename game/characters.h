@@ -67,6 +67,17 @@ inline constexpr std::uint16_t kMoveSuperCombo = 369;
 inline constexpr std::uint16_t kMoveVictory = 382;
 inline constexpr std::uint16_t kMoveDazed = 383;
 
+// Effect clips in the arena.
+inline constexpr std::uint16_t kBackdrop = 217;        // "jmv"
+inline constexpr std::uint16_t kCountDigits = 397;     // "tim2" inside "cnm"
+inline constexpr std::uint16_t kCountDisplay = 399;    // "cnm"
+inline constexpr std::uint16_t kMashGaugeMask = 402;   // inside "grog"
+inline constexpr std::uint16_t kMashGauge = 407;       // "grog"
+inline constexpr std::uint16_t kHitTrigger = 410;      // "pch"
+inline constexpr std::uint16_t kCountTrigger = 416;    // "cns"
+inline constexpr std::uint16_t kBellTrigger = 420;     // "tmup"
+inline constexpr std::uint16_t kSuperCutIn = 462;      // "supera"
+
 // ---- Match: HUD and announcements ----
 inline constexpr std::uint16_t kDigitsClock = 395;     // b0, b1 inside "tim"
 inline constexpr std::uint16_t kClockDisplay = 396;    // "tim"
@@ -130,6 +141,15 @@ inline constexpr std::array kBoundCharacters = {
     CharacterEntry{character::kMoveVictory, CharacterKind::Sprite, "victory pose"},
     CharacterEntry{character::kMoveDazed, CharacterKind::Sprite, "dazed pose"},
     CharacterEntry{character::kPlayerClip, CharacterKind::Sprite, "player clip"},
+    CharacterEntry{character::kBackdrop, CharacterKind::Sprite, "moving backdrop"},
+    CharacterEntry{character::kCountDigits, CharacterKind::Sprite, "count digits"},
+    CharacterEntry{character::kCountDisplay, CharacterKind::Sprite, "count display"},
+    CharacterEntry{character::kMashGaugeMask, CharacterKind::Sprite, "mash gauge mask"},
+    CharacterEntry{character::kMashGauge, CharacterKind::Sprite, "mash gauge"},
+    CharacterEntry{character::kHitTrigger, CharacterKind::Sprite, "hit sound trigger"},
+    CharacterEntry{character::kCountTrigger, CharacterKind::Sprite, "count sound trigger"},
+    CharacterEntry{character::kBellTrigger, CharacterKind::Sprite, "bell trigger"},
+    CharacterEntry{character::kSuperCutIn, CharacterKind::Sprite, "super cut-in"},
     CharacterEntry{character::kArena, CharacterKind::Sprite, "arena"},
     CharacterEntry{character::kDigitsClock, CharacterKind::Sprite, "clock digit"},
     CharacterEntry{character::kClockDisplay, CharacterKind::Sprite, "round clock display"},

@@ -22,6 +22,7 @@ void defineArena(Dictionary& dict) {
 
     opponents::defineOpponents(dict);
 
+    defineEffects(dict);
     const std::uint16_t ring = svgShape(dict, "arena.svg");
     Frames arena(layoutOf(ch::kArena).frameCount);
     arena[1].emplace_back(place({.depth = 1, .id = ring}));

@@ -19,7 +19,7 @@ constexpr Move kMoves[] = {{ch::kMoveStance, 11}, {ch::kMoveSway, 19}, {ch::kMov
                            {ch::kMoveDazed, 30}};
 
 std::vector<TimelineLayout> makeSprites() {
-    std::vector<TimelineLayout> all;
+    std::vector<TimelineLayout> all = effectSprites();
     for (const Move& m : kMoves) all.push_back({.id = m.id, .frameCount = m.frames});
 
     // Each frame of the player clip shows its move clip at depth 1, a new
@@ -42,6 +42,14 @@ std::vector<TimelineLayout> makeSprites() {
                                    {.depth = 16, .id = ch::kOpponent3, .x = 912.55, .y = 268.00, .scaleX = 1.2, .scaleY = 1.2, .name = "e3"},
                                    {.depth = 18, .id = ch::kOpponent4, .x = 1146.90, .y = 180.15, .scaleX = 1.2, .scaleY = 1.2, .name = "e4"},
                                    {.depth = 20, .id = ch::kPlayerClip, .x = 320, .y = 380.5, .scaleX = 1.2, .scaleY = 1.2, .name = "mc"},
+                                   // The effect clips: the backdrop behind both boxers, the rest above the player.
+                                   {.depth = 2, .id = ch::kBackdrop, .x = -234.55, .y = 41.45, .name = "jmv"},
+                                   {.depth = 22, .id = ch::kCountDisplay, .x = 511.95, .y = 254.45, .name = "cnm"},
+                                   {.depth = 30, .id = ch::kMashGauge, .x = 319.55, .y = 418.95, .name = "grog"},
+                                   {.depth = 42, .id = ch::kHitTrigger, .x = -222, .y = 101, .name = "pch"},
+                                   {.depth = 44, .id = ch::kCountTrigger, .x = -163.5, .y = 84.95, .name = "cns"},
+                                   {.depth = 46, .id = ch::kBellTrigger, .x = -162, .y = 229.25, .name = "tmup"},
+                                   {.depth = 48, .id = ch::kSuperCutIn, .x = 351.95, .y = 240, .name = "supera"},
                                }}}});
     return all;
 }
