@@ -18,6 +18,14 @@ std::uint16_t svgShape(Dictionary& dict, const QString& file, std::uint16_t id) 
     return id;
 }
 
+std::uint16_t sharedSvgShape(Dictionary& dict, const QString& file) {
+    auto& shared = dict.sharedShapes();
+    if (const auto it = shared.find(file); it != shared.end()) return it->second;
+    const std::uint16_t id = svgShape(dict, file);
+    shared.emplace(file, id);
+    return id;
+}
+
 std::uint16_t codeShape(Dictionary& dict, const std::function<void(QPainter&)>& paint, std::uint16_t id) {
     id = take(dict, id);
     dict.add(drawShape(id, paint));

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -26,17 +27,23 @@ public:
     explicit Dictionary(QString artDir) : artDir_(std::move(artDir)) {}
     QString artFile(const QString& name) const { return artDir_ + QLatin1Char('/') + name; }
     std::uint16_t newId() { return nextId_++; }
+    // Shapes drawn from a file and shared by every user (a rig's parts), by
+    // file name.
+    std::map<QString, std::uint16_t>& sharedShapes() { return shared_; }
     void add(swf::Tag tag) { tags_.push_back(std::move(tag)); }
     std::vector<swf::Tag>& tags() { return tags_; }
 
 private:
     QString artDir_;
     std::uint16_t nextId_ = 1000;
+    std::map<QString, std::uint16_t> shared_;
     std::vector<swf::Tag> tags_;
 };
 
 // id 0: take a fresh art id from the dictionary.
 std::uint16_t svgShape(Dictionary& dict, const QString& file, std::uint16_t id = 0);
+// The shape of `file`, defined at its first use and shared after.
+std::uint16_t sharedSvgShape(Dictionary& dict, const QString& file);
 std::uint16_t codeShape(Dictionary& dict, const std::function<void(QPainter&)>& paint,
                         std::uint16_t id = 0);
 // Lettering centred on the origin, filled with `fill` over an outline in

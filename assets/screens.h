@@ -7,6 +7,7 @@
 #include <array>
 
 #include "assets/art_kit.h"
+#include "assets/boxer_effects.h"
 
 namespace kestrimo::assets {
 
@@ -27,10 +28,10 @@ void defineEffects(Dictionary& dict);
 }  // namespace fight
 
 namespace opponents {
-void defineOpponents(Dictionary& dict);
-// The four opponents' colourings by level, worn in the arena and on the
-// introduction's portrait.
-std::array<swf::ColorTransform, 4> colours();
+void defineOpponents(Dictionary& dict, const effects::Shapes& fx);
+// The introduction's portrait of the opponent of `level` (1 to 4): the
+// boxer of the match in its idle loop, a sprite with an id of its own.
+std::uint16_t definePortrait(Dictionary& dict, int level);
 }  // namespace opponents
 
 }  // namespace kestrimo::assets

@@ -1,8 +1,11 @@
-// The opponents' drawings: one drawing in four colourings, worn by the
-// arena's opponent clips and by the introduction's portrait. The structure
-// of the clips is in layout.cpp.
+// The opponents' drawings: each opponent's rig posed by its tables into its
+// six pose clips (figure.h, one file per opponent), the effects they add,
+// and the opponent clips that show them. The structure of the clips is in
+// layout.cpp.
 #include "assets/art_kit.h"
+#include "assets/boxer_effects.h"
 #include "assets/layouts.h"
+#include "assets/opponents/figure.h"
 #include "assets/screens.h"
 #include "game/characters.h"
 
@@ -10,21 +13,80 @@ namespace kestrimo::assets::opponents {
 
 namespace ch = game::character;
 
-std::array<swf::ColorTransform, 4> colours() {
-    return {tint(256, 200, 160, 40, 0, 0), tint(160, 256, 160, 0, 30, 0), tint(160, 190, 256, 0, 0, 40),
-            tint(200, 120, 220, 30, 0, 30)};
+namespace {
+
+struct PoseClip {
+    std::uint16_t id;
+    int frames;
+};
+struct Clips {
+    std::uint16_t id;
+    double scale;
+    PoseClip idle, sway, punch, guard, hit, down;
+};
+constexpr Clips kClips[] = {
+    {ch::kOpponent1, 1.296, {236, 11}, {237, 17}, {244, 13}, {252, 8}, {260, 9}, {264, 29}},
+    {ch::kOpponent2, 1.296, {272, 11}, {273, 20}, {274, 13}, {276, 9}, {278, 9}, {279, 28}},
+    {ch::kOpponent3, 1.296, {288, 11}, {289, 18}, {290, 8}, {292, 8}, {296, 7}, {298, 32}},
+    {ch::kOpponent4, 1.0, {303, 13}, {304, 18}, {308, 10}, {309, 7}, {310, 9}, {313, 28}},
+};
+
+// The opponent of each level, drawn in its clips.
+void definePoses(Dictionary& dict, const effects::Shapes& fx, const Figure& fig, const Clips& c) {
+    const rig::Boxer boxer = rig::defineBoxer(dict, fig.rig);
+    auto define = [&](const PoseClip& p, const std::vector<rig::Key>& keys, const std::function<void(Frames&)>& extra = {}) {
+        Frames frames = rig::animate(boxer, keys, p.frames);
+        if (extra) extra(frames);
+        dict.add(sprite(p.id, frames));
+    };
+    define(c.idle, fig.idle);
+    define(c.sway, fig.sway);
+    define(c.punch, fig.punch, [&](Frames& f) {
+        if (fig.punchExtra) fig.punchExtra(f, fx);
+    });
+    // The effects are placed in the clip, where the figure's base puts its face.
+    const QTransform& base = fig.rig.base;
+    const double size = fig.effectSize * base.m11();
+    define(c.guard, fig.guard, [&](Frames& f) {
+        effects::guardFlash(f, fx, dict, rig::kFirstEffectDepth, 2, base.map(fig.guardFlash), 1.6 * size);
+    });
+    define(c.hit, fig.hit, [&](Frames& f) {
+        effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4, base.map(fig.face + QPointF(-8, 0)), 1.1 * size);
+    });
+    define(c.down, fig.down, [&](Frames& f) {
+        effects::starRing(f, fx, rig::kFirstEffectDepth, base.map(fig.face + QPointF(0, -30 * fig.effectSize)), size);
+    });
+    Frames clip(8);
+    const std::uint16_t onFrame[] = {c.idle.id, c.sway.id, c.punch.id, 0, c.guard.id, c.hit.id, 0, c.down.id};
+    for (int f = 1; f <= 8; ++f) {
+        if (!onFrame[f - 1]) continue;
+        if (f > 1) clip[f].emplace_back(removeAt(1));
+        clip[f].emplace_back(place({.depth = 1, .id = onFrame[f - 1], .scaleX = c.scale, .scaleY = c.scale}));
+    }
+    dict.add(sprite(layoutOf(c.id), clip));
 }
 
-void defineOpponents(Dictionary& dict) {
-    const std::uint16_t body = svgShape(dict, "opponent.svg");
-    const std::uint16_t ids[] = {ch::kOpponent1, ch::kOpponent2, ch::kOpponent3, ch::kOpponent4};
-    const auto tints = colours();
-    for (std::size_t k = 0; k < 4; ++k) {
-        const TimelineLayout& layout = layoutOf(ids[k]);
-        Frames poses(layout.frameCount);
-        poses[1].emplace_back(place({.depth = 1, .id = body, .color = tints[k]}));
-        dict.add(sprite(layout, poses));
+Figure figureOf(int level) {
+    switch (level) {
+    case 1: return bun();
+    case 2: return dandy();
+    case 3: return brick();
+    default: return blaze();
     }
+}
+
+}  // namespace
+
+void defineOpponents(Dictionary& dict, const effects::Shapes& fx) {
+    for (int level = 1; level <= 4; ++level) definePoses(dict, fx, figureOf(level), kClips[level - 1]);
+}
+
+std::uint16_t definePortrait(Dictionary& dict, int level) {
+    const Figure figure = figureOf(level);
+    const rig::Boxer boxer = rig::defineBoxer(dict, figure.rig);
+    const std::uint16_t id = dict.newId();
+    dict.add(sprite(id, rig::animate(boxer, figure.idle, kClips[level - 1].idle.frames)));
+    return id;
 }
 
 }  // namespace kestrimo::assets::opponents

@@ -60,19 +60,29 @@ void defineIntroduction(Dictionary& dict) {
     rays[5].emplace_back(place({.depth = 1, .id = raysB}));
     dict.add(sprite(raysLayout, rays));
 
-    // Opponent portrait: one frame per level, each opponent in its own colours.
-    const std::uint16_t opponent = svgShape(dict, "opponent.svg");
+    // Opponent portrait: one frame per level, each the opponent of that
+    // level in its idle loop, as it stands in the ring; the first two over
+    // a shadow.
     const std::uint16_t shadow = codeShape(dict, [](QPainter& p) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 80));
-        p.drawEllipse(QPointF(0, 0), 70, 12);
+        p.setBrush(QColor(0x3A, 0x2A, 0x6E, 90));
+        p.drawEllipse(QPointF(0, 0), 80, 14);
     });
-    const auto colours = opponents::colours();
+    struct Stand {
+        double x, y, scale;
+    };
+    // Where each opponent's clip origin goes so that all four stand on one
+    // floor line at a size like the ring's.
+    constexpr Stand kStands[] = {{80, 190, 1.5}, {80, 262, 1.3}, {80, 250, 1.5}, {80, 200, 1.25}};
     const TimelineLayout& portraitLayout = layoutOf(ch::kOpponentPortrait);
     Frames portrait(portraitLayout.frameCount);
-    portrait[1].emplace_back(place({.depth = 1, .id = shadow, .x = 80, .y = 330}));
-    portrait[1].emplace_back(place({.depth = 2, .id = opponent, .x = 80, .y = 190, .scaleX = 1.3, .scaleY = 1.3, .color = colours[0]}));
-    for (int f = 2; f <= 4; ++f) portrait[f].emplace_back(moveTo(2, 80, 190, 1.3, 1.3, colours[static_cast<std::size_t>(f - 1)]));
+    portrait[1].emplace_back(place({.depth = 1, .id = shadow, .x = 80, .y = 392}));
+    for (int f = 1; f <= 4; ++f) {
+        const Stand& s = kStands[f - 1];
+        if (f > 1) portrait[f].emplace_back(removeAt(2));
+        portrait[f].emplace_back(
+            place({.depth = 2, .id = opponents::definePortrait(dict, f), .x = s.x, .y = s.y, .scaleX = s.scale, .scaleY = s.scale}));
+    }
     portrait[3].emplace_back(removeAt(1));
     dict.add(sprite(portraitLayout, portrait));
     // The player's portrait and the strip that slides both in are structure alone.

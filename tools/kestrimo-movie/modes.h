@@ -16,5 +16,7 @@ int runInfo(const std::vector<std::string>& args);
 int runPlay(const std::vector<std::string>& args);
 // sound MOVIE ID OUT.wav: one sound of the movie, decoded, as a WAV file.
 int runSound(const std::vector<std::string>& args);
+// strip MOVIE OUT.png ID@X,Y,SX[,SY] ...: chosen clips' frames side by side.
+int runStrip(const std::vector<std::string>& args);
 
 }  // namespace kestrimo::movie_tool

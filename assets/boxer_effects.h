@@ -1,0 +1,54 @@
+// The small effects the boxers' clips share: the guard flash (a ring that
+// grows and fades and eight sparks for one frame), the impact burst over a
+// face, the ring of stars over a dazed head, the speed arc of a big blow and
+// the flame trail of the heaviest swing. Drawn in code, defined once, placed
+// by the clips at their own depths.
+#pragma once
+
+#include <QPointF>
+
+#include <cstdint>
+#include <functional>
+
+#include "assets/art_kit.h"
+#include "assets/timeline.h"
+
+namespace kestrimo::assets::effects {
+
+struct Shapes {
+    std::uint16_t ring = 0;       // unit circle band, radius 20
+    std::uint16_t spark = 0;      // a four-point star, 10 across
+    std::uint16_t burst = 0;      // a jagged white-yellow burst, 48 across
+    std::uint16_t starRing = 0;   // sprite: stars circling, 8 frames, loops
+    std::uint16_t swirlEye = 0;   // a spiral, 10 across
+    std::uint16_t speedArc = 0;   // a white arc of motion lines, 80 across
+    std::uint16_t flame = 0;      // a flame streak along +x, 120 long
+};
+
+Shapes define(Dictionary& dict);
+
+// The guard flash: on `frame` the ring at small size with eight sparks
+// around `centre`; over the next five frames the ring grows while its
+// opacity steps down to nothing; it is removed after. Uses depths `depth`
+// (ring) and `depth` + 1 (sparks, placed as one sprite).
+void guardFlash(Frames& frames, const Shapes& s, Dictionary& dict, std::uint16_t depth, int frame, QPointF centre,
+                double size);
+
+// The impact burst at `at`, placed on `from`, shrinking and fading to `to`,
+// then removed.
+void impactBurst(Frames& frames, const Shapes& s, std::uint16_t depth, int from, int to, QPointF at, double size);
+
+// Places the ring of stars at `at` on frame 1 for the whole clip.
+void starRing(Frames& frames, const Shapes& s, std::uint16_t depth, QPointF at, double scale);
+
+// One shape at `depth` from `from` to `to` (inclusive), placed by
+// translation, scale, rotation and opacity that the frame picks.
+struct Look {
+    QPointF at;
+    double scaleX = 1, scaleY = 1, rotation = 0;
+    int alpha = 256;  // of 256
+};
+void placeOver(Frames& frames, std::uint16_t depth, std::uint16_t id, int from, int to,
+               const std::function<Look(int frame)>& look);
+
+}  // namespace kestrimo::assets::effects
