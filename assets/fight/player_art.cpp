@@ -18,6 +18,8 @@ namespace {
 // hips are.
 constexpr double kSize = 0.9;
 constexpr double kDrop = 45;
+// The ponytail hangs a little to one side, so it shows beside the head.
+constexpr double kTailRest = 22;
 
 QString art(const char* name) { return QStringLiteral("boxers/player/") + QLatin1String(name) + QStringLiteral(".svg"); }
 
@@ -44,7 +46,7 @@ Pose pose(const Body& b, const Arm& r = {}, const Arm& l = {}) {
         {"trunks", {.rot = b.hips, .dy = b.bob}},
         {"torso", {.rot = b.lean, .dx = b.shift, .dy = b.rise}},
         {"head", {.rot = b.head, .dx = b.headX, .dy = b.headY}},
-        {"ponytail", {.rot = b.tail}},
+        {"ponytail", {.rot = kTailRest + b.tail}},
         {"upperArmR", {.rot = r.up, .sy = r.upLen}},
         {"forearmR", {.rot = r.fore, .sy = r.foreLen}},
         {"gloveR", {.rot = r.glove, .sx = r.size, .sy = r.size}},
@@ -58,7 +60,7 @@ const Pose kStance = pose({});
 
 // A straight punch of the right arm, reaching up past the head to the
 // opponent's face, the glove smaller as it goes away.
-const Arm kReach{.up = 158, .fore = 8, .glove = 0, .upLen = 0.85, .foreLen = 0.9, .size = 0.8};
+const Arm kReach{.up = 160, .fore = 6, .glove = 0, .upLen = 0.95, .foreLen = 1, .size = 0.92};
 // The arm drawn back and low before a heavy punch.
 const Arm kCocked{.up = -34, .fore = 212, .glove = 10, .upLen = 1, .foreLen = 0.95, .size = 1.05};
 
@@ -211,8 +213,8 @@ std::vector<Key> victory() {
 std::vector<Key> dazed() {
     // Arms hanging, swaying on her feet round a slow circle, the head
     // lolling a beat behind the body.
-    const Arm hangR{.up = -14, .fore = 40, .glove = -10};
-    const Arm hangL{.up = -14, .fore = 40, .glove = -10};
+    const Arm hangR{.up = -24, .fore = 10, .glove = 4};
+    const Arm hangL{.up = -18, .fore = 6, .glove = -4};
     auto at = [&](double s, double c) {
         return pose({.bob = 4 + 2 * c, .lean = 8 * s, .shift = 8 * s, .rise = 4, .head = 14 * s + 4 * c, .headX = 3 * s,
                      .headY = 4, .tail = -16 * s},

@@ -41,8 +41,8 @@ Figure brick() {
 
     // Punch: right low on 3, left low on 6, short and fast, crouched in;
     // each fist comes at the viewer beside the player's shoulder.
-    const Hand lowR{.at = {36, -25}, .aim = -10, .size = 1.55, .bend = -1};
-    const Hand lowL{.at = {-36, -25}, .aim = 10, .size = 1.55, .bend = 1};
+    const Hand lowR{.at = {44, -24}, .aim = -20, .size = 1.7, .bend = -1};
+    const Hand lowL{.at = {-44, -24}, .aim = 20, .size = 1.7, .bend = 1};
     const Body crouchR{.bob = 6, .lean = 8, .shift = -4, .rise = 3, .head = 4, .headY = 3};
     const Body crouchL{.bob = 6, .lean = -8, .shift = 4, .rise = 3, .head = -4, .headY = 3};
     f.punch = {{1, guardPose},
