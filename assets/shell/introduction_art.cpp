@@ -69,14 +69,15 @@ void defineIntroduction(Dictionary& dict) {
         p.drawEllipse(QPointF(0, 0), 80, 14);
     });
     struct Stand {
-        double x, y, scale;
+        double x, y, scale, floor;
     };
-    // Where each opponent's clip origin goes so that all four stand on one
-    // floor line at a size like the ring's.
-    constexpr Stand kStands[] = {{80, 190, 1.5}, {80, 262, 1.3}, {80, 250, 1.5}, {80, 200, 1.25}};
+    // Where each opponent's clip origin goes, and its size, so that each
+    // stands whole right of the emblem; `floor`: where its feet are.
+    constexpr Stand kStands[] = {{90, 73, 1.0, 281}, {90, 128, 0.95, 343}, {90, 120, 1.1, 274}, {90, 67, 0.75, 307}};
     const TimelineLayout& portraitLayout = layoutOf(ch::kOpponentPortrait);
     Frames portrait(portraitLayout.frameCount);
-    portrait[1].emplace_back(place({.depth = 1, .id = shadow, .x = 80, .y = 392}));
+    portrait[1].emplace_back(place({.depth = 1, .id = shadow, .x = kStands[0].x, .y = kStands[0].floor}));
+    portrait[2].emplace_back(moveTo(1, kStands[1].x, kStands[1].floor));
     for (int f = 1; f <= 4; ++f) {
         const Stand& s = kStands[f - 1];
         if (f > 1) portrait[f].emplace_back(removeAt(2));
