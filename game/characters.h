@@ -55,6 +55,17 @@ inline constexpr std::uint16_t kOpponent4 = 314;  // "e4"
 inline constexpr std::uint16_t kPlayerClip = 384;  // "mc"
 inline constexpr std::uint16_t kArena = 463;       // "zone"
 
+// Pose clips of the opponents, on the opponent clip's frames (idle, sway,
+// punch, guard, hit, knockdown).
+inline constexpr std::uint16_t kOpponent1Idle = 236, kOpponent1Sway = 237, kOpponent1Punch = 244,
+                               kOpponent1Guard = 252, kOpponent1Hit = 260, kOpponent1Down = 264;
+inline constexpr std::uint16_t kOpponent2Idle = 272, kOpponent2Sway = 273, kOpponent2Punch = 274,
+                               kOpponent2Guard = 276, kOpponent2Hit = 278, kOpponent2Down = 279;
+inline constexpr std::uint16_t kOpponent3Idle = 288, kOpponent3Sway = 289, kOpponent3Punch = 290,
+                               kOpponent3Guard = 292, kOpponent3Hit = 296, kOpponent3Down = 298;
+inline constexpr std::uint16_t kOpponent4Idle = 303, kOpponent4Sway = 304, kOpponent4Punch = 308,
+                               kOpponent4Guard = 309, kOpponent4Hit = 310, kOpponent4Down = 313;
+
 // Move clips on the player clip's frames 1 to 10.
 inline constexpr std::uint16_t kMoveStance = 323;
 inline constexpr std::uint16_t kMoveSway = 329;
@@ -130,6 +141,30 @@ inline constexpr std::array kBoundCharacters = {
     CharacterEntry{character::kOpponent2, CharacterKind::Sprite, "opponent 2"},
     CharacterEntry{character::kOpponent3, CharacterKind::Sprite, "opponent 3"},
     CharacterEntry{character::kOpponent4, CharacterKind::Sprite, "opponent 4"},
+    CharacterEntry{character::kOpponent1Idle, CharacterKind::Sprite, "opponent 1 idle"},
+    CharacterEntry{character::kOpponent1Sway, CharacterKind::Sprite, "opponent 1 sway"},
+    CharacterEntry{character::kOpponent1Punch, CharacterKind::Sprite, "opponent 1 punch"},
+    CharacterEntry{character::kOpponent1Guard, CharacterKind::Sprite, "opponent 1 guard"},
+    CharacterEntry{character::kOpponent1Hit, CharacterKind::Sprite, "opponent 1 hit"},
+    CharacterEntry{character::kOpponent1Down, CharacterKind::Sprite, "opponent 1 knockdown"},
+    CharacterEntry{character::kOpponent2Idle, CharacterKind::Sprite, "opponent 2 idle"},
+    CharacterEntry{character::kOpponent2Sway, CharacterKind::Sprite, "opponent 2 sway"},
+    CharacterEntry{character::kOpponent2Punch, CharacterKind::Sprite, "opponent 2 punch"},
+    CharacterEntry{character::kOpponent2Guard, CharacterKind::Sprite, "opponent 2 guard"},
+    CharacterEntry{character::kOpponent2Hit, CharacterKind::Sprite, "opponent 2 hit"},
+    CharacterEntry{character::kOpponent2Down, CharacterKind::Sprite, "opponent 2 knockdown"},
+    CharacterEntry{character::kOpponent3Idle, CharacterKind::Sprite, "opponent 3 idle"},
+    CharacterEntry{character::kOpponent3Sway, CharacterKind::Sprite, "opponent 3 sway"},
+    CharacterEntry{character::kOpponent3Punch, CharacterKind::Sprite, "opponent 3 punch"},
+    CharacterEntry{character::kOpponent3Guard, CharacterKind::Sprite, "opponent 3 guard"},
+    CharacterEntry{character::kOpponent3Hit, CharacterKind::Sprite, "opponent 3 hit"},
+    CharacterEntry{character::kOpponent3Down, CharacterKind::Sprite, "opponent 3 knockdown"},
+    CharacterEntry{character::kOpponent4Idle, CharacterKind::Sprite, "opponent 4 idle"},
+    CharacterEntry{character::kOpponent4Sway, CharacterKind::Sprite, "opponent 4 sway"},
+    CharacterEntry{character::kOpponent4Punch, CharacterKind::Sprite, "opponent 4 punch"},
+    CharacterEntry{character::kOpponent4Guard, CharacterKind::Sprite, "opponent 4 guard"},
+    CharacterEntry{character::kOpponent4Hit, CharacterKind::Sprite, "opponent 4 hit"},
+    CharacterEntry{character::kOpponent4Down, CharacterKind::Sprite, "opponent 4 knockdown"},
     CharacterEntry{character::kMoveStance, CharacterKind::Sprite, "stance"},
     CharacterEntry{character::kMoveSway, CharacterKind::Sprite, "sway"},
     CharacterEntry{character::kMovePunchZ, CharacterKind::Sprite, "Z punch"},

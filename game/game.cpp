@@ -3,6 +3,11 @@
 #include <cstdlib>
 
 #include "game/characters.h"
+#include "game/fight/arena.h"
+#include "game/fight/moves.h"
+#include "game/fight/player_clip.h"
+#include "game/opponents/opponent.h"
+#include "game/shell/announcements.h"
 #include "game/shell/hud.h"
 #include "game/shell/introduction.h"
 #include "game/shell/root_timeline.h"
@@ -44,6 +49,11 @@ std::vector<std::string> bindGame(player::Player& player, const GameSettings& se
     OpponentPortrait::bind(bindings);
     VsBurst::bind(bindings);
     bindHud(bindings);
+    Arena::bind(bindings);
+    PlayerClip::bind(bindings);
+    bindMoves(bindings);
+    bindOpponents(bindings);
+    bindAnnouncements(bindings);
     problems = bindings.check(player.movie());
     if (!problems.empty()) bindings = player::Bindings{};
     return problems;

@@ -1,10 +1,15 @@
 #include "assets/fight/layout.h"
 
+#include "assets/sound/sounds.h"
 #include "game/characters.h"
+#include "game/fight/arena_frames.h"
+#include "game/fight/player_frames.h"
+#include "game/opponents/roster.h"
 
 namespace kestrimo::assets::fight {
 
 namespace ch = game::character;
+namespace depth = game::arena_depths;
 
 namespace {
 
@@ -13,44 +18,86 @@ struct Move {
     std::uint16_t id;
     int frames;
 };
-constexpr Move kMoves[] = {{ch::kMoveStance, 11}, {ch::kMoveSway, 19}, {ch::kMovePunchZ, 12},
-                           {ch::kMovePunchX, 15}, {ch::kMoveGuard, 16}, {ch::kMoveHit, 8},
-                           {ch::kMoveHit2, 9},    {ch::kMoveSuperCombo, 17}, {ch::kMoveVictory, 60},
-                           {ch::kMoveDazed, 30}};
+constexpr Move kMoves[] = {{ch::kMoveStance, game::stance_frames::kCount},
+                           {ch::kMoveSway, game::sway_frames::kCount},
+                           {ch::kMovePunchZ, game::punch_z_frames::kCount},
+                           {ch::kMovePunchX, game::punch_x_frames::kCount},
+                           {ch::kMoveGuard, game::guard_frames::kCount},
+                           {ch::kMoveHit, game::hit_reaction_frames::kCount},
+                           {ch::kMoveHit2, game::second_hit_frames::kCount},
+                           {ch::kMoveSuperCombo, game::super_combo_frames::kCount},
+                           {ch::kMoveVictory, game::victory_frames::kCount},
+                           {ch::kMoveDazed, game::dazed_frames::kCount}};
+static_assert(std::size(kMoves) == game::player_frames::kCount);
 
-std::vector<TimelineLayout> makeSprites() {
-    std::vector<TimelineLayout> all = effectSprites();
-    for (const Move& m : kMoves) all.push_back({.id = m.id, .frameCount = m.frames});
+// The sound a move clip starts on one of its frames.
+struct MoveSound {
+    std::uint16_t move;
+    int frame;
+    std::uint16_t sound;
+};
+constexpr MoveSound kMoveSounds[] = {
+    {ch::kMoveSway, game::sway_frames::kSwish, sound::kSwish},
+    {ch::kMovePunchZ, game::punch_z_frames::kSwish, sound::kSwish},
+    {ch::kMovePunchX, game::punch_x_frames::kSwish, sound::kSwish},
+    {ch::kMoveHit, game::hit_reaction_frames::kBlow, sound::kHit},
+    {ch::kMoveSuperCombo, game::super_combo_frames::kBackdrop, sound::kCombo},
+    {ch::kMoveVictory, game::victory_frames::kBell, sound::kBell},
+};
 
-    // Each frame of the player clip shows its move clip at depth 1, a new
-    // instance whenever the frame is entered.
-    TimelineLayout player{.id = ch::kPlayerClip, .frameCount = static_cast<int>(std::size(kMoves))};
+TimelineLayout moveClip(const Move& m) {
+    TimelineLayout clip{.id = m.id, .frameCount = m.frames};
+    for (const MoveSound& s : kMoveSounds)
+        if (s.move == m.id) clip.frames.push_back({.frame = s.frame, .sounds = {{.soundId = s.sound}}});
+    return clip;
+}
+
+// Each frame of the player clip shows its move clip at depth 1, a new
+// instance whenever the frame is entered.
+TimelineLayout playerClip() {
+    TimelineLayout player{.id = ch::kPlayerClip, .frameCount = game::player_frames::kCount};
     for (int f = 1; f <= player.frameCount; ++f) {
         FrameLayout frame{.frame = f, .places = {{.depth = 1, .id = kMoves[f - 1].id}}};
         if (f > 1) frame.removes = {1};
         player.frames.push_back(std::move(frame));
     }
-    all.push_back(std::move(player));
+    return player;
+}
 
-    // The arena: the four opponents off stage to the right, the player in front.
-    all.push_back({.id = ch::kArena,
-                   .frameCount = 1,
-                   .frames = {{.frame = 1,
-                               .places = {
-                                   {.depth = 12, .id = ch::kOpponent1, .x = 749.05, .y = 221.85, .scaleX = 1.2, .scaleY = 1.2, .name = "e1"},
-                                   {.depth = 14, .id = ch::kOpponent2, .x = 781.70, .y = 270.40, .scaleX = 1.2, .scaleY = 1.2, .name = "e2"},
-                                   {.depth = 16, .id = ch::kOpponent3, .x = 912.55, .y = 268.00, .scaleX = 1.2, .scaleY = 1.2, .name = "e3"},
-                                   {.depth = 18, .id = ch::kOpponent4, .x = 1146.90, .y = 180.15, .scaleX = 1.2, .scaleY = 1.2, .name = "e4"},
-                                   {.depth = 20, .id = ch::kPlayerClip, .x = 320, .y = 380.5, .scaleX = 1.2, .scaleY = 1.2, .name = "mc"},
-                                   // The effect clips: the backdrop behind both boxers, the rest above the player.
-                                   {.depth = 2, .id = ch::kBackdrop, .x = -234.55, .y = 41.45, .name = "jmv"},
-                                   {.depth = 22, .id = ch::kCountDisplay, .x = 511.95, .y = 254.45, .name = "cnm"},
-                                   {.depth = 30, .id = ch::kMashGauge, .x = 319.55, .y = 418.95, .name = "grog"},
-                                   {.depth = 42, .id = ch::kHitTrigger, .x = -222, .y = 101, .name = "pch"},
-                                   {.depth = 44, .id = ch::kCountTrigger, .x = -163.5, .y = 84.95, .name = "cns"},
-                                   {.depth = 46, .id = ch::kBellTrigger, .x = -162, .y = 229.25, .name = "tmup"},
-                                   {.depth = 48, .id = ch::kSuperCutIn, .x = 351.95, .y = 240, .name = "supera"},
-                               }}}});
+// The arena: the background, the four opponents off stage to the right, the
+// player in front, the effect clips above.
+TimelineLayout arena() {
+    FrameLayout only{.frame = game::arena_frames::kSetUp};
+    only.places.push_back({.depth = depth::kBackdrop, .id = ch::kBackdrop, .x = -234.55, .y = 41.45, .name = "jmv"});
+    struct Seat {
+        double x, y;
+    };
+    constexpr Seat kSeats[] = {{749.05, 221.85}, {781.70, 270.40}, {912.55, 268.00}, {1146.90, 180.15}};
+    for (int level = 1; level <= game::kLevels; ++level) {
+        const Seat& seat = kSeats[level - 1];
+        only.places.push_back({.depth = static_cast<std::uint16_t>(depth::kFirstOpponent + (level - 1) * depth::kOpponentStep),
+                               .id = game::opponentClips(level).id,
+                               .x = seat.x,
+                               .y = seat.y,
+                               .scaleX = 1.2,
+                               .scaleY = 1.2,
+                               .name = "e" + std::to_string(level)});
+    }
+    only.places.push_back({.depth = depth::kPlayer, .id = ch::kPlayerClip, .x = 320, .y = 380.5, .scaleX = 1.2, .scaleY = 1.2, .name = "mc"});
+    only.places.push_back({.depth = depth::kCountDisplay, .id = ch::kCountDisplay, .x = 511.95, .y = 254.45, .name = "cnm"});
+    only.places.push_back({.depth = depth::kMashGauge, .id = ch::kMashGauge, .x = 319.55, .y = 418.95, .name = "grog"});
+    only.places.push_back({.depth = depth::kHitSound, .id = ch::kHitTrigger, .x = -222, .y = 101, .name = "pch"});
+    only.places.push_back({.depth = depth::kCountSound, .id = ch::kCountTrigger, .x = -163.5, .y = 84.95, .name = "cns"});
+    only.places.push_back({.depth = depth::kBellSound, .id = ch::kBellTrigger, .x = -162, .y = 229.25, .name = "tmup"});
+    only.places.push_back({.depth = depth::kSuperCutIn, .id = ch::kSuperCutIn, .x = 351.95, .y = 240, .name = "supera"});
+    return {.id = ch::kArena, .frameCount = game::arena_frames::kCount, .frames = {std::move(only)}};
+}
+
+std::vector<TimelineLayout> makeSprites() {
+    std::vector<TimelineLayout> all = effectSprites();
+    for (const Move& m : kMoves) all.push_back(moveClip(m));
+    all.push_back(playerClip());
+    all.push_back(arena());
     return all;
 }
 

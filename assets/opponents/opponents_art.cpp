@@ -56,14 +56,9 @@ void definePoses(Dictionary& dict, const effects::Shapes& fx, const Figure& fig,
     define(c.down, fig.down, [&](Frames& f) {
         effects::starRing(f, fx, rig::kFirstEffectDepth, base.map(fig.face + QPointF(0, -30 * fig.effectSize)), size);
     });
-    Frames clip(8);
-    const std::uint16_t onFrame[] = {c.idle.id, c.sway.id, c.punch.id, 0, c.guard.id, c.hit.id, 0, c.down.id};
-    for (int f = 1; f <= 8; ++f) {
-        if (!onFrame[f - 1]) continue;
-        if (f > 1) clip[f].emplace_back(removeAt(1));
-        clip[f].emplace_back(place({.depth = 1, .id = onFrame[f - 1], .scaleX = c.scale, .scaleY = c.scale}));
-    }
-    dict.add(sprite(layoutOf(c.id), clip));
+    // Which pose clip each frame shows, at which scale and facing, is structure.
+    const TimelineLayout& clip = layoutOf(c.id);
+    dict.add(sprite(clip, Frames(clip.frameCount)));
 }
 
 Figure figureOf(int level) {

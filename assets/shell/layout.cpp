@@ -1,6 +1,8 @@
 #include "assets/shell/layout.h"
 
+#include "assets/sound/sounds.h"
 #include "game/characters.h"
+#include "game/shell/announcement_frames.h"
 #include "game/shell/root_frames.h"
 
 namespace kestrimo::assets::shell {
@@ -74,9 +76,10 @@ TimelineLayout roundAnnouncement() {
     const double bx[] = {-323.15, -308.15, -293.35, -255.8, -195.6, -122.9, -46.4, 31.9};
     const double by[] = {-264.1, -190.1, -116, -48.6, 1.4, 31.3, 49.65, 51.75};
     const double ds = 4.013;
-    TimelineLayout round{.id = ch::kRoundAnnouncement, .frameCount = 38};
+    namespace rf = game::round_frames;
+    TimelineLayout round{.id = ch::kRoundAnnouncement, .frameCount = rf::kCount};
     round.frames.push_back(
-        {.frame = 2,
+        {.frame = rf::kDigits,
          .places = {{.depth = 3, .id = ch::kDigitsRound, .x = ax[0], .y = ay[0], .scaleX = ds, .scaleY = ds, .name = "b5"},
                     {.depth = 4, .id = ch::kDigitsRound, .x = bx[0], .y = by[0], .scaleX = ds, .scaleY = ds, .name = "b5"}}});
     for (int f = 3; f <= 9; ++f) {
@@ -89,13 +92,27 @@ TimelineLayout roundAnnouncement() {
         round.frames.push_back(
             {.frame = f, .moves = {{.depth = 3, .x = 32.75, .y = 51.75, .scaleX = ds, .scaleY = ds, .color = alpha(fade[f - 31])}}});
     }
-    round.frames.push_back({.frame = 36,
+    round.frames.push_back({.frame = rf::kFreshDigit,
                             .removes = {3},
                             .places = {{.depth = 3, .id = ch::kDigitsRound, .x = 32.75, .y = 51.75, .scaleX = ds,
                                         .scaleY = ds, .name = "b5", .color = alpha(0)}}});
-    round.frames.push_back({.frame = 37, .removes = {3, 4}});
-    round.frames.push_back({.frame = 38, .places = {{.depth = 8, .id = ch::kSpaceKeyButton, .x = -445.65, .y = -76}}});
+    round.frames.push_back({.frame = rf::kCall, .removes = {3, 4}});
+    round.frames.push_back({.frame = rf::kPrompt, .places = {{.depth = 8, .id = ch::kSpaceKeyButton, .x = -445.65, .y = -76}}});
     return round;
+}
+
+// The match music: frame 2 silences it (the stop flag), frame 3 starts it
+// looping unless a copy already plays.
+TimelineLayout matchMusicHolder() {
+    swf::SoundInfo silence;
+    silence.syncStop = true;
+    swf::SoundInfo loop;
+    loop.syncNoMultiple = true;
+    loop.loopCount = 32767;
+    return {.id = ch::kMatchMusicHolder,
+            .frameCount = game::match_music_frames::kCount,
+            .frames = {{.frame = game::match_music_frames::kOff, .sounds = {{sound::kMatchMusic, silence}}},
+                       {.frame = game::match_music_frames::kOn, .sounds = {{sound::kMatchMusic, loop}}}}};
 }
 
 std::vector<TimelineLayout> makeSprites() {
@@ -108,14 +125,24 @@ std::vector<TimelineLayout> makeSprites() {
         {.id = ch::kDigitsRound, .frameCount = 10},
         {.id = ch::kDigitsScore, .frameCount = 10},
         // Announcements.
-        {.id = ch::kFightCall, .frameCount = 37},
-        {.id = ch::kKnockout, .frameCount = 37},
-        {.id = ch::kGameOver, .frameCount = 49},
+        {.id = ch::kFightCall,
+         .frameCount = game::fight_call_frames::kCount,
+         .frames = {{.frame = game::fight_call_frames::kStart, .sounds = {{.soundId = sound::kSwish}}},
+                    {.frame = game::fight_call_frames::kFight, .sounds = {{.soundId = sound::kFight}}}}},
+        {.id = ch::kKnockout,
+         .frameCount = game::knockout_frames::kCount,
+         .frames = {{.frame = game::knockout_frames::kStart, .sounds = {{.soundId = sound::kSwish}}}}},
+        {.id = ch::kGameOver,
+         .frameCount = game::game_over_frames::kCount,
+         .frames = {{.frame = game::game_over_frames::kStart,
+                     .sounds = {{.soundId = sound::kSwish}, {.soundId = sound::kGameOver}}},
+                    {.frame = game::game_over_frames::kTune, .sounds = {{.soundId = sound::kGameOverTune}}}}},
         roundAnnouncement(),
         {.id = ch::kResultPanel,
-         .frameCount = 2,
-         .frames = {{.frame = 2, .places = {{.depth = 5, .id = ch::kRestartButton, .x = -2.6, .y = 55.35}}}}},
-        {.id = ch::kMatchMusicHolder, .frameCount = 3},
+         .frameCount = game::result_frames::kCount,
+         .frames = {{.frame = game::result_frames::kShown,
+                     .places = {{.depth = 5, .id = ch::kRestartButton, .x = -2.6, .y = 55.35}}}}},
+        matchMusicHolder(),
     };
     for (TimelineLayout& t : rest) all.push_back(std::move(t));
     return all;
