@@ -3,12 +3,17 @@
 // presses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/fight/player_frames.h"
 #include "game/opponents/opponent_frames.h"
+#include "game/opponents/opponent.h"
+#include "game/player/services/host.h"
+#include "game/player/services/random.h"
 #include "game/player/services/keys.h"
+#include "game/shell/announcement_frames.h"
 #include "game/shell/root_frames.h"
 #include "game/shell/root_timeline.h"
 #include "tests/game/built_game.h"
@@ -130,6 +135,193 @@ TEST_F(Match, KeysFirstPressedOnOneTick) {
         // A sway mirrors by the player's facing.
         if (p.frame == player_frames::kSway)
             EXPECT_NEAR(player_->clipAt("zone.mc").childAtDepth(1).xscale(), p.sca, 1e-9);
+    }
+}
+
+// Decisions by level: the act roll against movp, then the punch roll
+// against attp, then frame 3 or 4 for a punch, 2 or 5 for an evasion. Each
+// trial makes the opponent free with its counter one short of pan and runs
+// one tick: every roll 0 always punches (frame 3), every roll 99 never acts,
+// and a seeded source gives about the table's mix.
+TEST_F(Match, DecisionChancesPerLevel) {
+    struct Chances {
+        double punch, sway, guard, none;  // percent
+    };
+    const Chances kTable[] = {{30, 10, 10, 50}, {42, 9, 9, 40}, {52.5, 8.75, 8.75, 30}, {68, 8.5, 8.5, 15}};
+    constexpr int kTrials = 2000;
+    for (int level = 1; level <= 4; ++level) {
+        for (const char* mode : {"min", "max", "seed"}) {
+            SCOPED_TRACE(std::to_string(level) + " " + mode);
+            SetUp();
+            player::SeededRandom seeded(777 + level);
+            if (std::string(mode) == "seed") player_->setRandom(&seeded);
+            else random_ = player::FixedRandom{std::string(mode) == "min" ? player::FixedRandom::Mode::Min
+                                                                         : player::FixedRandom::Mode::Max};
+            enterMatch(level);
+            ticks(2);
+            player::Clip& enm = player_->clipAt("zone.enm");
+            auto& record = enm.vars<Opponent>();
+            int counts[opponent_frames::kCount + 1] = {};
+            int idleAgain = 0;
+            for (int t = 0; t < kTrials; ++t) {
+                enm.gotoAndStop(opponent_frames::kIdle);
+                record.st = 1;
+                record.i = record.pan - 1;
+                ticks(1);
+                ++counts[enm.currentFrame()];
+                if (enm.currentFrame() == opponent_frames::kIdle && record.st == 1 && record.i == 0) ++idleAgain;
+            }
+            const int punches = counts[opponent_frames::kPunch] + counts[opponent_frames::kPunchAgain];
+            EXPECT_EQ(punches + counts[opponent_frames::kSway] + counts[opponent_frames::kGuard] + idleAgain, kTrials);
+            if (std::string(mode) == "min") {
+                EXPECT_EQ(counts[opponent_frames::kPunch], kTrials);
+            } else if (std::string(mode) == "max") {
+                EXPECT_EQ(idleAgain, kTrials);
+            } else {
+                const Chances& c = kTable[level - 1];
+                auto pct = [&](int n) { return 100.0 * n / kTrials; };
+                EXPECT_NEAR(pct(punches), c.punch, 4);
+                EXPECT_NEAR(pct(counts[opponent_frames::kSway]), c.sway, 3);
+                EXPECT_NEAR(pct(counts[opponent_frames::kGuard]), c.guard, 3);
+                EXPECT_NEAR(pct(idleAgain), c.none, 4);
+                EXPECT_GT(counts[opponent_frames::kPunch], 0);
+                EXPECT_GT(counts[opponent_frames::kPunchAgain], 0);
+            }
+        }
+    }
+}
+
+// The end of a sway or a guard frees the opponent; after a player's punch
+// (ay 1) it clears ay and rolls the hurry: a roll above spdp brings the next
+// decision on the next tick. Without a punch there is no roll.
+TEST_F(Match, TheHurryRollAtTheEndOfASwayOrGuard) {
+    struct Case {
+        int frame, length, ay;
+        player::FixedRandom::Mode mode;
+        int i;  // the idle counter after the end frame's tick
+    };
+    // The behaviour handler runs after the frame scripts of its tick: a won
+    // hurry roll (i = 9) lets it decide at once (i back to 0; every roll 99:
+    // no action); otherwise it counts on from where the wait stopped (4 + 1).
+    using M = player::FixedRandom::Mode;
+    const Case cases[] = {
+        {opponent_frames::kSway, 17, 1, M::Max, 0},  {opponent_frames::kSway, 17, 1, M::Min, 5},
+        {opponent_frames::kGuard, 8, 1, M::Max, 0},  {opponent_frames::kGuard, 8, 0, M::Max, 5},
+        {opponent_frames::kSway, 17, 0, M::Min, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame) + " ay " + std::to_string(c.ay) + (c.mode == M::Max ? " max" : " min"));
+        SetUp();
+        random_ = player::FixedRandom{c.mode};
+        enterMatch(1);  // spdp 40
+        ticks(2);
+        player::Clip& enm = player_->clipAt("zone.enm");
+        auto& record = enm.vars<Opponent>();
+        record.ay = c.ay;
+        record.i = 4;  // where a forced evasion found the wait
+        enm.gotoAndStop(c.frame);
+        ticks(c.length - 2);
+        EXPECT_EQ(enm.currentFrame(), c.frame);
+        EXPECT_EQ(record.st, 0);
+        ticks(1);
+        EXPECT_EQ(enm.currentFrame(), opponent_frames::kIdle);
+        EXPECT_EQ(record.st, 1);
+        EXPECT_EQ(record.ay, 0);
+        EXPECT_EQ(record.i, c.i);
+    }
+}
+
+// The knockout raises the level: below 5 the root goes on to the next
+// opponent's introduction (the arena and the HUD gone at once); at 5 the
+// result panel shows, with the arena still behind it.
+TEST_F(Match, TheKnockoutMovesOnToTheNextOpponentOrTheResult) {
+    for (int level : {1, 3, 4}) {
+        SCOPED_TRACE(level);
+        SetUp();
+        enterMatch(level);
+        ticks(80);
+        ASSERT_EQ(player_->clipAt("mbgm").currentFrame(), match_music_frames::kOn);
+        player_->clipAt("kom").gotoAndPlay(knockout_frames::kStart);
+        EXPECT_EQ(player_->clipAt("mbgm").currentFrame(), match_music_frames::kOff);
+        ticks(34);
+        EXPECT_EQ(num("_root.lv"), level);
+        EXPECT_EQ(frame(), root_frames::kMatch);
+        ticks(1);
+        EXPECT_EQ(num("_root.lv"), level + 1);
+        if (level < 4) {
+            EXPECT_EQ(frame(), root_frames::kIntroduction);
+            EXPECT_FALSE(player_->clipAt("zone").exists());
+        } else {
+            EXPECT_EQ(frame(), root_frames::kMatch);
+            EXPECT_EQ(player_->clipAt("res").currentFrame(), result_frames::kShown);
+            EXPECT_TRUE(player_->clipAt("zone").exists());
+        }
+    }
+}
+
+// The game over leads to the result panel 47 ticks after it starts; the
+// panel posts the score once, however often it is sent to its frame 2, and
+// its restart button goes back to the title.
+TEST_F(Match, TheGameOverShowsTheResultPanelWhoseRestartReturnsToTheTitle) {
+    player::RecordingTraceSink trace;
+    player_->setTraceSink(&trace);
+    enterMatch(2);
+    player_->root().vars<RootTimeline>().sco = 1234;
+    ticks(80);
+    player_->clipAt("ovm").gotoAndPlay(game_over_frames::kStart);
+    EXPECT_EQ(player_->clipAt("mbgm").currentFrame(), match_music_frames::kOff);
+    ticks(46);
+    EXPECT_EQ(player_->clipAt("res").currentFrame(), result_frames::kRest);
+    const auto before = trace.lines.size();
+    ticks(1);
+    EXPECT_EQ(player_->clipAt("res").currentFrame(), result_frames::kShown);
+    EXPECT_EQ(trace.lines.size(), before + 1) << "one score post (no host: one trace line)";
+    player_->clipAt("res").gotoAndStop(result_frames::kShown);
+    ticks(60);
+    EXPECT_EQ(player_->clipAt("res").currentFrame(), result_frames::kShown);
+    EXPECT_EQ(trace.lines.size(), before + 1);
+    EXPECT_EQ(player_->clipAt("ovm").currentFrame(), game_over_frames::kRest);
+
+    // The restart button: (-2.6, 55.35) in the panel at (329, 263).
+    player_->click(329 - 2.6, 263 + 55.35);
+    ticks(1);
+    EXPECT_EQ(frame(), root_frames::kTitle);
+    EXPECT_EQ(num("_root.lv"), 1);
+    EXPECT_EQ(num("_root.sco"), 0);
+}
+
+// The round digits show the root's round number; past 9 they show 9. The
+// Space prompt's key button restarts the announcement; Space before its
+// frame 38 does nothing to it.
+TEST_F(Match, TheRoundAnnouncementShowsTheRoundAndWaitsForSpace) {
+    enterMatch(1);
+    ticks(80);
+    for (int round : {2, 9, 10, 14}) {
+        SCOPED_TRACE(round);
+        player_->root().vars<RootTimeline>().rond = round;
+        player_->clipAt("rrr").gotoAndStop(round_frames::kPrompt);
+        ticks(1);
+        player_->keyDown(player::KeyCode::Space);
+        ticks(1);
+        player_->keyUp(player::KeyCode::Space);
+        EXPECT_EQ(player_->clipAt("rrr").currentFrame(), round_frames::kCaption);
+        ticks(1);
+        player::Clip& rrr = player_->clipAt("rrr");
+        ASSERT_EQ(rrr.currentFrame(), round_frames::kDigits);
+        EXPECT_EQ(rrr.childAtDepth(3).currentFrame(), std::min(round, 9) + 1);
+        EXPECT_EQ(rrr.childAtDepth(4).currentFrame(), std::min(round, 9) + 1);
+        // Space on frames 2 to 37 changes nothing.
+        player_->keyDown(player::KeyCode::Space);
+        ticks(1);
+        player_->keyUp(player::KeyCode::Space);
+        EXPECT_EQ(rrr.currentFrame(), round_frames::kDigits + 1);
+        ticks(round_frames::kCall - round_frames::kDigits - 1);
+        EXPECT_EQ(rrr.currentFrame(), round_frames::kCall);
+        EXPECT_EQ(player_->clipAt("fht").currentFrame(), fight_call_frames::kStart);
+        ticks(40);
+        EXPECT_EQ(rrr.currentFrame(), round_frames::kCall);
+        // A later round's fight call leaves the match music playing.
+        EXPECT_EQ(player_->clipAt("mbgm").currentFrame(), match_music_frames::kOn);
     }
 }
 

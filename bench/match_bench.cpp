@@ -1,0 +1,81 @@
+// Ticks a second of a match on the built movie, drawing off: a seeded random
+// source and a scripted player who keeps pressing the match's keys, so that
+// moves, the opponent's decisions and its actions all run. Every few
+// thousand ticks the match is built anew on the next level, so that a match
+// that ends does not leave the benchmark timing an idle result panel.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+#include "game/game.h"
+#include "game/player/player.h"
+#include "game/player/services/random.h"
+#include "game/player/swf/swf.h"
+#include "game/shell/root_frames.h"
+#include "game/shell/root_timeline.h"
+
+namespace {
+
+using namespace kestrimo;
+
+std::shared_ptr<const player::MovieDef> builtMovie() {
+    static std::shared_ptr<const player::MovieDef> movie = [] {
+        auto parsed = swf::readFile(KESTRIMO_MOVIE_FILE);
+        return parsed ? player::MovieDef::load(*parsed) : nullptr;
+    }();
+    return movie;
+}
+
+void startMatch(player::Player& p, int level) {
+    p.root().vars<game::RootTimeline>().lv = level;
+    p.root().gotoAndStop(game::root_frames::kIntroduction);
+    p.root().gotoAndStop(game::root_frames::kMatch);
+}
+
+void BM_MatchTicks(benchmark::State& state) {
+    auto movie = builtMovie();
+    if (!movie) {
+        state.SkipWithError("the built movie does not read");
+        return;
+    }
+    player::Player p(movie);
+    player::SeededRandom random(20261216);
+    p.setRandom(&random);
+    if (!game::bindGame(p).empty()) {
+        state.SkipWithError("the built movie lacks the game's characters");
+        return;
+    }
+    for (int i = 0; i < 3; ++i) p.tick();
+    int level = 1;
+    startMatch(p, level);
+
+    // A key every 7 ticks, held for 3, cycling through the match's keys.
+    using player::KeyCode;
+    constexpr std::array kKeys = {KeyCode::Z, KeyCode::X, KeyCode::C, KeyCode::Z, KeyCode::Left,
+                                  KeyCode::X, KeyCode::Right, KeyCode::Space};
+    constexpr long kRebuildEvery = 6000;
+    long tick = 0;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const long phase = tick % 7;
+        if (phase == 0) p.keyDown(kKeys[next]);
+        if (phase == 3) {
+            p.keyUp(kKeys[next]);
+            next = (next + 1) % kKeys.size();
+        }
+        p.tick();
+        if (++tick % kRebuildEvery == 0) {
+            level = level % 4 + 1;
+            startMatch(p, level);
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MatchTicks)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
