@@ -36,7 +36,7 @@
 namespace kestrimo::player::render {
 
 // Sub-pixel steps per pixel in a raster's key.
-constexpr int kRasterPhases = 8;
+constexpr int kRasterPhases = 16;
 
 struct RasterKey {
     std::uint16_t shapeId = 0;
