@@ -1,6 +1,7 @@
 #include "assets/boxer_effects.h"
 
 #include <QPainterPath>
+#include <QLinearGradient>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -120,6 +121,15 @@ Shapes define(Dictionary& dict) {
         p.drawPath(tongue(55, 10));
     });
 
+    s.panel = codeShape(dict, [](QPainter& p) {
+        QLinearGradient g(0, -36, 0, 36);
+        g.setColorAt(0, QColor(220, 245, 255, 150));
+        g.setColorAt(1, QColor(120, 190, 255, 60));
+        p.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(-30, -36, 60, 72), 12, 12);
+    });
+
     // The ring of stars: five stars on a tilted ellipse, a step of the orbit
     // a frame, the far ones smaller and dimmer.
     const std::uint16_t starShape = codeShape(dict, [](QPainter& p) {
@@ -160,10 +170,20 @@ void placeOver(Frames& frames, std::uint16_t depth, std::uint16_t id, int from, 
 }
 
 void guardFlash(Frames& frames, const Shapes& s, Dictionary& dict, std::uint16_t depth, int frame, QPointF centre,
-                double size) {
+                double size, bool panel) {
+    if (panel) {
+        constexpr int kPanelFade[] = {200, 150, 90};
+        placeOver(frames, depth, s.panel, frame, frame + 2, [&](int f) {
+            Look l;
+            l.at = centre;
+            l.scaleX = l.scaleY = size * 0.9;
+            l.alpha = kPanelFade[f - frame];
+            return l;
+        });
+    }
     // Opacity of the ring frame by frame after it appears, of 256.
     constexpr int kFade[] = {230, 187, 125, 74, 33, 0};
-    placeOver(frames, depth, s.ring, frame, frame + 5, [&](int f) {
+    placeOver(frames, static_cast<std::uint16_t>(depth + 1), s.ring, frame, frame + 5, [&](int f) {
         const int k = f - frame;
         Look l;
         l.at = centre;
@@ -183,7 +203,7 @@ void guardFlash(Frames& frames, const Shapes& s, Dictionary& dict, std::uint16_t
         ring[1].emplace_back(rig::placeBy(static_cast<std::uint16_t>(k + 1), s.spark, lookTransform(l)));
     }
     dict.add(sprite(sparks, ring));
-    placeOver(frames, static_cast<std::uint16_t>(depth + 1), sparks, frame, frame, [&](int) {
+    placeOver(frames, static_cast<std::uint16_t>(depth + 2), sparks, frame, frame, [&](int) {
         Look l;
         l.at = centre;
         l.scaleX = l.scaleY = size;

@@ -23,16 +23,19 @@ struct Shapes {
     std::uint16_t swirlEye = 0;   // a spiral, 10 across
     std::uint16_t speedArc = 0;   // a white arc of motion lines, 80 across
     std::uint16_t flame = 0;      // a flame streak along +x, 120 long
+    std::uint16_t panel = 0;      // a translucent guard panel, 60 x 72, centred
 };
 
 Shapes define(Dictionary& dict);
 
 // The guard flash: on `frame` the ring at small size with eight sparks
 // around `centre`; over the next five frames the ring grows while its
-// opacity steps down to nothing; it is removed after. Uses depths `depth`
-// (ring) and `depth` + 1 (sparks, placed as one sprite).
+// opacity steps down to nothing; it is removed after. With `panel`, a
+// translucent panel stands behind the ring for the first frames. Uses
+// depths `depth` (panel), `depth` + 1 (ring) and `depth` + 2 (sparks,
+// placed as one sprite).
 void guardFlash(Frames& frames, const Shapes& s, Dictionary& dict, std::uint16_t depth, int frame, QPointF centre,
-                double size);
+                double size, bool panel = false);
 
 // The impact burst at `at`, placed on `from`, shrinking and fading to `to`,
 // then removed.

@@ -120,10 +120,15 @@ void reach(const Rig& rig, Pose& pose, const std::string& upper, const std::stri
     const QPointF elbow = root + a * QPointF(std::cos(upperDir), std::sin(upperDir));
     const QPointF wrist = root + d * QPointF(std::cos(toward), std::sin(toward));
     const double lowerDir = std::atan2(wrist.y() - elbow.y(), wrist.x() - elbow.x());
-    // A part at rest points down (+y), a direction of 90 degrees.
+    // A part at rest points down (+y), a direction of 90 degrees. Angles are
+    // kept in one turn chosen so that poses of the same limb ease the short
+    // way: the upper part's about pointing out to its own side (a raised
+    // arm is far from the wrap), the lower part's within half a turn.
     constexpr double kDeg = 180 / M_PI;
-    ju.rot = upperDir * kDeg - 90;
-    jl.rot = (lowerDir - upperDir) * kDeg;
+    auto wrap = [](double a, double centre) { return centre + std::remainder(a - centre, 360.0); };
+    const double outward = u.joint.x() > 0 ? -90 : u.joint.x() < 0 ? 90 : 0;
+    ju.rot = wrap(upperDir * kDeg - 90, outward);
+    jl.rot = wrap((lowerDir - upperDir) * kDeg, 0);
 }
 
 Boxer defineBoxer(Dictionary& dict, Rig rig) {

@@ -84,6 +84,7 @@ Figure blaze() {
     f.down = {{1, wobble(0, 1)}, {8, wobble(1, 0)}, {15, wobble(0, -1)}, {22, wobble(-1, 0)}, {28, wobble(-0.1, 1)}};
 
     f.face = {0, -40};
+    f.crown = {0, -64};
     f.effectSize = 1.3;
     f.guardFlash = {0, -36};
     return f;

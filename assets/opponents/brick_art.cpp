@@ -75,6 +75,7 @@ Figure brick() {
     f.down = {{1, wobble(0, 1)}, {9, wobble(1, 0)}, {17, wobble(0, -1)}, {25, wobble(-1, 0)}, {32, wobble(-0.12, 1)}};
 
     f.face = {0, -72};
+    f.crown = {0, -98};
     f.effectSize = 1;
     f.guardFlash = {0, -64};
     return f;

@@ -5,6 +5,11 @@ namespace kestrimo::assets::opponents {
 
 using rig::Ease;
 
+namespace {
+// Bun's drawings are enlarged this much in his clips.
+constexpr double kScale = 1.3;
+}  // namespace
+
 Figure bun() {
     Figure f;
     f.rig = frontRig(QStringLiteral("bun"), {.hips = {0, 80},
@@ -15,7 +20,7 @@ Figure bun() {
                                              .upperArm = 22,
                                              .forearm = 20,
                                              .openHand = true,
-                                               .scale = 1.3, .origin = {0, 35}});
+                                               .scale = kScale, .origin = {0, 35}});
     const rig::Rig& r = f.rig;
     auto pose = [&](const Body& b, const Hand& right, const Hand& left) { return frontPose(r, b, right, left); };
     // Guard: both fists up beside the chin.
@@ -28,8 +33,9 @@ Figure bun() {
               {6, pose({.bob = 4, .rise = 1, .headY = 1.5}, {.at = {31, -60}, .aim = 168, .bend = -1}, {.at = {-31, -60}, .aim = 192, .bend = 1}), Ease::InOut},
               {11, pose({.bob = 0.5}, gR, gL), Ease::InOut}};
 
-    // Sway: the whole body slides over to its side and back.
-    const Body out{.x = 90, .bob = 3, .hips = 6, .lean = 10, .shift = 4, .head = 10, .headX = 2};
+    // Sway: the whole body slides over to its side, 90 units of its clip
+    // by frame 6, holds until 12 and is back by 17.
+    const Body out{.x = 90 / kScale, .bob = 3, .hips = 6, .lean = 10, .shift = 4, .head = 10, .headX = 2};
     const Hand oR{.at = {32, -60}, .aim = 170, .bend = -1};
     const Hand oL{.at = {-26, -68}, .aim = 200, .bend = 1};
     f.sway = {{1, guardPose},
@@ -69,6 +75,7 @@ Figure bun() {
     f.down = {{1, wobble(0, 1)}, {8, wobble(1, 0)}, {15, wobble(0, -1)}, {22, wobble(-1, 0)}, {29, wobble(-0.15, 1)}};
 
     f.face = {0, -32};
+    f.crown = {0, -60};
     f.effectSize = 1;
     f.guardFlash = {0, -30};
     return f;

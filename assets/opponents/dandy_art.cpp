@@ -82,6 +82,7 @@ Figure dandy() {
     f.down = {{1, wobble(0, 1)}, {8, wobble(1, 0)}, {15, wobble(0, -1)}, {22, wobble(-1, 0)}, {28, wobble(-0.1, 1)}};
 
     f.face = {0, -92};
+    f.crown = {0, -138};
     f.effectSize = 1;
     f.guardFlash = {0, -82};
     return f;

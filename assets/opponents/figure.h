@@ -66,6 +66,7 @@ struct Figure {
     // Where the face and the guard flash are, in the figure's own units
     // (before its base), and the effects' size there.
     QPointF face;
+    QPointF crown;  // the top of the head, where the ring of stars circles
     double effectSize = 1;
     QPointF guardFlash;
     // Extra art of the punch clip (e4's flame trail), given the effects, in

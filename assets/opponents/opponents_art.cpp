@@ -48,13 +48,13 @@ void definePoses(Dictionary& dict, const effects::Shapes& fx, const Figure& fig,
     const QTransform& base = fig.rig.base;
     const double size = fig.effectSize * base.m11();
     define(c.guard, fig.guard, [&](Frames& f) {
-        effects::guardFlash(f, fx, dict, rig::kFirstEffectDepth, 2, base.map(fig.guardFlash), 1.6 * size);
+        effects::guardFlash(f, fx, dict, rig::kFirstEffectDepth, 2, base.map(fig.guardFlash), 1.6 * size, true);
     });
     define(c.hit, fig.hit, [&](Frames& f) {
         effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4, base.map(fig.face + QPointF(-8, 0)), 1.1 * size);
     });
     define(c.down, fig.down, [&](Frames& f) {
-        effects::starRing(f, fx, rig::kFirstEffectDepth, base.map(fig.face + QPointF(0, -30 * fig.effectSize)), size);
+        effects::starRing(f, fx, rig::kFirstEffectDepth, base.map(fig.crown + QPointF(0, -6 * fig.effectSize)), size);
     });
     // Which pose clip each frame shows, at which scale and facing, is structure.
     const TimelineLayout& clip = layoutOf(c.id);

@@ -65,6 +65,14 @@ TEST(Rig, ReachPutsTheEndOnTheTargetBendingAsAsked) {
     Pose pose;
     reach(r, pose, "upper", "lower", "hand", {10, 100}, 1);
     expectPoint(solve(r, pose)[2].map(QPointF(0, 0)), {10, 35}, "full length along the line", 0.01);
+    // Reaching across the body, a little above and a little below the
+    // shoulder's height: the angles stay within one turn, so easing between
+    // the two poses moves the arm a little, not round the long way.
+    Pose above, below;
+    reach(r, above, "upper", "lower", "hand", {-15, -3}, 1);
+    reach(r, below, "upper", "lower", "hand", {-15, 3}, 1);
+    EXPECT_LT(std::abs(above["upper"].rot - below["upper"].rot), 90);
+    EXPECT_LT(std::abs(above["lower"].rot - below["lower"].rot), 90);
     // Foreshortened: the lengths follow the parts' sy.
     Pose shortened{{"upper", {.sy = 0.5}}, {"lower", {.sy = 0.5}}};
     reach(r, shortened, "upper", "lower", "hand", {10, 100}, 1);
