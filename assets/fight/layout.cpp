@@ -52,12 +52,17 @@ TimelineLayout moveClip(const Move& m) {
     return clip;
 }
 
+// The move clips are placed at 130 %, as the opponents' pose clips are at
+// about that, so that a clip whose facing sets its horizontal scale to 130
+// or -130 is only mirrored, not stretched.
+constexpr double kMoveScale = 1.3;
+
 // Each frame of the player clip shows its move clip at depth 1, a new
 // instance whenever the frame is entered.
 TimelineLayout playerClip() {
     TimelineLayout player{.id = ch::kPlayerClip, .frameCount = game::player_frames::kCount};
     for (int f = 1; f <= player.frameCount; ++f) {
-        FrameLayout frame{.frame = f, .places = {{.depth = 1, .id = kMoves[f - 1].id}}};
+        FrameLayout frame{.frame = f, .places = {{.depth = 1, .id = kMoves[f - 1].id, .scaleX = kMoveScale, .scaleY = kMoveScale}}};
         if (f > 1) frame.removes = {1};
         player.frames.push_back(std::move(frame));
     }

@@ -8,36 +8,21 @@
 #include "assets/opponents/figure.h"
 #include "assets/screens.h"
 #include "game/characters.h"
+#include "game/opponents/roster.h"
 
 namespace kestrimo::assets::opponents {
 
-namespace ch = game::character;
-
 namespace {
 
-struct PoseClip {
-    std::uint16_t id;
-    int frames;
-};
-struct Clips {
-    std::uint16_t id;
-    double scale;
-    PoseClip idle, sway, punch, guard, hit, down;
-};
-constexpr Clips kClips[] = {
-    {ch::kOpponent1, 1.296, {236, 11}, {237, 17}, {244, 13}, {252, 8}, {260, 9}, {264, 29}},
-    {ch::kOpponent2, 1.296, {272, 11}, {273, 20}, {274, 13}, {276, 9}, {278, 9}, {279, 28}},
-    {ch::kOpponent3, 1.296, {288, 11}, {289, 18}, {290, 8}, {292, 8}, {296, 7}, {298, 32}},
-    {ch::kOpponent4, 1.0, {303, 13}, {304, 18}, {308, 10}, {309, 7}, {310, 9}, {313, 28}},
-};
-
 // The opponent of each level, drawn in its clips.
-void definePoses(Dictionary& dict, const effects::Shapes& fx, const Figure& fig, const Clips& c) {
+void definePoses(Dictionary& dict, const effects::Shapes& fx, const Figure& fig, const game::OpponentClips& c) {
     const rig::Boxer boxer = rig::defineBoxer(dict, fig.rig);
-    auto define = [&](const PoseClip& p, const std::vector<rig::Key>& keys, const std::function<void(Frames&)>& extra = {}) {
-        Frames frames = rig::animate(boxer, keys, p.frames);
+    auto define = [&](const game::PoseClip& p, const std::vector<rig::Key>& keys,
+                      const std::function<void(Frames&)>& extra = {}) {
+        const TimelineLayout& layout = layoutOf(p.id);
+        Frames frames = rig::animate(boxer, keys, layout.frameCount);
         if (extra) extra(frames);
-        dict.add(sprite(p.id, frames));
+        dict.add(sprite(layout, frames));
     };
     define(c.idle, fig.idle);
     define(c.sway, fig.sway);
@@ -73,14 +58,14 @@ Figure figureOf(int level) {
 }  // namespace
 
 void defineOpponents(Dictionary& dict, const effects::Shapes& fx) {
-    for (int level = 1; level <= 4; ++level) definePoses(dict, fx, figureOf(level), kClips[level - 1]);
+    for (int level = 1; level <= game::kLevels; ++level) definePoses(dict, fx, figureOf(level), game::opponentClips(level));
 }
 
 std::uint16_t definePortrait(Dictionary& dict, int level) {
     const Figure figure = figureOf(level);
     const rig::Boxer boxer = rig::defineBoxer(dict, figure.rig);
     const std::uint16_t id = dict.newId();
-    dict.add(sprite(id, rig::animate(boxer, figure.idle, kClips[level - 1].idle.frames)));
+    dict.add(sprite(id, rig::animate(boxer, figure.idle, layoutOf(game::opponentClips(level).idle.id).frameCount)));
     return id;
 }
 
