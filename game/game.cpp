@@ -4,9 +4,12 @@
 
 #include "game/characters.h"
 #include "game/fight/arena.h"
+#include "game/fight/effects.h"
+#include "game/fight/hits.h"
 #include "game/fight/moves.h"
 #include "game/fight/player_clip.h"
 #include "game/opponents/opponent.h"
+#include "game/opponents/opponent_hits.h"
 #include "game/shell/announcements.h"
 #include "game/shell/hud.h"
 #include "game/shell/introduction.h"
@@ -54,6 +57,9 @@ std::vector<std::string> bindGame(player::Player& player, const GameSettings& se
     bindMoves(bindings);
     bindOpponents(bindings);
     bindAnnouncements(bindings);
+    bindEffects(bindings);
+    bindHits(bindings);
+    bindOpponentHits(bindings);
     problems = bindings.check(player.movie());
     if (!problems.empty()) bindings = player::Bindings{};
     return problems;

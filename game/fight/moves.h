@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "game/fight/hits.h"
 #include "game/fight/player_frames.h"
 #include "game/player/bindings.h"
 #include "game/player/refs.h"
@@ -49,14 +50,32 @@ class PunchZMove : public player::TimelineScript<PunchZMove> {
 public:
     int sca = 0;
     static auto fields() { return std::array{player::Field<PunchZMove>{"sca", &PunchZMove::sca}}; }
+    static auto frames() {
+        using F = player::FrameScript<PunchZMove>;
+        return std::array{F{punch_z_frames::kContact, &PunchZMove::contact}, F{punch_z_frames::kEnd, &PunchZMove::end}};
+    }
     void load();
+
+private:
+    void contact() { blow_.contact(kPunchZ, sca); }
+    void end() { blow_.end(); }
+    PunchBlow blow_{this};
 };
 
 class PunchXMove : public player::TimelineScript<PunchXMove> {
 public:
     int sca = 0;
     static auto fields() { return std::array{player::Field<PunchXMove>{"sca", &PunchXMove::sca}}; }
+    static auto frames() {
+        using F = player::FrameScript<PunchXMove>;
+        return std::array{F{punch_x_frames::kContact, &PunchXMove::contact}, F{punch_x_frames::kEnd, &PunchXMove::end}};
+    }
     void load();
+
+private:
+    void contact() { blow_.contact(kPunchX, sca); }
+    void end() { blow_.end(); }
+    PunchBlow blow_{this};
 };
 
 class VictoryPose : public player::TimelineScript<VictoryPose> {

@@ -74,8 +74,14 @@ void PlayerClip::keyStep() {
         self().gotoAndStop(player_frames::kSway);
     }
     // The super attack: no key counter, so a Space held down fires it on the
-    // first tick the gauge is full while the player is free.
-    if (env().isDown(player::KeyCode::Space) && zone_->jyu == kFullSuperGauge) {
+    // first tick the gauge is full while the player is free. A move started
+    // earlier in this tick comes first (its end frame would free the player
+    // in the middle of the super attack, and a move then started would cut
+    // the combo off before the attack's end), so the super waits for the
+    // next free tick; and once it fires, no sway starts after it.
+    bool superFired = false;
+    if (env().isDown(player::KeyCode::Space) && zone_->jyu == kFullSuperGauge && ilok == 0) {
+        superFired = true;
         gott = clock_state::kStopped;
         supera_->gotoAndPlay(super_frames::kStart);
         zone_->jyu = 0;
@@ -83,7 +89,7 @@ void PlayerClip::keyStep() {
         enm_.clip().gotoAndStop(opponent_frames::kIdle);
         ilok = 1;
     }
-    if (firstDown(player::KeyCode::Right, kr)) {
+    if (firstDown(player::KeyCode::Right, kr) && !superFired) {
         ban = 1;
         ilok = 1;
         sca = kFacingRight;

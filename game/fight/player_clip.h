@@ -6,6 +6,7 @@
 #include <array>
 
 #include "game/fight/player_frames.h"
+#include "game/fight/referee.h"
 #include "game/player/bindings.h"
 #include "game/player/refs.h"
 #include "game/player/script.h"
@@ -62,6 +63,7 @@ private:
     player::Ref<Arena> zone_{this, "_parent"};
     player::Ref<Opponent> enm_{this, "_parent.enm"};
     player::Ref<> supera_{this, "_parent.supera"};
+    Referee referee_{this};
 };
 
 }  // namespace kestrimo::game

@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "game/characters.h"
+#include "game/fight/arena.h"
+#include "game/fight/player_clip.h"
+#include "game/shell/root_timeline.h"
 
 namespace kestrimo::game {
 

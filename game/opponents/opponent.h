@@ -6,6 +6,7 @@
 #include <array>
 
 #include "game/opponents/opponent_frames.h"
+#include "game/opponents/opponent_hits.h"
 #include "game/opponents/roster.h"
 #include "game/player/bindings.h"
 #include "game/player/clip.h"
@@ -94,8 +95,16 @@ class OpponentPunch : public player::TimelineScript<OpponentPunch<Level>> {
 public:
     int sca = 0;  // its facing, kept for the contact frames
     static auto fields() { return std::array{player::Field<OpponentPunch>{"sca", &OpponentPunch::sca}}; }
+    // Its contact frames (two for the third opponent), then its end frame.
     static auto frames() {
-        return std::array{player::FrameScript<OpponentPunch>{opponentClips(Level).punch.frames, &OpponentPunch::end}};
+        using F = player::FrameScript<OpponentPunch>;
+        constexpr const OpponentClips& clips = opponentClips(Level);
+        if constexpr (clips.contact2 == 0) {
+            return std::array{F{clips.contact1, &OpponentPunch::contact}, F{clips.punch.frames, &OpponentPunch::end}};
+        } else {
+            return std::array{F{clips.contact1, &OpponentPunch::contact}, F{clips.contact2, &OpponentPunch::contact},
+                              F{clips.punch.frames, &OpponentPunch::end}};
+        }
     }
     void load() {
         sca = pose::rollFacing(this->env(), opponentClips(Level).facing);
@@ -103,8 +112,10 @@ public:
     }
 
 private:
+    void contact() { opponent_hits::contact(mc_, sca, Level); }
     void end() { pose::endPunch(*opponent_, opponent_.clip()); }
     player::Ref<Opponent> opponent_{this, "_parent"};
+    player::Ref<PlayerClip> mc_{this, "_parent._parent.mc"};
 };
 
 // Binds the four opponents and their pose clips.

@@ -1,23 +1,80 @@
 #include "game/shell/hud.h"
 
 #include "game/characters.h"
+#include "game/fight/arena.h"
+#include "game/opponents/opponent.h"
 #include "game/shell/root_timeline.h"
 
 namespace kestrimo::game {
 
 namespace {
 // Where the match frame places the displays on the root.
+constexpr std::uint16_t kPlayerGaugeDepth = 50;
+constexpr std::uint16_t kOpponentGaugeDepth = 59;
+constexpr std::uint16_t kClockDepth = 73;
+constexpr std::uint16_t kReadyLampDepth = 93;
 constexpr std::uint16_t kScoreDepth = 124;
+constexpr player::PlacementKey onRoot(std::uint16_t depth, std::uint16_t id) {
+    return {player::Bindings::kRootTimeline, depth, id};
+}
 }  // namespace
+
+double hud::opponentGaugeScale(int enme, int maxe) {
+    return maxe > 0 ? enme * 100.0 / maxe : 0.0;
+}
+
+double hud::dialRotation(int jyu) { return jyu / 100.0 * kDialTurn; }
 
 void ScoreDisplay::bind(player::Bindings& bindings) {
     bindings.bindSymbol<ScoreDisplay>(character::kScoreDisplay);
-    bindings.bindPlacement<ScoreDisplay>({player::Bindings::kRootTimeline, kScoreDepth, character::kScoreDisplay},
+    bindings.bindPlacement<ScoreDisplay>(onRoot(kScoreDepth, character::kScoreDisplay),
                                          {.enterFrame = &ScoreDisplay::show});
 }
 
 void ScoreDisplay::show() { root_->numv(root_->sco, "scom", 6); }
 
-void bindHud(player::Bindings& bindings) { ScoreDisplay::bind(bindings); }
+void EnergyGauge::bind(player::Bindings& bindings) {
+    bindings.bindSymbol<EnergyGauge>(character::kEnergyGauge);
+    bindings.bindPlacement<EnergyGauge>(onRoot(kPlayerGaugeDepth, character::kEnergyGauge),
+                                        {.enterFrame = &EnergyGauge::showPlayer});
+    bindings.bindPlacement<EnergyGauge>(onRoot(kOpponentGaugeDepth, character::kEnergyGauge),
+                                        {.enterFrame = &EnergyGauge::showOpponent});
+}
+
+void EnergyGauge::showPlayer() { bar_->setXscale(zone_->mce); }
+
+void EnergyGauge::showOpponent() {
+    bar_->setXscale(hud::opponentGaugeScale(zone_->enme, enm_->maxe));
+}
+
+void ClockDisplay::bind(player::Bindings& bindings) {
+    bindings.bindSymbol<ClockDisplay>(character::kClockDisplay);
+    bindings.bindPlacement<ClockDisplay>(onRoot(kClockDepth, character::kClockDisplay),
+                                         {.enterFrame = &ClockDisplay::show});
+}
+
+void ClockDisplay::show() { root_->numv(zone_->times, "tim", 2); }
+
+void SuperDialMask::bind(player::Bindings& bindings) { bindings.bindSymbol<SuperDialMask>(character::kSuperDialMask); }
+
+void SuperDialMask::enterFrame() { self().setRotation(hud::dialRotation(zone_->jyu)); }
+
+void ReadyLamp::bind(player::Bindings& bindings) {
+    bindings.bindSymbol<ReadyLamp>(character::kReadyLamp);
+    bindings.bindPlacement<ReadyLamp>(onRoot(kReadyLampDepth, character::kReadyLamp),
+                                      {.enterFrame = &ReadyLamp::followGauge});
+}
+
+void ReadyLamp::followGauge() {
+    self().gotoAndStop(zone_->jyu == hud::kFullGauge ? ready_lamp_frames::kLit : ready_lamp_frames::kUnlit);
+}
+
+void bindHud(player::Bindings& bindings) {
+    ScoreDisplay::bind(bindings);
+    EnergyGauge::bind(bindings);
+    ClockDisplay::bind(bindings);
+    SuperDialMask::bind(bindings);
+    ReadyLamp::bind(bindings);
+}
 
 }  // namespace kestrimo::game

@@ -129,9 +129,13 @@ TEST(BindGame, RefusesAMovieWhoseTimelinesLackAFrameAScriptNeeds) {
     const auto problems = bindGame(cut);
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems[0], "RootTimeline (the root timeline): a frame script for frame 7, but the timeline has 6 frames");
-    // The handlers of the match frame's placements find them gone with it.
-    for (std::size_t k = 1; k < problems.size(); ++k)
-        EXPECT_NE(problems[k].find("the root timeline never makes that placement"), std::string::npos) << problems[k];
+    // The handlers of the match frame's placements find them gone with it,
+    // and so do the references to its children.
+    for (std::size_t k = 1; k < problems.size(); ++k) {
+        const bool gone = problems[k].find("the root timeline never makes that placement") != std::string::npos ||
+                          problems[k].find("the root timeline never places a child named") != std::string::npos;
+        EXPECT_TRUE(gone) << problems[k];
+    }
     EXPECT_EQ(cut.bindings().rootClass(), nullptr);  // nothing bound
     player::Player whole(player::MovieDef::load(rootShapedMovie()));
     EXPECT_EQ(bindGame(whole), std::vector<std::string>{});

@@ -1,0 +1,74 @@
+#include "game/fight/effects.h"
+
+#include "game/characters.h"
+#include "game/fight/arena.h"
+#include "game/fight/player_clip.h"
+#include "game/opponents/opponent.h"
+#include "game/shell/announcement_frames.h"
+#include "game/shell/root_timeline.h"
+
+namespace kestrimo::game {
+
+namespace {
+// Where the display places its digits and the gauge its mask.
+constexpr std::uint16_t kCountDigitsDepth = 2;
+constexpr std::uint16_t kMashMaskDepth = 2;
+}  // namespace
+
+void CountDisplay::numv(int ints, std::string_view tgt, int legs) {
+    player::Clip& row = self().child(tgt);
+    long long divisor = 1;
+    for (i = 0; i < legs; ++i) {
+        const int digit = static_cast<int>((ints / divisor) % 10);  // truncated toward zero
+        row.child("b", i).gotoAndStop(digit + 1);                    // frame d + 1 shows the digit d
+        divisor *= 10;
+    }
+}
+
+void CountDigits::show() { display_->numv(zone_->cnt, "tim2", 2); }
+
+void MashGaugeMask::follow() { self().setXscale(zone_->retrt); }
+
+void SuperCutIn::start() {
+    zone_->nowj = 1;
+    mbgm_->gotoAndStop(match_music_frames::kOff);
+}
+
+void SuperCutIn::toCombo() {
+    mc_.clip().gotoAndStop(player_frames::kSuperCombo);
+    self().gotoAndStop(super_frames::kRest);
+}
+
+// A knocked-out opponent goes to the referee as a super knockdown; one still
+// standing decides again, and the player and the clock go on.
+void SuperCutIn::end() {
+    zone_->nowj = 0;
+    mbgm_->gotoAndStop(match_music_frames::kOn);
+    if (zone_->enme == 0) {
+        zone_->wasj = 1;
+        mc_->ko = 1;
+        mc_->ilok = 1;
+    } else {
+        enm_->st = 1;
+        mc_->ilok = 0;
+        mc_->gott = 1;
+    }
+}
+
+void bindEffects(player::Bindings& bindings) {
+    bindings.bindSymbol<HitTrigger>(character::kHitTrigger);
+    bindings.bindSymbol<SoundTrigger>(character::kCountTrigger);
+    bindings.bindSymbol<SoundTrigger>(character::kBellTrigger);
+    bindings.bindSymbol<Backdrop>(character::kBackdrop);
+    bindings.bindSymbol<CountDisplay>(character::kCountDisplay);
+    bindings.bindSymbol<CountDigits>(character::kCountDigits);
+    bindings.bindPlacement<CountDigits>({character::kCountDisplay, kCountDigitsDepth, character::kCountDigits},
+                                        {.enterFrame = &CountDigits::show});
+    bindings.bindSymbol<MashGauge>(character::kMashGauge);
+    bindings.bindSymbol<MashGaugeMask>(character::kMashGaugeMask);
+    bindings.bindPlacement<MashGaugeMask>({character::kMashGauge, kMashMaskDepth, character::kMashGaugeMask},
+                                          {.enterFrame = &MashGaugeMask::follow});
+    bindings.bindSymbol<SuperCutIn>(character::kSuperCutIn);
+}
+
+}  // namespace kestrimo::game

@@ -1,0 +1,185 @@
+// Hits both ways on the built movie: the player's punches at their contact
+// and end frames, the opponent's punches and the player's hit reaction, and
+// the super attack.
+#include <gtest/gtest.h>
+
+#include "game/fight/effects_frames.h"
+#include "game/fight/fight_state.h"
+#include "game/fight/player_frames.h"
+#include "game/opponents/opponent_frames.h"
+#include "tests/game/match_game.h"
+
+namespace kestrimo::game::test {
+namespace {
+
+using player::KeyCode;
+
+class Hits : public MatchGame {};
+
+// With the evade roll always lost, the opponent's hit clip faces away from
+// the punch, at 130 percent but 100 for the fourth opponent; a landed blow
+// feeds the super gauge by 5.
+TEST_F(Hits, LandedPunchFacesTheHitClipAwayAndFeedsTheGauge) {
+    for (int lv : {1, 4}) {
+        SetUp();
+        enterMatch(lv, passive_);
+        const int energy = zone().enme;
+        press(KeyCode::Z);
+        ticks(6);  // the contact frame is the punch clip's 7th
+        const int punchFacing = clip("zone.mc").childAtDepth(1).xscale() < 0 ? -130 : 130;
+        EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kHitZ) << lv;
+        const int expected = lv == 4 ? -punchFacing * 100 / 130 : -punchFacing;
+        EXPECT_EQ(enm().sca, expected) << lv;
+        EXPECT_EQ(clip("zone.enm").childAtDepth(1).xscale(), expected) << lv;
+        EXPECT_EQ(zone().enme, energy - 5) << lv;
+        EXPECT_EQ(root().sco, 50) << lv;
+        EXPECT_EQ(zone().i, 5) << lv;  // the shake began this tick
+        ASSERT_TRUE(tickUntil([&] { return zone().jyu == 5; }, 10)) << lv;
+    }
+}
+
+// An evaded punch sends the opponent into a sway or a guard and changes
+// nothing else; the punch's end frame still frees the player.
+TEST_F(Hits, EvadedPunchChangesNothing) {
+    enterMatch(1, eager_);
+    press(KeyCode::X);
+    ticks(6);
+    EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kSway);
+    EXPECT_EQ(zone().enme, 100);
+    EXPECT_EQ(root().sco, 0);
+    EXPECT_EQ(zone().i, 0);
+    ticks(8);
+    EXPECT_EQ(zone().jyu, 0);
+    EXPECT_EQ(mc().ilok, 0);
+    EXPECT_EQ(clip("zone.mc").currentFrame(), player_frames::kStance);
+}
+
+// A punch landing after the bell: the hit clip and the gauge, but no
+// energy, score, sound or shake.
+TEST_F(Hits, PunchAfterTheBellCostsNothingButFeedsTheGauge) {
+    enterMatch(1, passive_);
+    player_->keyDown(KeyCode::Z);
+    ticks(1);
+    player_->keyUp(KeyCode::Z);
+    mc().gott = clock_state::kStopped;
+    ticks(6);
+    EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kHitZ);
+    EXPECT_EQ(zone().enme, 100);
+    EXPECT_EQ(root().sco, 0);
+    EXPECT_EQ(zone().i, 0);
+    EXPECT_EQ(clip("zone.pch").currentFrame(), trigger_frames::kReady);
+    ASSERT_TRUE(tickUntil([&] { return zone().jyu == 5; }, 10));
+}
+
+// The knockout test runs at the punch's end frame, not at its contact: an
+// X punch from 2 leaves -1 until the end frame, then 0 with the knockdown
+// signalled and taken up by the referee in the same tick.
+TEST_F(Hits, KnockdownStartsAtTheEndFrame) {
+    enterMatch(1, passive_);
+    zone().enme = 2;
+    press(KeyCode::X);
+    ticks(6);
+    EXPECT_EQ(zone().enme, -1);
+    EXPECT_EQ(mc().ko, knockdown::kUp);
+    ticks(7);  // frame 14
+    EXPECT_EQ(mc().ko, knockdown::kUp);
+    ticks(1);  // frame 15, the end frame
+    EXPECT_EQ(zone().enme, 0);
+    EXPECT_EQ(zone().wasj, 0);
+    EXPECT_EQ(mc().ko, knockdown::kCounting);
+    EXPECT_EQ(mc().ilok, 1);
+    EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kDown);
+    EXPECT_EQ(root().sco, 50 + 300);
+}
+
+// The opponent's punch lands unless the player guards: the hit reaction
+// costs `powr` four ticks after the contact, 2 of the super gauge (never
+// below 0, never from a full gauge), and frees the player at its end.
+TEST_F(Hits, OpponentPunchAndTheHitReaction) {
+    struct Case { int jyu, jyuAfter; };
+    for (const Case c : {Case{50, 48}, Case{1, 0}, Case{100, 100}}) {
+        SetUp();
+        enterMatch(1, eager_);
+        zone().jyu = c.jyu;
+        ASSERT_TRUE(tickUntil([&] { return clip("zone.mc").currentFrame() == player_frames::kHit; }, 40));
+        EXPECT_EQ(mc().ilok, 1);
+        EXPECT_EQ(mc().sca, -130);  // the opponent's punch faced 130
+        EXPECT_EQ(zone().mce, 100);
+        ticks(4);
+        EXPECT_EQ(zone().mce, 97);
+        EXPECT_EQ(zone().jyu, c.jyuAfter);
+        ticks(3);
+        EXPECT_EQ(mc().ilok, 0);
+        EXPECT_EQ(clip("zone.mc").currentFrame(), player_frames::kStance);
+    }
+    // Guarding through the contact: nothing at all.
+    SetUp();
+    enterMatch(1, eager_);
+    ASSERT_TRUE(tickUntil([&] { return clip("zone.enm").currentFrame() == opponent_frames::kPunch; }, 40));
+    press(KeyCode::C);
+    ticks(12);
+    EXPECT_EQ(zone().mce, 100);
+    EXPECT_NE(clip("zone.mc").currentFrame(), player_frames::kHit);
+}
+
+// A hit that takes the last energy: the whole reaction first, then down.
+TEST_F(Hits, LastEnergyKnocksThePlayerDownAfterTheReaction) {
+    enterMatch(1, eager_);
+    zone().mce = 3;
+    ASSERT_TRUE(tickUntil([&] { return clip("zone.mc").currentFrame() == player_frames::kHit; }, 40));
+    ticks(4);
+    EXPECT_EQ(zone().mce, 0);
+    EXPECT_EQ(mc().mko, knockdown::kUp);
+    ticks(3);
+    EXPECT_EQ(mc().mko, knockdown::kCounting);
+    EXPECT_EQ(mc().gott, clock_state::kStopped);
+    EXPECT_EQ(clip("zone.mc").currentFrame(), player_frames::kDazed);
+    EXPECT_EQ(clip("zone.cnm").currentFrame(), overlay_frames::kShown);
+    EXPECT_EQ(clip("zone.grog").currentFrame(), overlay_frames::kShown);
+    EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kIdle);
+    EXPECT_EQ(enm().st, 0);
+}
+
+// The super attack: 47 ticks with the clock stopped, two blows of 20 and
+// 80 points that cannot be evaded; at 40 energy or less a super knockdown
+// (500 points at once), above it the fight goes on.
+TEST_F(Hits, SuperAttackAgainst40And41) {
+    for (int energy : {40, 41}) {
+        SetUp();
+        enterMatch(1, eager_);  // an opponent that would evade every punch
+        zone().enme = energy;
+        zone().jyu = 100;
+        ticks(1);
+        player_->keyDown(KeyCode::Space);
+        ticks(1);
+        player_->keyUp(KeyCode::Space);
+        EXPECT_EQ(zone().jyu, 0);
+        EXPECT_EQ(zone().nowj, 1);
+        EXPECT_EQ(mc().gott, clock_state::kStopped);
+        const int times = zone().times;
+        ticks(46);  // the end script comes 47 ticks after the press
+        EXPECT_EQ(zone().nowj, 1);
+        EXPECT_EQ(zone().jyu, 0);
+        EXPECT_EQ(zone().enme, energy - 40 < 0 ? 0 : energy - 40);
+        EXPECT_EQ(root().sco, 160);
+        ticks(1);
+        EXPECT_EQ(zone().nowj, 0);
+        EXPECT_EQ(zone().times, times);
+        EXPECT_EQ(clip("zone.supera").currentFrame(), super_frames::kEnd);
+        if (energy == 40) {
+            EXPECT_EQ(zone().wasj, 1);
+            EXPECT_EQ(mc().ko, knockdown::kCounting);
+            EXPECT_EQ(root().sco, 160 + 500);
+            EXPECT_EQ(mc().ilok, 1);
+        } else {
+            EXPECT_EQ(zone().enme, 1);
+            EXPECT_EQ(mc().ko, knockdown::kUp);
+            EXPECT_EQ(mc().gott, clock_state::kRunning);
+            EXPECT_EQ(mc().ilok, 0);
+            EXPECT_EQ(enm().st, 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrimo::game::test
