@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/fight/fight_state.h"
+#include "game/fight/player_clip.h"
+#include "game/fight/arena.h"
 #include "game/fight/player_frames.h"
 #include "game/opponents/opponent_frames.h"
 #include "game/opponents/opponent.h"
@@ -167,6 +170,8 @@ TEST_F(Match, DecisionChancesPerLevel) {
                 enm.gotoAndStop(opponent_frames::kIdle);
                 record.st = 1;
                 record.i = record.pan - 1;
+                // The round clock held, so that no bell holds the opponent mid-trials.
+                player_->clipAt("zone.mc").vars<PlayerClip>().gott = clock_state::kStopped;
                 ticks(1);
                 ++counts[enm.currentFrame()];
                 if (enm.currentFrame() == opponent_frames::kIdle && record.st == 1 && record.i == 0) ++idleAgain;
