@@ -103,6 +103,7 @@ private:
     void levels(double& left, double& right) const;
     int sample(int channel) const;
     bool stepOn();
+    bool skip(std::size_t frames, std::size_t& played);
 };
 
 // Wide sums to 16-bit samples, saturating; `gain` scales them first.

@@ -61,6 +61,31 @@ int SoundVoice::sample(int channel) const {
     return int(std::lround(a + (b - a) * frac));
 }
 
+// Moves `frames` output frames on without mixing, a loop's end at a time
+// rather than a frame at a time: the same positions as stepping each frame
+// (a tick of a long music loop would otherwise cost 1470 steps).
+bool SoundVoice::skip(std::size_t frames, std::size_t& played) {
+    played = 0;
+    if (step == 0) {
+        played = frames;
+        return true;
+    }
+    while (played < frames) {
+        const std::uint64_t left = frames - played;
+        const std::uint64_t toEnd = (end - pos + step - 1) / step;  // steps until pos reaches end
+        if (toEnd > left) {
+            pos += left * step;
+            played = frames;
+            return true;
+        }
+        played += toEnd;
+        pos += toEnd * step;
+        if (!loopsForever && --loopsLeft == 0) return false;
+        pos = begin + (pos - end) % (end - begin);
+    }
+    return true;
+}
+
 // Moves one output frame on; false once the last loop has ended.
 bool SoundVoice::stepOn() {
     pos += step;
@@ -71,6 +96,7 @@ bool SoundVoice::stepOn() {
 }
 
 bool SoundVoice::mixInto(std::int32_t* sum, std::size_t frames, std::size_t& played) {
+    if (!sum) return skip(frames, played);
     for (played = 0; played < frames;) {
         if (sum) {
             double left, right;

@@ -260,6 +260,40 @@ TEST_F(Mixer, LoopCountRepeatsTheSound) {
     EXPECT_EQ(mixer.playingCount(2), 1);
 }
 
+// Moving on without mixing lands every voice where mixing would have: the
+// same next samples, the same loop and the same frame of its end.
+TEST_F(Mixer, AdvanceLandsWhereMixingWould) {
+    library.add(pcmSound(1, kRate11k, ramp(37, 10)));
+    library.add(pcmSound(2, kRate44k, ramp(23, 10)));
+    SoundMixer mixed{library};
+    swf::SoundInfo loops;
+    loops.loopCount = 4;
+    for (SoundMixer* m : {&mixer, &mixed}) {
+        m->start(1, loops);
+        m->start(2, loops);
+    }
+    std::vector<std::int16_t> scratch(2 * 200), a(2 * 7), b(2 * 7);
+    for (std::size_t chunk : {1, 50, 86, 3}) {
+        mixer.advance(chunk);
+        mixed.mix(scratch.data(), chunk);
+        mixer.mix(a.data(), 7);
+        mixed.mix(b.data(), 7);
+        EXPECT_EQ(a, b) << chunk;
+    }
+    mixer.advance(1000);
+    mixed.mix(scratch.data(), 200);
+    for (int k = 0; k < 4; ++k) mixed.mix(scratch.data(), 200);
+    for (std::uint16_t id : {1, 2}) {
+        long long advancedEnd = -1, mixedEnd = -1;
+        for (const auto& e : mixer.log())
+            if (e.kind == SoundLogEntry::Kind::Finished && e.soundId == id) advancedEnd = (long long)e.atFrame;
+        for (const auto& e : mixed.log())
+            if (e.kind == SoundLogEntry::Kind::Finished && e.soundId == id) mixedEnd = (long long)e.atFrame;
+        EXPECT_GT(advancedEnd, 0) << id;
+        EXPECT_EQ(advancedEnd, mixedEnd) << id;
+    }
+}
+
 TEST_F(Mixer, InAndOutPointsCount44kHzSamples) {
     library.add(pcmSound(1, kRate44k, ramp(100, 10)));
     swf::SoundInfo cut;
