@@ -2,6 +2,8 @@
 
 #include <QPainterPath>
 
+#include <cmath>
+
 #include "assets/drawings.h"
 #include "assets/shape_recorder.h"
 
@@ -49,6 +51,116 @@ std::uint16_t letteringShape(Dictionary& dict, const QString& text, double pixel
     }, id);
 }
 
+std::uint16_t bitmapShape(Dictionary& dict, const QImage& image, std::uint16_t bitmapId, QRectF area,
+                          std::uint16_t id) {
+    id = take(dict, id);
+    dict.add(drawShape(
+        id,
+        [&](QPainter& p) {
+            QBrush brush(image);
+            brush.setTransform(QTransform::fromScale(area.width() / image.width(), area.height() / image.height()) *
+                               QTransform::fromTranslate(area.left(), area.top()));
+            p.setPen(Qt::NoPen);
+            p.setBrush(brush);
+            p.drawRect(area);
+        },
+        [&](ShapeRecorder& r) { r.registerBitmap(image, bitmapId, swf::FillType::ClippedBitmap); }));
+    return id;
+}
+
+LetteringStyle goldLettering() {
+    LetteringStyle s;
+    s.fill = {{0, QColor(0xFF, 0xFB, 0xD0)}, {0.45, QColor(0xFF, 0xD2, 0x1E)}, {1, QColor(0xFF, 0x7A, 0x10)}};
+    return s;
+}
+
+std::uint16_t styledLettering(Dictionary& dict, const QString& text, double pixelSize, const LetteringStyle& style,
+                              QSizeF fitTo, std::uint16_t id) {
+    QPainterPath glyphs = letteringPath(text, pixelSize);
+    if (style.slant != 0) glyphs = QTransform(1, 0, style.slant, 1, 0, 0).map(glyphs);
+    const double outline =
+        style.outline > 0 && style.ink.alpha() > 0 ? std::max(1.0, glyphs.boundingRect().height() * style.outline) : 0;
+    if (!fitTo.isEmpty()) {
+        const QRectF box = glyphs.boundingRect();
+        const double margin = 2 * (outline + style.haloWidth);
+        glyphs = QTransform::fromScale((fitTo.width() - margin) / box.width(), (fitTo.height() - margin) / box.height())
+                     .map(glyphs.translated(-box.center()));
+    }
+    const QRectF box = glyphs.boundingRect();
+    return codeShape(dict, [&](QPainter& p) {
+        auto stroke = [&](const QPainterPath& path, QColor colour, double width) {
+            p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(colour);
+            p.drawPath(path);
+        };
+        if (!style.shadowOffset.isNull()) {
+            QColor shade = style.ink;
+            shade.setAlphaF(0.6);
+            stroke(glyphs.translated(style.shadowOffset), shade, 2 * outline);
+        }
+        if (style.halo.alpha() > 0 && style.haloWidth > 0) stroke(glyphs, style.halo, 2 * (outline + style.haloWidth));
+        // The outline goes under the fill, so only its outer half shows and
+        // the counters of the glyphs stay open.
+        if (outline > 0) stroke(glyphs, style.ink, 2 * outline);
+        QLinearGradient fill(box.topLeft(), box.bottomLeft());
+        fill.setStops(style.fill);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawPath(glyphs);
+        if (style.gloss) {
+            QPainterPath top;
+            top.addRect(QRectF(box.left() - 2, box.top() - 2, box.width() + 4, box.height() * 0.42 + 2));
+            QLinearGradient shine(box.topLeft(), QPointF(box.left(), box.top() + box.height() * 0.42));
+            shine.setColorAt(0, QColor(255, 255, 255, 150));
+            shine.setColorAt(1, QColor(255, 255, 255, 40));
+            p.setBrush(shine);
+            p.drawPath(glyphs.intersected(top));
+        }
+    }, id);
+}
+
+namespace {
+std::int32_t fixed16(double v) { return static_cast<std::int32_t>(std::lround(v * 65536)); }
+swf::Rgba rgba(QColor c) {
+    return swf::Rgba{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                     static_cast<std::uint8_t>(c.blue()), static_cast<std::uint8_t>(c.alpha())};
+}
+}  // namespace
+
+swf::Filter glowFilter(QColor colour, double blur, double strength, bool inner) {
+    swf::GlowFilter g;
+    g.color = rgba(colour);
+    g.blurX = g.blurY = fixed16(blur);
+    g.strength = static_cast<std::int16_t>(std::lround(strength * 256));
+    g.inner = inner;
+    g.passes = 1;
+    return g;
+}
+
+swf::Filter dropShadowFilter(QColor colour, double blur, double distance, double angleDegrees, double strength) {
+    swf::DropShadowFilter d;
+    d.color = rgba(colour);
+    d.blurX = d.blurY = fixed16(blur);
+    d.angle = fixed16(angleDegrees * M_PI / 180);
+    d.distance = fixed16(distance);
+    d.strength = static_cast<std::int16_t>(std::lround(strength * 256));
+    d.passes = 1;
+    return d;
+}
+
+swf::Filter blurFilter(double blur) {
+    swf::BlurFilter b;
+    b.blurX = b.blurY = fixed16(blur);
+    b.passes = 1;
+    return b;
+}
+
+swf::PlaceObject withFilters(swf::PlaceObject placement, std::vector<swf::Filter> filters) {
+    placement.version = 3;
+    placement.filters = std::move(filters);
+    return placement;
+}
+
 std::uint16_t placeholderShape(Dictionary& dict) {
     return codeShape(dict, [](QPainter& p) {
         p.setPen(Qt::NoPen);
@@ -86,28 +198,18 @@ swf::DefineButton2 plateButton(Dictionary& dict, std::uint16_t id, const PlateSt
     const QSizeF size = style.size;
     const std::uint16_t shadow = codeShape(dict, [&](QPainter& p) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 90));
-        const QSizeF s = size * 1.2;
-        p.drawRoundedRect(QRectF(-s.width() / 2 + 3, -s.height() / 2 + 4, s.width(), s.height()),
-                          s.height() / 3, s.height() / 3);
+        p.setBrush(QColor(0x1B, 0x10, 0x26, 150));
+        const QSizeF s = size * style.shadowScale;
+        p.drawRoundedRect(QRectF(-s.width() / 2 + 3, -s.height() / 2 + 4, s.width(), s.height()), s.height() / 3,
+                          s.height() / 3);
     });
-    auto glow = [&](QColor c) {
-        return codeShape(dict, [&, c](QPainter& p) {
-            QRadialGradient g(QPointF(0, 0), size.width() * 0.75);
-            g.setColorAt(0.55, c);
-            QColor clear = c;
-            clear.setAlpha(0);
-            g.setColorAt(1, clear);
-            p.setPen(Qt::NoPen);
-            p.setBrush(g);
-            p.drawEllipse(QPointF(0, 0), size.width() * 0.75, size.height() * 1.1);
-        });
-    };
-    const std::uint16_t over = glow(QColor(255, 255, 255, 200));
-    const std::uint16_t down = glow(QColor(255, 40, 40, 210));
     const std::uint16_t plate = codeShape(dict, [&](QPainter& p) { paintPlate(p, size, style.light, style.dark); });
-    const std::uint16_t caption =
-        letteringShape(dict, style.caption, style.captionPixels, QBrush(Qt::white), style.dark.darker(160));
+    LetteringStyle captionStyle;
+    captionStyle.fill = {{0, Qt::white}, {1, QColor(0xF2, 0xEC, 0xFF)}};
+    captionStyle.outline = 1.0 / 12;
+    captionStyle.gloss = false;
+    if (style.captionShadow) captionStyle.shadowOffset = QPointF(1.5, 2);
+    const std::uint16_t caption = styledLettering(dict, style.caption, style.captionPixels, captionStyle);
     const QSizeF hit = style.hitArea.isEmpty() ? size : style.hitArea;
     const std::uint16_t hitShape = codeShape(dict, [&](QPainter& p) {
         p.setPen(Qt::NoPen);
@@ -116,18 +218,33 @@ swf::DefineButton2 plateButton(Dictionary& dict, std::uint16_t id, const PlateSt
     });
 
     using namespace swf;
-    auto record = [](std::uint8_t states, std::uint16_t character, std::uint16_t depth) {
+    auto record = [](std::uint8_t states, std::uint16_t character, std::uint16_t depth,
+                     std::optional<std::vector<Filter>> filters = {}, int darken = 256) {
         ButtonRecord r;
         r.states = states;
         r.characterId = character;
         r.depth = depth;
+        r.filters = std::move(filters);
+        if (darken != 256) {
+            const auto m = static_cast<std::int16_t>(darken);
+            r.colorTransform = ColorTransform{true, m, m, m, 256, false, 0, 0, 0, 0};
+        }
         return r;
     };
     DefineButton2 button;
     button.id = id;
     const std::uint8_t shown = kButtonUp | kButtonOver | kButtonDown;
-    button.records = {record(shown, shadow, 1), record(kButtonOver, over, 2), record(kButtonDown, down, 3),
-                      record(shown, plate, 4), record(shown, caption, 5), record(kButtonHitTest, hitShape, 6)};
+    button.records.push_back(record(shown, shadow, 1, std::vector<Filter>{blurFilter(5)}));
+    auto lookOf = [&](QColor glow, double blur) -> std::optional<std::vector<Filter>> {
+        if (glow.alpha() == 0) return std::nullopt;
+        return std::vector<Filter>{glowFilter(glow, blur, 1.4)};
+    };
+    button.records.push_back(record(kButtonUp, plate, 4));
+    button.records.push_back(record(kButtonOver, plate, 4, lookOf(style.overGlow, style.overBlur), style.overDarken));
+    button.records.push_back(record(kButtonDown, plate, 4, lookOf(style.downGlow, style.downBlur)));
+    button.records.push_back(record(kButtonUp | kButtonDown, caption, 5));
+    button.records.push_back(record(kButtonOver, caption, 5, std::nullopt, style.overDarken));
+    button.records.push_back(record(kButtonHitTest, hitShape, 6));
     button.actions = std::move(actions);
     return button;
 }

@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QGradient>
 #include <QPainter>
 #include <QString>
 
@@ -52,6 +53,39 @@ std::uint16_t letteringShape(Dictionary& dict, const QString& text, double pixel
                              const QBrush& fill, QColor rim = Qt::transparent,
                              std::uint16_t id = 0);
 
+// How a lettering is drawn (the house style): a top-to-bottom fill over an
+// ink outline, a gloss across its upper half, optionally a pale halo
+// behind the outline, a slant and a drop shadow.
+struct LetteringStyle {
+    QGradientStops fill;          // from the top of the glyphs to the bottom
+    QColor ink = QColor(0x1B, 0x10, 0x26);
+    double outline = 1.0 / 9;     // the outline's visible width, as a part of the glyphs' height
+    bool gloss = true;
+    QColor halo = Qt::transparent;
+    double haloWidth = 0;         // pixels past the outline
+    double slant = 0;             // horizontal shear (negative leans right)
+    QPointF shadowOffset;         // none when (0, 0)
+};
+// Game gold: light cream at the top through yellow to orange.
+LetteringStyle goldLettering();
+// Lettering centred on the origin in `style`. With a non-empty `fitTo` the
+// glyphs are stretched so the drawing, outline included, fills that size.
+std::uint16_t styledLettering(Dictionary& dict, const QString& text, double pixelSize, const LetteringStyle& style,
+                              QSizeF fitTo = {}, std::uint16_t id = 0);
+
+// Filters for placements and button records, sizes in stage pixels.
+swf::Filter glowFilter(QColor colour, double blur, double strength = 1, bool inner = false);
+swf::Filter dropShadowFilter(QColor colour, double blur, double distance, double angleDegrees = 45,
+                             double strength = 1);
+swf::Filter blurFilter(double blur);
+// A placement with filters (PlaceObject3).
+swf::PlaceObject withFilters(swf::PlaceObject placement, std::vector<swf::Filter> filters);
+
+// A rectangle `area` filled with bitmap `bitmapId` (whose picture is
+// `image`), the picture stretched over the rectangle, smoothed when scaled.
+std::uint16_t bitmapShape(Dictionary& dict, const QImage& image, std::uint16_t bitmapId, QRectF area,
+                          std::uint16_t id = 0);
+
 // A fully transparent square that marks an empty frame off the stage.
 std::uint16_t placeholderShape(Dictionary& dict);
 
@@ -66,11 +100,22 @@ struct PlateStyle {
     QString caption;
     double captionPixels = 22;
     QSizeF hitArea;  // centred on the origin; empty: the plate itself
+    double shadowScale = 1.2;  // the shadow's size against the plate's
+    // Glows around the plate under the pointer and pressed (none when
+    // transparent), and a darkening of the whole plate under the pointer
+    // (256: none).
+    QColor overGlow = Qt::transparent;
+    double overBlur = 0;
+    QColor downGlow = Qt::transparent;
+    double downBlur = 0;
+    int overDarken = 256;
+    bool captionShadow = false;
 };
 
-// A captioned plate button over a soft shadow: up shows the plate, over adds
-// a pale glow, down a red glow, the hit area is a rectangle. `actions` are
-// the button's conditions, with no action bytes: the game binds them in code.
+// A captioned plate button over a soft blurred shadow of its shape, with
+// the over and pressed looks `style` asks for; the hit area is a rectangle.
+// `actions` are the button's conditions, with no action bytes: the game
+// binds them in code.
 swf::DefineButton2 plateButton(Dictionary& dict, std::uint16_t id, const PlateStyle& style,
                                std::vector<swf::ButtonCondAction> actions);
 

@@ -51,11 +51,11 @@ QFont letteringFont(const char* family, double pixelSize, QFont::Weight weight) 
 }  // namespace
 
 QPainterPath letteringPath(const QString& text, double pixelSize) {
-    const QFont cjk = letteringFont(kLetteringFamily, pixelSize, QFont::Normal);
+    const QFont cjk = letteringFont(kLetteringFamily, pixelSize, QFont::Bold);
     const QFont latin = letteringFont(kLatinLetteringFamily, pixelSize, QFont::Bold);
     const QFontMetricsF cjkMetrics(cjk);
-    // Runs of characters the CJK face lacks (it has no Latin letters or
-    // digits) are cut from the Latin face, set on the same baseline.
+    // Runs of characters the main face lacks are cut from the second face,
+    // set on the same baseline.
     QPainterPath path;
     double x = 0;
     qsizetype i = 0;
@@ -77,10 +77,27 @@ QPainterPath letteringPath(const QString& text, double pixelSize) {
 
 void paintPlate(QPainter& painter, QSizeF size, QColor light, QColor dark) {
     const QRectF r(-size.width() / 2, -size.height() / 2, size.width(), size.height());
-    const auto g = twoTone(QLinearGradient(r.topLeft(), r.bottomLeft()), light, dark);
-    painter.setPen(QPen(QColor(255, 255, 255, 220), 2));
+    const double radius = size.height() / 3;
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, light);
+    g.setColorAt(0.55, QColor::fromRgbF((light.redF() + dark.redF()) / 2, (light.greenF() + dark.greenF()) / 2,
+                                        (light.blueF() + dark.blueF()) / 2));
+    g.setColorAt(1, dark);
+    painter.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(g);
-    painter.drawRoundedRect(r, size.height() / 4, size.height() / 4);
+    painter.drawRoundedRect(r, radius, radius);
+    const QRectF inner = r.adjusted(2, 2, -2, -2);
+    painter.setPen(QPen(QColor(255, 255, 255, 150), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(inner, radius - 2, radius - 2);
+    // The gloss: white fading to clear over the top 45 %.
+    const QRectF gloss(inner.left() + 3, inner.top() + 1, inner.width() - 6, inner.height() * 0.45);
+    QLinearGradient shine(gloss.topLeft(), gloss.bottomLeft());
+    shine.setColorAt(0, QColor(255, 255, 255, 110));
+    shine.setColorAt(1, QColor(255, 255, 255, 10));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shine);
+    painter.drawRoundedRect(gloss, gloss.height() / 2, gloss.height() / 2);
 }
 
 }  // namespace kestrimo::assets

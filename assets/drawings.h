@@ -25,10 +25,13 @@ public:
 };
 
 // The families the lettering is cut from, looked up through the font
-// database: Chinese from the first, Latin letters and digits (which it
-// lacks) from the second.
-inline constexpr const char* kLetteringFamily = "Droid Sans Fallback";
+// database: everything from the first, in bold; characters it lacks from
+// the second.
+inline constexpr const char* kLetteringFamily = "Noto Sans CJK SC";
 inline constexpr const char* kLatinLetteringFamily = "DejaVu Sans";
+
+// The ink of every outline (the house style, art/README.md).
+inline const QColor kInk{0x1B, 0x10, 0x26};
 
 // Records whatever `paint` draws into a shape. `prepare` may register
 // bitmaps on the recorder before painting.
@@ -51,8 +54,9 @@ Gradient twoTone(Gradient g, QColor from, QColor to) {
     return g;
 }
 
-// A tidy rounded plate of the given size centred on the origin, with a
-// top-to-bottom gradient from `light` to `dark` and a thin white rim.
+// A rounded plate of the given size centred on the origin: a top-to-bottom
+// gradient from `light` to `dark`, an ink outline, a thin light inner rim
+// and a gloss over its upper part.
 void paintPlate(QPainter& painter, QSizeF size, QColor light, QColor dark);
 
 }  // namespace kestrimo::assets

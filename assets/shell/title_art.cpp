@@ -11,6 +11,7 @@
 
 #include "assets/art_kit.h"
 #include "assets/drawings.h"
+#include "assets/generators.h"
 #include "assets/layouts.h"
 #include "assets/screens.h"
 #include "assets/shell/layout.h"
@@ -23,41 +24,36 @@ namespace ch = game::character;
 
 namespace {
 
+// JPEG quality of the sky frames, chosen by eye at full screen.
+constexpr int kSkyQuality = 70;
+
+// The sky bitmaps' ids, one a frame of the loop.
+std::uint16_t skyBitmapId(int frame) { return frame == 1 ? 4 : frame == 2 ? 7 : static_cast<std::uint16_t>(9 + 2 * (frame - 3)); }
+
 void defineCloudLoop(Dictionary& dict) {
-    const QSizeF size(325.5, 244.65);
-    const std::uint16_t sky = codeShape(dict, [&](QPainter& p) {
-        const auto g = twoTone(QLinearGradient(0, 0, 0, size.height()),
-                               QColor(86, 46, 140), QColor(36, 160, 170));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRect(QRectF(QPointF(0, 0), size));
-    });
-    const std::uint16_t cloud = codeShape(dict, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 110));
-        p.drawEllipse(QPointF(0, 0), 46, 16);
-        p.drawEllipse(QPointF(24, -10), 28, 14);
-        p.drawEllipse(QPointF(-22, -6), 24, 12);
-    });
-    const std::uint16_t veil = codeShape(dict, [&](QPainter& p) {
-        const auto g = twoTone(QLinearGradient(0, 0, size.width(), 0),
-                               QColor(255, 180, 255, 40), QColor(0, 40, 80, 70));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRect(QRectF(QPointF(0, 0), size));
-    });
-    // The clouds drift one width over the loop, then it starts over.
     const TimelineLayout& layout = layoutOf(ch::kCloudLoop);
+    const QRectF area(0, 0, 325.5, 244.65);
     Frames frames(layout.frameCount);
-    frames[1].emplace_back(place({.depth = 1, .id = sky}));
-    frames[1].emplace_back(place({.depth = 2, .id = cloud, .x = 60, .y = 60}));
-    frames[1].emplace_back(place({.depth = 3, .id = cloud, .x = 220, .y = 150, .scaleX = 1.4, .scaleY = 1.2}));
-    frames[1].emplace_back(place({.depth = 4, .id = veil}));
-    for (int f = 2; f <= frames.count(); ++f) {
-        const double t = (f - 1) / double(frames.count());
-        frames[f].emplace_back(moveTo(2, 60 + 325.5 * t - (t > 0.7 ? 325.5 + 90 : 0), 60));
-        frames[f].emplace_back(moveTo(3, 220 - 160 * t, 150, 1.4, 1.2));
+    for (int f = 1; f <= frames.count(); ++f) {
+        const QImage sky = skyImage(f - 1, frames.count());
+        dict.add(jpegBitmap(skyBitmapId(f), sky, kSkyQuality));
+        const std::uint16_t shape = bitmapShape(dict, sky, skyBitmapId(f), area);
+        if (f > 1) frames[f].emplace_back(removeAt(1));
+        frames[f].emplace_back(place({.depth = 1, .id = shape}));
     }
+    // A still layer over the sky: darker at the top, a warm light low on the
+    // left where the girl stands, so the caption and the girl stand out.
+    const std::uint16_t veil = codeShape(dict, [&](QPainter& p) {
+        QLinearGradient g(area.topLeft(), area.bottomLeft());
+        g.setColorAt(0, QColor(0x2A, 0x0E, 0x4A, 110));
+        g.setColorAt(0.35, QColor(0x3D, 0x1A, 0x66, 0));
+        g.setColorAt(0.8, QColor(0xFF, 0xB0, 0xD8, 30));
+        g.setColorAt(1, QColor(0x10, 0x50, 0x60, 90));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRect(area);
+    });
+    frames[1].emplace_back(place({.depth = 2, .id = veil}));
     dict.add(sprite(layout, frames));
 }
 
@@ -75,11 +71,15 @@ void defineTitleGirl(Dictionary& dict) {
 }
 
 void defineCaption(Dictionary& dict) {
-    const auto gold = twoTone(QLinearGradient(0, -20, 0, 20), QColor(255, 250, 190), QColor(255, 176, 24));
-    const std::uint16_t word = letteringShape(dict, QStringLiteral("Kestrimo"), 54, QBrush(gold), QColor(120, 40, 0));
-    // The lettering is 318 x 43 with its top left at the sprite's origin.
+    LetteringStyle style = goldLettering();
+    style.outline = 1.0 / 10;
+    style.slant = -0.1;
+    const std::uint16_t word = styledLettering(dict, QStringLiteral("Kestrimo"), 54, style, QSizeF(318, 43));
+    // The lettering is 318 x 43 with its top left at the sprite's origin,
+    // ringed by a yellow glow and a white one outside it.
     Frames frames(1);
-    frames[1].emplace_back(place({.depth = 1, .id = word, .x = 159, .y = 21.5}));
+    frames[1].emplace_back(withFilters(place({.depth = 1, .id = word, .x = 159, .y = 21.5}),
+                                       {glowFilter(QColor(255, 255, 0), 2, 10), glowFilter(Qt::white, 2, 20)}));
     dict.add(sprite(layoutOf(ch::kTitleCaption), frames));
 }
 
@@ -162,7 +162,9 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
     dict.add(sprite(logo, logoFrames));
     artIds[hp::kLogo] = logo;
     dict.add(plateButton(dict, ch::kReturnButton,
-                         {QSizeF(90, 34), QColor(240, 80, 70), QColor(150, 20, 20), QStringLiteral("返回"), 18, {}},
+                         {.size = QSizeF(90, 34), .light = QColor(0xFF, 0x5E, 0x4C), .dark = QColor(0xB8, 0x1C, 0x22),
+                          .caption = QStringLiteral("返回"), .captionPixels = 18, .overDarken = 215,
+                          .captionShadow = true},
                          onRelease()));
 
     // Frame 1 holds only a placeholder above the top edge; from frame 2 the
@@ -183,17 +185,26 @@ void defineTitle(Dictionary& dict) {
     defineTitleGirl(dict);
     defineCaption(dict);
     dict.add(plateButton(dict, ch::kStartButton,
-                         {QSizeF(118, 44), QColor(90, 170, 255), QColor(20, 70, 190), QStringLiteral("开始游戏"), 22,
-                          QSizeF(127, 50)},
+                         {.size = QSizeF(118, 44), .light = QColor(0x4A, 0xAE, 0xFF), .dark = QColor(0x16, 0x50, 0xC8),
+                          .caption = QStringLiteral("开始游戏"), .captionPixels = 22, .hitArea = QSizeF(127, 50),
+                          .overGlow = QColor(255, 255, 255), .overBlur = 44, .downGlow = QColor(255, 30, 30),
+                          .downBlur = 26},
                          onRelease()));
-    const std::uint16_t hint = letteringShape(dict, QStringLiteral("点击开始后游戏加载，请耐心等待。"), 16,
-                                              QBrush(QColor(230, 20, 20)), QColor(255, 120, 120, 120));
+    LetteringStyle hintStyle;
+    hintStyle.fill = {{0, QColor(0xFF, 0x3A, 0x2A)}, {1, QColor(0xD0, 0x10, 0x10)}};
+    hintStyle.gloss = false;
+    // A pale rim keeps the red readable on the teal below the clouds.
+    hintStyle.ink = QColor(0xFF, 0xE4, 0xE4);
+    hintStyle.outline = 1.0 / 14;
+    const std::uint16_t hint = styledLettering(dict, QStringLiteral("点击开始后游戏加载，请耐心等待。"), 15, hintStyle);
     Frames hintFrames(1);
-    hintFrames[1].emplace_back(place({.depth = 1, .id = hint}));
+    hintFrames[1].emplace_back(withFilters(place({.depth = 1, .id = hint}), {glowFilter(QColor(255, 0, 0), 1, 4)}));
     dict.add(sprite(layoutOf(ch::kHintLine), hintFrames));
+    // Its look hardly changes under the pointer or pressed.
     dict.add(plateButton(dict, ch::kHowToPlayButton,
-                         {QSizeF(114, 46), QColor(255, 110, 90), QColor(170, 24, 24), QStringLiteral("游戏说明"), 22,
-                          QSizeF(121, 52)},
+                         {.size = QSizeF(114, 46), .light = QColor(0xFF, 0x5E, 0x4C), .dark = QColor(0xB8, 0x1C, 0x22),
+                          .caption = QStringLiteral("游戏说明"), .captionPixels = 22, .hitArea = QSizeF(121, 52),
+                          .overDarken = 245},
                          onRelease()));
     // The music holder: a placeholder on frame 1, gone on frame 2 (its
     // sounds are structure).
