@@ -78,6 +78,7 @@ std::uint16_t styledLettering(Dictionary& dict, const QString& text, double pixe
                               QSizeF fitTo, std::uint16_t id) {
     QPainterPath glyphs = letteringPath(text, pixelSize);
     if (style.slant != 0) glyphs = QTransform(1, 0, style.slant, 1, 0, 0).map(glyphs);
+    if (style.angle != 0) glyphs = QTransform().rotate(style.angle).map(glyphs);
     const double outline =
         style.outline > 0 && style.ink.alpha() > 0 ? std::max(1.0, glyphs.boundingRect().height() * style.outline) : 0;
     if (!fitTo.isEmpty()) {
@@ -169,11 +170,10 @@ std::uint16_t placeholderShape(Dictionary& dict) {
     });
 }
 
-std::array<std::uint16_t, 10> digitShapes(Dictionary& dict) {
+std::array<std::uint16_t, 10> digitShapes(Dictionary& dict, const LetteringStyle& style, double pixelSize) {
     std::array<std::uint16_t, 10> ids{};
-    const QBrush fill(twoTone(QLinearGradient(0, -10, 0, 10), QColor(255, 255, 255), QColor(255, 214, 90)));
     for (int d = 0; d < 10; ++d)
-        ids[static_cast<std::size_t>(d)] = letteringShape(dict, QString::number(d), 20, fill, QColor(60, 20, 10));
+        ids[static_cast<std::size_t>(d)] = styledLettering(dict, QString::number(d), pixelSize, style);
     return ids;
 }
 

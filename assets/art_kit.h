@@ -64,6 +64,7 @@ struct LetteringStyle {
     QColor halo = Qt::transparent;
     double haloWidth = 0;         // pixels past the outline
     double slant = 0;             // horizontal shear (negative leans right)
+    double angle = 0;             // degrees the lettering turns about its centre (negative: up to the right)
     QPointF shadowOffset;         // none when (0, 0)
 };
 // Game gold: light cream at the top through yellow to orange.
@@ -92,7 +93,8 @@ std::uint16_t placeholderShape(Dictionary& dict);
 // Ten frames, frame k showing the digit k - 1 (shapes from digitShapes),
 // laid out as `layout` says.
 swf::DefineSprite digitSprite(const TimelineLayout& layout, const std::array<std::uint16_t, 10>& digits);
-std::array<std::uint16_t, 10> digitShapes(Dictionary& dict);
+// The ten digits in `style`, each centred on its origin.
+std::array<std::uint16_t, 10> digitShapes(Dictionary& dict, const LetteringStyle& style, double pixelSize = 20);
 
 struct PlateStyle {
     QSizeF size;

@@ -209,7 +209,9 @@ QImage paperImage() {
             tone -= 0.25 * (1 - smoothstep(0.0, 1.0, std::min(ex, ey)));
             tone = std::clamp(tone, 0.0, 1.0);
             const QRgb c = mixRgb(qRgb(0x5A, 0x36, 0x18), qRgb(0xFB, 0xEF, 0xD2), tone);
-            const int a = static_cast<int>(std::clamp(150 + 105 * (s - 0.35) * 2 + 60 * (f - 0.5), 90.0, 255.0));
+            // The alpha follows only the broad stains, so the plane stays
+            // smooth and small.
+            const int a = static_cast<int>(std::clamp(std::lround(160 + 190 * (s - 0.45)) / 8 * 8.0, 90.0, 255.0));
             row[x] = qRgba(qRed(c), qGreen(c), qBlue(c), a);
         }
     }

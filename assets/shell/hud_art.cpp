@@ -10,6 +10,7 @@
 
 #include "assets/art_kit.h"
 #include "assets/drawings.h"
+#include "assets/generators.h"
 #include "assets/layouts.h"
 #include "assets/screens.h"
 #include "assets/shell/layout.h"
@@ -21,25 +22,57 @@ namespace ch = game::character;
 
 namespace {
 
+const QColor kNavy(0x16, 0x14, 0x3A);
+// The paper texture's bitmap.
+constexpr std::uint16_t kPaperBitmap = 546;
+const QColor kGold(0xFF, 0xC8, 0x3A);
+const QColor kGoldDeep(0xC4, 0x78, 0x1A);
+
 void defineGauge(Dictionary& dict) {
     const QRectF fillArea(QPointF(-58.4, -30.65), QPointF(123.95, -2.85));
-    const std::uint16_t frame = codeShape(dict, [](QPainter& p) {
-        p.setPen(QPen(QColor(255, 230, 150), 2));
-        p.setBrush(QColor(30, 20, 40));
-        p.drawRoundedRect(QRectF(QPointF(-65.4, -36.3), QPointF(131.8, 5.05)), 8, 8);
+    const std::uint16_t frame = codeShape(dict, [fillArea](QPainter& p) {
+        const QRectF outer(QPointF(-65.4, -36.3), QPointF(131.8, 5.05));
+        QLinearGradient gold(outer.topLeft(), outer.bottomLeft());
+        gold.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
+        gold.setColorAt(0.5, kGold);
+        gold.setColorAt(1, kGoldDeep);
+        p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(gold);
+        p.drawRoundedRect(outer, 9, 9);
+        // The slot the fill runs in, dark glass.
+        p.setPen(QPen(kInk, 1.5));
+        QLinearGradient slot(fillArea.topLeft(), fillArea.bottomLeft());
+        slot.setColorAt(0, QColor(0x08, 0x06, 0x1A));
+        slot.setColorAt(1, kNavy);
+        p.setBrush(slot);
+        p.drawRoundedRect(fillArea.adjusted(-1.5, -1.5, 1.5, 1.5), 5, 5);
+        // Studs at the outer end.
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(QColor(0xFF, 0xF2, 0xA8));
+        p.drawEllipse(QPointF(-61.9, -16.6), 2.2, 2.2);
     });
     auto paintFill = [fillArea](QPainter& p) {
-        const auto g = twoTone(QLinearGradient(fillArea.topLeft(), fillArea.topRight()),
-                               QColor(255, 60, 30), QColor(255, 220, 40));
+        QLinearGradient g(fillArea.topLeft(), fillArea.topRight());
+        g.setColorAt(0, QColor(0xFF, 0x3B, 0x1E));
+        g.setColorAt(0.6, QColor(0xFF, 0x9A, 0x20));
+        g.setColorAt(1, QColor(0xFF, 0xD9, 0x3A));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawRect(fillArea);
+        // The cel shadow along the lower third.
+        p.setBrush(QColor(0x9E, 0x14, 0x28, 110));
+        p.drawRect(QRectF(fillArea.left(), fillArea.bottom() - fillArea.height() / 3, fillArea.width(),
+                          fillArea.height() / 3));
     };
     const std::uint16_t fill = codeShape(dict, paintFill);
     const std::uint16_t gloss = codeShape(dict, [fillArea](QPainter& p) {
+        const QRectF shine(fillArea.left() + 2, fillArea.top() + 2, fillArea.width() - 4, fillArea.height() * 0.38);
+        QLinearGradient g(shine.topLeft(), shine.bottomLeft());
+        g.setColorAt(0, QColor(255, 255, 255, 150));
+        g.setColorAt(1, QColor(255, 255, 255, 20));
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 70));
-        p.drawRect(QRectF(fillArea.topLeft(), QSizeF(fillArea.width(), fillArea.height() / 2)));
+        p.setBrush(g);
+        p.drawRoundedRect(shine, shine.height() / 2, shine.height() / 2);
     });
     // `bar` draws the fill's own shape with its origin at the fill's inner end.
     const std::uint16_t barShape = codeShape(dict, [&](QPainter& p) {
@@ -55,28 +88,58 @@ void defineGauge(Dictionary& dict) {
 
 void defineDial(Dictionary& dict) {
     const std::uint16_t face = codeShape(dict, [](QPainter& p) {
-        const auto g = twoTone(QRadialGradient(QPointF(0, 0), 70), QColor(90, 40, 120), QColor(30, 10, 50));
-        p.setPen(Qt::NoPen);
+        QRadialGradient g(QPointF(-18, -22), 90);
+        g.setColorAt(0, QColor(0x8A, 0x4A, 0xC0));
+        g.setColorAt(0.6, QColor(0x5A, 0x2A, 0x8C));
+        g.setColorAt(1, QColor(0x24, 0x10, 0x40));
+        p.setPen(QPen(kInk, 2));
         p.setBrush(g);
         p.drawEllipse(QPointF(0, 0), 65, 70);
+        // The empty track the segments light up on.
+        QPainterPath track;
+        track.arcMoveTo(QRectF(-60, -60, 120, 120), 180);
+        track.arcTo(QRectF(-60, -60, 120, 120), 180, -90);
+        track.arcTo(QRectF(-38, -38, 76, 76), 90, 90);
+        track.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x10, 0x06, 0x20, 170));
+        p.drawPath(track);
     });
     const std::uint16_t segments = codeShape(dict, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
+        // A quarter ring of six segments from the left round to the top,
+        // yellow to flame red, each with an ink edge.
         for (int i = 0; i < 6; ++i) {
             QPainterPath seg;
-            const double a0 = 180 + i * 15.0, span = 13.0;
-            seg.arcMoveTo(QRectF(-60, -60, 120, 120), -a0);
-            seg.arcTo(QRectF(-60, -60, 120, 120), -a0, -span);
-            seg.arcTo(QRectF(-40, -40, 80, 80), -(a0 + span), span);
+            const double a0 = 180 - i * 15.0 - 1, span = 13.0;
+            seg.arcMoveTo(QRectF(-59, -59, 118, 118), a0);
+            seg.arcTo(QRectF(-59, -59, 118, 118), a0, -span);
+            seg.arcTo(QRectF(-39, -39, 78, 78), a0 - span, span);
             seg.closeSubpath();
-            p.setBrush(QColor::fromHsv(40 - i * 7, 230, 255));
+            p.setPen(QPen(kInk, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(QColor::fromHsv(52 - i * 9, 220, 255));
             p.drawPath(seg);
         }
     });
     const std::uint16_t rim = codeShape(dict, [](QPainter& p) {
-        p.setPen(QPen(QColor(255, 210, 90), 4));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(0, 0), 64, 69);
+        QPainterPath ring;
+        ring.addEllipse(QPointF(0, 0), 66, 71);
+        ring.addEllipse(QPointF(0, 0), 61, 66);
+        QLinearGradient gold(QPointF(0, -71), QPointF(0, 71));
+        gold.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
+        gold.setColorAt(0.5, kGold);
+        gold.setColorAt(1, kGoldDeep);
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(gold);
+        p.drawPath(ring);
+        // The glass: a gloss over the upper left.
+        QPainterPath shine;
+        shine.addEllipse(QRectF(-50, -58, 70, 40));
+        QRadialGradient g(QPointF(-15, -38), 40);
+        g.setColorAt(0, QColor(255, 255, 255, 90));
+        g.setColorAt(1, QColor(255, 255, 255, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawPath(shine);
     });
     // Half a disc: as it turns it uncovers more of the segments.
     const std::uint16_t half = codeShape(dict, [](QPainter& p) {
@@ -95,23 +158,40 @@ void defineDial(Dictionary& dict) {
 }
 
 void defineReadyLamp(Dictionary& dict) {
-    auto flame = [&](double size, QColor tip) {
-        return codeShape(dict, [size, tip](QPainter& p) {
-            QPainterPath f;
-            f.moveTo(0, -size);
-            f.cubicTo(size * 0.6, -size * 0.3, size * 0.6, size * 0.5, 0, size * 0.5);
-            f.cubicTo(-size * 0.6, size * 0.5, -size * 0.6, -size * 0.3, 0, -size);
-            const auto g = twoTone(QRadialGradient(QPointF(0, size * 0.2), size), QColor(255, 255, 200), tip);
+    // A flame in three cel layers (red, orange, yellow core) with an ink
+    // outline; `lick` leans the tip.
+    auto flame = [&](double size, double lick) {
+        return codeShape(dict, [size, lick](QPainter& p) {
+            auto tongue = [&](double s, double lean) {
+                QPainterPath f;
+                f.moveTo(lean * s, -s);
+                f.cubicTo(s * 0.25 + lean * s * 0.5, -s * 0.55, s * 0.62, -s * 0.1, s * 0.5, s * 0.25);
+                f.cubicTo(s * 0.4, s * 0.55, -s * 0.4, s * 0.55, -s * 0.5, s * 0.25);
+                f.cubicTo(-s * 0.62, -s * 0.1, -s * 0.3 + lean * s * 0.5, -s * 0.45, lean * s, -s);
+                return f;
+            };
+            p.setPen(QPen(kInk, std::max(1.0, size / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(QColor(0xE8, 0x32, 0x1E));
+            p.drawPath(tongue(size, lick));
             p.setPen(Qt::NoPen);
-            p.setBrush(g);
-            p.drawPath(f);
+            p.setBrush(QColor(0xFF, 0x9A, 0x20));
+            p.drawPath(tongue(size * 0.72, -lick * 0.5).translated(0, size * 0.1));
+            p.setBrush(QColor(0xFF, 0xF0, 0x90));
+            p.drawPath(tongue(size * 0.42, lick * 0.3).translated(0, size * 0.22));
         });
     };
-    const std::uint16_t small = flame(12, QColor(255, 120, 0));
-    const std::uint16_t bigA = flame(30, QColor(255, 60, 0));
-    const std::uint16_t bigB = flame(34, QColor(255, 150, 0));
-    const std::uint16_t prompt = letteringShape(dict, QStringLiteral("点击空格键 释放查克拉"), 16,
-                                                QBrush(QColor(255, 240, 120)), QColor(120, 0, 0));
+    const std::uint16_t small = flame(13, 0.1);
+    const std::uint16_t bigA = flame(32, 0.15);
+    const std::uint16_t bigB = flame(36, -0.12);
+    LetteringStyle promptStyle = goldLettering();
+    promptStyle.outline = 1.0 / 12;
+    promptStyle.shadowOffset = QPointF(1.5, 2);
+    promptStyle.ink = QColor(0x6A, 0x08, 0x10);
+    // The caption runs diagonally up to the right.
+    promptStyle.angle = -20;
+    const std::uint16_t promptShape = styledLettering(dict, QStringLiteral("点击空格键 释放查克拉"), 15, promptStyle);
+    const std::uint16_t prompt = dict.newId();
+    dict.add(stillSprite(prompt, promptShape));
     const std::uint16_t loop = dict.newId();
     Frames pulse(6);
     pulse[1] = {place({.depth = 1, .id = bigA}),
@@ -128,8 +208,12 @@ void defineReadyLamp(Dictionary& dict) {
 // and knockout).
 swf::DefineSprite zoomAnnouncement(Dictionary& dict, std::uint16_t id, const QString& text,
                                    std::uint16_t placeholder, double frame8Scale) {
-    const auto g = twoTone(QLinearGradient(0, -40, 0, 40), QColor(255, 250, 160), QColor(255, 90, 20));
-    const std::uint16_t word = letteringShape(dict, text, 96, QBrush(g), QColor(90, 0, 0));
+    LetteringStyle style = goldLettering();
+    style.slant = -0.12;
+    style.shadowOffset = QPointF(3, 3);
+    style.halo = Qt::white;
+    style.haloWidth = 2.5;
+    const std::uint16_t word = styledLettering(dict, text, 96, style);
     const std::uint16_t letters = dict.newId();
     dict.add(stillSprite(letters, word));
     // The lettering's scale on frames 2 to 36.
@@ -157,8 +241,13 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     dict.add(zoomAnnouncement(dict, ch::kKnockout, QStringLiteral("K.O"), placeholder, 0.932));
 
     // Game over: drops in white, bounces, holds, swells and shrinks away.
-    const auto grey = twoTone(QLinearGradient(0, -40, 0, 40), QColor(230, 230, 255), QColor(90, 90, 140));
-    const std::uint16_t overWord = letteringShape(dict, QStringLiteral("GAME OVER"), 80, QBrush(grey), QColor(20, 0, 40));
+    LetteringStyle steel;
+    steel.fill = {{0, Qt::white}, {0.48, QColor(0xD8, 0xDC, 0xF4)}, {0.52, QColor(0x9C, 0x9C, 0xD0)}, {1, QColor(0x8C, 0x8C, 0xC8)}};
+    steel.slant = -0.12;
+    steel.shadowOffset = QPointF(3, 3);
+    steel.halo = QColor(0x3A, 0x2A, 0x6E);
+    steel.haloWidth = 2;
+    const std::uint16_t overWord = styledLettering(dict, QStringLiteral("GAME OVER"), 80, steel);
     const std::uint16_t overLetters = dict.newId();
     Frames lettersFrames(1);
     lettersFrames[1].emplace_back(place({.depth = 1, .id = overWord, .x = 16.7, .y = 15.4}));
@@ -182,15 +271,22 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
 
     // Round announcement: caption, two round digits flying together, the
     // Space prompt at the end.
-    const std::uint16_t caption = letteringShape(dict, QStringLiteral("回合开始"), 48,
-                                                 QBrush(QColor(255, 230, 90)), QColor(110, 20, 0));
+    LetteringStyle roundStyle = goldLettering();
+    roundStyle.slant = -0.12;
+    roundStyle.shadowOffset = QPointF(2.5, 2.5);
+    roundStyle.halo = Qt::white;
+    roundStyle.haloWidth = 1.5;
+    const std::uint16_t caption = styledLettering(dict, QStringLiteral("回合开始"), 48, roundStyle, QSizeF(209, 50));
     const std::uint16_t prompt = dict.newId();
     const std::uint16_t promptPlate = codeShape(dict, [](QPainter& p) {
-        p.setPen(QPen(Qt::white, 2));
-        p.setBrush(QColor(200, 30, 30));
-        p.drawRoundedRect(QRectF(-50, -20, 100, 40), 10, 10);
+        paintPlate(p, QSizeF(104, 40), QColor(0xFF, 0x5E, 0x4C), QColor(0xB8, 0x1C, 0x22));
     });
-    const std::uint16_t promptText = letteringShape(dict, QStringLiteral("空格"), 22, QBrush(Qt::white));
+    LetteringStyle promptStyle;
+    promptStyle.fill = {{0, Qt::white}, {1, QColor(0xF2, 0xEC, 0xFF)}};
+    promptStyle.outline = 1.0 / 12;
+    promptStyle.gloss = false;
+    promptStyle.shadowOffset = QPointF(1.5, 2);
+    const std::uint16_t promptText = styledLettering(dict, QStringLiteral("空格"), 24, promptStyle);
     Frames promptFrames(1);
     promptFrames[1] = {place({.depth = 1, .id = promptPlate}), place({.depth = 2, .id = promptText})};
     dict.add(sprite(prompt, promptFrames));
@@ -217,17 +313,54 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
 
     // Result panel: a board, its caption and the restart button.
     const std::uint16_t board = codeShape(dict, [](QPainter& p) {
-        const auto g = twoTone(QLinearGradient(0, -153, 0, 126),
-                               QColor(40, 30, 70, 235), QColor(15, 10, 30, 235));
-        p.setPen(QPen(QColor(255, 200, 60), 4));
-        p.setBrush(g);
-        p.drawRoundedRect(QRectF(-215, -151, 430, 275), 16, 16);
+        const QRectF outer(-217, -153, 434, 279);
+        QLinearGradient gold(outer.topLeft(), outer.bottomLeft());
+        gold.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
+        gold.setColorAt(0.5, kGold);
+        gold.setColorAt(1, kGoldDeep);
+        p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(gold);
+        p.drawRoundedRect(outer.adjusted(1.5, 1.5, -1.5, -1.5), 20, 20);
+        const QRectF inner = outer.adjusted(10, 10, -10, -10);
+        QLinearGradient navy(inner.topLeft(), inner.bottomLeft());
+        navy.setColorAt(0, QColor(0x2E, 0x28, 0x5A, 245));
+        navy.setColorAt(1, QColor(0x0E, 0x0B, 0x22, 245));
+        p.setPen(QPen(kInk, 2));
+        p.setBrush(navy);
+        p.drawRoundedRect(inner, 14, 14);
+        // Faint rays behind the caption.
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 12; ++i) {
+            QPainterPath ray;
+            const double a0 = i * M_PI / 6, a1 = a0 + M_PI / 14;
+            const QPointF c(2, -79);
+            ray.moveTo(c);
+            ray.lineTo(c + 260 * QPointF(std::cos(a0), std::sin(a0)));
+            ray.lineTo(c + 260 * QPointF(std::cos(a1), std::sin(a1)));
+            ray.closeSubpath();
+            QPainterPath clip;
+            clip.addRoundedRect(inner.adjusted(4, 4, -4, -4), 12, 12);
+            p.setBrush(QColor(0x6E, 0x3A, 0x9E, 70));
+            p.drawPath(ray.intersected(clip));
+        }
+        QLinearGradient shine(inner.topLeft(), QPointF(inner.left(), inner.top() + 60));
+        shine.setColorAt(0, QColor(255, 255, 255, 60));
+        shine.setColorAt(1, QColor(255, 255, 255, 0));
+        p.setBrush(shine);
+        p.drawRoundedRect(inner.adjusted(8, 4, -8, -inner.height() + 64), 12, 12);
     });
-    const std::uint16_t endWord = letteringShape(dict, QStringLiteral("结束"), 80, QBrush(QColor(255, 220, 80)), QColor(90, 20, 0));
+    LetteringStyle endStyle = goldLettering();
+    endStyle.slant = -0.1;
+    endStyle.shadowOffset = QPointF(3, 3);
+    endStyle.halo = Qt::white;
+    endStyle.haloWidth = 2;
+    const std::uint16_t endWord = styledLettering(dict, QStringLiteral("结束"), 80, endStyle);
     const std::uint16_t endCaption = dict.newId();
     dict.add(stillSprite(endCaption, endWord));
     dict.add(plateButton(dict, ch::kRestartButton,
-                         {QSizeF(140, 46), QColor(90, 170, 255), QColor(20, 70, 190), QStringLiteral("重新开始"), 22, {}},
+                         {.size = QSizeF(140, 46), .light = QColor(0x4A, 0xAE, 0xFF), .dark = QColor(0x16, 0x50, 0xC8),
+                          .caption = QStringLiteral("重新开始"), .captionPixels = 22, .overGlow = QColor(255, 255, 255),
+                          .overBlur = 30, .downGlow = QColor(255, 30, 30), .downBlur = 20},
                          onRelease()));
     Frames result(layoutOf(ch::kResultPanel).frameCount);
     result[1] = {place({.depth = 1, .id = placeholder, .x = -400, .y = -400})};
@@ -245,47 +378,108 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
 
 void defineHud(Dictionary& dict, std::uint16_t placeholder) {
     defineGauge(dict);
-    const auto digits = digitShapes(dict);
-    dict.add(digitSprite(layoutOf(ch::kDigitsClock), digits));
-    dict.add(digitSprite(layoutOf(ch::kDigitsRound), digits));
-    dict.add(digitSprite(layoutOf(ch::kDigitsScore), digits));
+    // Three digit styles: ice-white on the clock, gold for the round number,
+    // white for the score.
+    LetteringStyle clockStyle;
+    clockStyle.fill = {{0, Qt::white}, {0.5, QColor(0xE8, 0xF6, 0xFF)}, {1, QColor(0x9F, 0xD4, 0xFF)}};
+    clockStyle.outline = 1.0 / 8;
+    dict.add(digitSprite(layoutOf(ch::kDigitsClock), digitShapes(dict, clockStyle)));
+    LetteringStyle roundStyle = goldLettering();
+    roundStyle.slant = -0.12;
+    roundStyle.shadowOffset = QPointF(1, 1.2);
+    dict.add(digitSprite(layoutOf(ch::kDigitsRound), digitShapes(dict, roundStyle)));
+    LetteringStyle scoreStyle;
+    scoreStyle.fill = {{0, Qt::white}, {1, QColor(0xFF, 0xF2, 0xA8)}};
+    scoreStyle.outline = 1.0 / 9;
+    dict.add(digitSprite(layoutOf(ch::kDigitsScore), digitShapes(dict, scoreStyle)));
 
+    // The clock's medallion: a gold badge with a navy face at the top centre.
     codeShape(dict, [](QPainter& p) {
-        const auto g = twoTone(QRadialGradient(QPointF(320, 30), 80),
-                               QColor(255, 236, 150), QColor(190, 120, 20));
-        p.setPen(QPen(QColor(90, 40, 0), 3));
-        p.setBrush(g);
-        p.drawEllipse(QRectF(QPointF(240, -16), QPointF(400, 89)));
+        const QRectF outer(QPointF(240, -16), QPointF(400, 89));
+        QPainterPath badge;
+        badge.addRoundedRect(outer, 46, 46);
+        QLinearGradient gold(outer.topLeft(), outer.bottomLeft());
+        gold.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
+        gold.setColorAt(0.55, kGold);
+        gold.setColorAt(1, kGoldDeep);
+        p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(gold);
+        p.drawPath(badge);
+        // Wings: three gold feathers each side.
+        for (int side : {-1, 1}) {
+            for (int k = 0; k < 3; ++k) {
+                QPainterPath feather;
+                const double x0 = 320 + side * 78, y0 = 10 + k * 16;
+                feather.moveTo(x0, y0);
+                feather.quadTo(x0 + side * 14, y0 - 2, x0 + side * (22 - k * 4), y0 + 4);
+                feather.quadTo(x0 + side * 10, y0 + 10, x0, y0 + 10);
+                feather.closeSubpath();
+                p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(k == 1 ? kGold : kGoldDeep);
+                p.drawPath(feather);
+            }
+        }
+        const QRectF face = outer.adjusted(14, 12, -14, -12);
+        QLinearGradient navy(face.topLeft(), face.bottomLeft());
+        navy.setColorAt(0, QColor(0x2E, 0x28, 0x5A));
+        navy.setColorAt(1, QColor(0x0E, 0x0B, 0x22));
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(navy);
+        p.drawRoundedRect(face, 36, 36);
+        QLinearGradient shine(face.topLeft(), QPointF(face.left(), face.top() + face.height() * 0.45));
+        shine.setColorAt(0, QColor(255, 255, 255, 70));
+        shine.setColorAt(1, QColor(255, 255, 255, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(shine);
+        p.drawRoundedRect(face.adjusted(8, 3, -8, -face.height() * 0.55), 20, 20);
     }, ch::kClockMedallion);
     dict.add(sprite(layoutOf(ch::kClockDisplay), Frames(1)));
+    // The bottom bar: navy with a gold edge along its top.
     codeShape(dict, [](QPainter& p) {
-        const auto g = twoTone(QLinearGradient(0, 440.75, 0, 480), QColor(60, 20, 70), QColor(10, 0, 20));
+        const QRectF bar(QPointF(-1.25, 440.75), QPointF(645, 480));
+        QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+        g.setColorAt(0, QColor(0x2E, 0x28, 0x5A));
+        g.setColorAt(1, QColor(0x0E, 0x0B, 0x22));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
-        p.drawRect(QRectF(QPointF(-1.25, 440.75), QPointF(645, 480)));
+        p.drawRect(bar);
+        p.setBrush(kGold);
+        p.drawRect(QRectF(bar.left(), bar.top() + 1.5, bar.width(), 2.5));
+        p.setBrush(kInk);
+        p.drawRect(QRectF(bar.left(), bar.top(), bar.width(), 1.5));
+        p.drawRect(QRectF(bar.left(), bar.top() + 4, bar.width(), 1));
     }, ch::kBottomBar);
     dict.add(stillSprite(ch::kLogoPicture, svgShape(dict, "bear_logo.svg"), layoutOf(ch::kLogoPicture).frameCount));
-    dict.add(stillSprite(ch::kLogoCaption, letteringShape(dict, QStringLiteral("KESTRIMO STUDIO"), 60,
-                                                           QBrush(Qt::white), QColor(40, 20, 0)),
-                         layoutOf(ch::kLogoCaption).frameCount));
+    // The caption starts at its origin so it reads from the logo rightwards.
+    LetteringStyle studioStyle;
+    studioStyle.fill = {{0, Qt::white}, {1, QColor(0xE8, 0xE0, 0xFF)}};
+    studioStyle.outline = 1.0 / 10;
+    studioStyle.gloss = false;
+    const QString studio = QStringLiteral("KESTRIMO STUDIO");
+    const double studioWidth = letteringPath(studio, 60).boundingRect().width();
+    const std::uint16_t studioShape = styledLettering(dict, studio, 60, studioStyle);
+    Frames studioFrames(layoutOf(ch::kLogoCaption).frameCount);
+    studioFrames[1].emplace_back(place({.depth = 1, .id = studioShape, .x = studioWidth / 2 + 8, .y = 0}));
+    dict.add(sprite(layoutOf(ch::kLogoCaption), studioFrames));
     defineDial(dict);
     defineReadyLamp(dict);
     defineAnnouncements(dict, placeholder);
 
-    const std::uint16_t label = letteringShape(dict, QStringLiteral("得分"), 26, QBrush(Qt::white), QColor(60, 60, 120));
+    LetteringStyle labelStyle;
+    labelStyle.fill = {{0, Qt::white}, {1, QColor(0xE8, 0xE0, 0xFF)}};
+    labelStyle.outline = 1.0 / 10;
+    labelStyle.gloss = false;
+    const std::uint16_t label = styledLettering(dict, QStringLiteral("得分"), 26, labelStyle);
     Frames labelFrames(layoutOf(ch::kScoreLabel).frameCount);
-    labelFrames[1].emplace_back(place({.depth = 1, .id = label, .x = 284, .y = 461}));
+    labelFrames[1].emplace_back(
+        withFilters(place({.depth = 1, .id = label, .x = 284, .y = 461}), {glowFilter(Qt::white, 2, 20)}));
     dict.add(sprite(layoutOf(ch::kScoreLabel), labelFrames));
     dict.add(sprite(layoutOf(ch::kScoreDisplay), Frames(1)));
 
-    // Paper texture flickering faintly over the whole match.
-    const std::uint16_t paper = codeShape(dict, [](QPainter& p) {
-        const auto g = twoTone(QRadialGradient(QPointF(275, 200), 340),
-                               QColor(250, 240, 210), QColor(170, 140, 100));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRect(QRectF(0, 0, 550, 400));
-    });
+    // Worn paper flickering faintly over the whole match.
+    const QImage paperPicture = paperImage();
+    dict.add(jpegBitmap(kPaperBitmap, paperPicture, 60, true));
+    const std::uint16_t paper = bitmapShape(dict, paperPicture, kPaperBitmap, QRectF(0, 0, 550, 400));
     // Its opacity steps are structure.
     const TimelineLayout& overlayLayout = layoutOf(ch::kPaperOverlay);
     dict.add(sprite(overlayLayout, Frames(overlayLayout.frameCount), {{hud::kPaper, paper}}));

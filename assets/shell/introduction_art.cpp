@@ -45,10 +45,19 @@ void paintRays(QPainter& p, QRectF area, QPointF centre, int count, double turn,
 
 void defineIntroduction(Dictionary& dict) {
     codeShape(dict, [](QPainter& p) {
-        paintRays(p, QRectF(0, 0, 662, 480), QPointF(331, 240), 24, 0, QColor(255, 236, 80), QColor(255, 190, 30));
+        const QRectF area(0, 0, 662, 480);
+        paintRays(p, area, QPointF(331, 240), 28, 0, QColor(0xFF, 0xE1, 0x4A), QColor(0xFF, 0xB4, 0x1E));
+        // A hot white-yellow core behind the emblem, orange at the corners.
+        QRadialGradient heat(QPointF(331, 240), 420);
+        heat.setColorAt(0, QColor(255, 255, 230, 200));
+        heat.setColorAt(0.3, QColor(255, 240, 150, 60));
+        heat.setColorAt(0.75, QColor(255, 150, 30, 0));
+        heat.setColorAt(1, QColor(232, 80, 20, 120));
+        p.setBrush(heat);
+        p.drawRect(area);
     }, ch::kIntroBackground);
     const std::uint16_t raysA = codeShape(dict, [](QPainter& p) {
-        paintRays(p, QRectF(0, 0, 655, 484), QPointF(327, 242), 12, 0, QColor(255, 255, 255, 70), Qt::transparent);
+        paintRays(p, QRectF(0, 0, 655, 484), QPointF(327, 242), 12, 0, QColor(255, 255, 255, 75), Qt::transparent);
     });
     const std::uint16_t raysB = codeShape(dict, [](QPainter& p) {
         paintRays(p, QRectF(0, 0, 655, 484), QPointF(327, 242), 12, 0.5, QColor(255, 255, 255, 70), Qt::transparent);
@@ -91,16 +100,75 @@ void defineIntroduction(Dictionary& dict) {
     dict.add(sprite(layoutOf(ch::kPortraitStrip), Frames(layoutOf(ch::kPortraitStrip).frameCount)));
 
     // The VS emblem zooms in white, settles, and the fight button appears.
-    const std::uint16_t vsLetters = dict.newId();
-    const auto steel = twoTone(QLinearGradient(0, -40, 0, 40), Qt::white, QColor(150, 200, 255));
-    letteringShape(dict, QStringLiteral("VS"), 110, QBrush(steel), QColor(20, 20, 80), vsLetters);
-    const std::uint16_t burst = svgShape(dict, "vs_emblem.svg");
+    // The emblem, 323.5 x 266.6 from its top left: a red-orange star with a
+    // gold rim and chrome letters.
+    const QSizeF emblemSize(323.5, 266.6);
+    LetteringStyle chrome;
+    chrome.fill = {{0, Qt::white}, {0.47, QColor(0xE4, 0xF2, 0xFF)}, {0.53, QColor(0x6F, 0xA8, 0xE8)}, {1, QColor(0x9F, 0xD4, 0xFF)}};
+    chrome.slant = -0.14;
+    chrome.outline = 1.0 / 11;
+    chrome.shadowOffset = QPointF(4, 4);
+    chrome.halo = Qt::white;
+    chrome.haloWidth = 2;
+    const std::uint16_t vsLetters = styledLettering(dict, QStringLiteral("VS"), 110, chrome, QSizeF(200, 120));
+    const std::uint16_t star = codeShape(dict, [emblemSize](QPainter& p) {
+        const QPointF c(emblemSize.width() / 2, emblemSize.height() / 2);
+        const double rx = emblemSize.width() / 2 - 2, ry = emblemSize.height() / 2 - 2;
+        QPainterPath burst;
+        const int spikes = 14;
+        for (int i = 0; i < 2 * spikes; ++i) {
+            const double a = i * M_PI / spikes - M_PI / 2;
+            const double k = i % 2 ? 0.7 : (i % 4 == 0 ? 1.0 : 0.9);
+            const QPointF pt = c + QPointF(rx * k * std::cos(a), ry * k * std::sin(a));
+            if (i == 0)
+                burst.moveTo(pt);
+            else
+                burst.lineTo(pt);
+        }
+        burst.closeSubpath();
+        QLinearGradient gold(QPointF(0, 0), QPointF(0, emblemSize.height()));
+        gold.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
+        gold.setColorAt(0.5, QColor(0xFF, 0xC8, 0x3A));
+        gold.setColorAt(1, QColor(0xC4, 0x78, 0x1A));
+        p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(gold);
+        p.drawPath(burst);
+        const QPainterPath inner = QTransform()
+                                       .translate(c.x(), c.y())
+                                       .scale(0.86, 0.86)
+                                       .translate(-c.x(), -c.y())
+                                       .map(burst);
+        QRadialGradient red(c - QPointF(30, 30), rx);
+        red.setColorAt(0, QColor(0xFF, 0x7A, 0x3A));
+        red.setColorAt(0.6, QColor(0xE8, 0x32, 0x1E));
+        red.setColorAt(1, QColor(0x9E, 0x14, 0x28));
+        p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(red);
+        p.drawPath(inner);
+        // The lower right in the cel shadow.
+        QPainterPath shadowSide;
+        shadowSide.moveTo(c + QPointF(rx, -ry * 0.6));
+        shadowSide.lineTo(c + QPointF(rx, ry));
+        shadowSide.lineTo(c + QPointF(-rx, ry));
+        shadowSide.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x3A, 0x2A, 0x6E, 70));
+        p.drawPath(inner.intersected(shadowSide));
+        QRadialGradient shine(c - QPointF(55, 55), 70);
+        shine.setColorAt(0, QColor(255, 255, 255, 110));
+        shine.setColorAt(1, QColor(255, 255, 255, 0));
+        p.setBrush(shine);
+        p.drawPath(inner);
+    });
     const std::uint16_t emblem = dict.newId();
     Frames emblemFrames(1);
-    emblemFrames[1] = {place({.depth = 1, .id = burst}), place({.depth = 2, .id = vsLetters, .x = 161.75, .y = 133.3})};
+    emblemFrames[1] = {place({.depth = 1, .id = star}),
+                       place({.depth = 2, .id = vsLetters, .x = emblemSize.width() / 2, .y = emblemSize.height() / 2})};
     dict.add(sprite(emblem, emblemFrames));
     dict.add(plateButton(dict, ch::kFightButton,
-                         {QSizeF(118, 44), QColor(90, 170, 255), QColor(20, 70, 190), QStringLiteral("开始游戏"), 22, {}},
+                         {.size = QSizeF(118, 44), .light = QColor(0x4A, 0xAE, 0xFF), .dark = QColor(0x16, 0x50, 0xC8),
+                          .caption = QStringLiteral("开始游戏"), .captionPixels = 22, .shadowScale = 1.21,
+                          .downGlow = QColor(255, 255, 255), .downBlur = 26},
                          onRelease(player::KeyCode::Space)));
     const std::uint16_t placeholder = placeholderShape(dict);
     // Frame 1 off the stage; from frame 2 the structure zooms the emblem in

@@ -25,7 +25,7 @@ namespace ch = game::character;
 namespace {
 
 // JPEG quality of the sky frames, chosen by eye at full screen.
-constexpr int kSkyQuality = 70;
+constexpr int kSkyQuality = 62;
 
 // The sky bitmaps' ids, one a frame of the loop.
 std::uint16_t skyBitmapId(int frame) { return frame == 1 ? 4 : frame == 2 ? 7 : static_cast<std::uint16_t>(9 + 2 * (frame - 3)); }
@@ -58,14 +58,17 @@ void defineCloudLoop(Dictionary& dict) {
 }
 
 void defineTitleGirl(Dictionary& dict) {
-    const std::uint16_t girl = svgShape(dict, "title_girl.svg");
-    // Sinks 2 units over frames 1 to 10 and rises back over 11 to 20.
+    const std::uint16_t body = svgShape(dict, "title_girl.svg");
+    const std::uint16_t rightFist = svgShape(dict, "title_girl_fist_left.svg");
+    const std::uint16_t leftFist = svgShape(dict, "title_girl_fist_right.svg");
+    // The body sinks 2 units over frames 1 to 10 and rises back over 11 to
+    // 20; the fists go the same way by 3 and 4 units, so they lag and bounce.
     const TimelineLayout& layout = layoutOf(ch::kTitleGirl);
     Frames frames(layout.frameCount);
-    frames[1].emplace_back(place({.depth = 1, .id = girl}));
+    frames[1] = {place({.depth = 1, .id = body}), place({.depth = 2, .id = rightFist}), place({.depth = 3, .id = leftFist})};
     for (int f = 2; f <= 20; ++f) {
-        const double dy = f <= 10 ? (f - 1) * 2.0 / 9 : (20 - f) * 2.0 / 9;
-        frames[f].emplace_back(moveTo(1, 0, dy));
+        const double step = f <= 10 ? (f - 1) / 9.0 : (20 - f) / 9.0;
+        frames[f] = {moveTo(1, 0, 2 * step), moveTo(2, 0, 3 * step), moveTo(3, 0, 4 * step)};
     }
     dict.add(sprite(layout, frames));
 }
