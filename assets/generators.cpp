@@ -267,11 +267,21 @@ QImage arenaBackgroundImage() {
                 figure.addRoundedRect(QRectF(hx + size * 0.45, hy - size * 1.3, size * 0.38, size * 1.9), size * 0.18,
                                       size * 0.18);
             }
+            // Shirts in muted colours of the hall, lighter nearer the ring.
+            static const QColor shirts[] = {QColor(0x3A, 0x34, 0x70), QColor(0x5A, 0x2A, 0x6C), QColor(0x1E, 0x4A, 0x5E),
+                                            QColor(0x6A, 0x28, 0x3A), QColor(0x2E, 0x28, 0x5A)};
+            const QColor shirt = shirts[static_cast<int>(pick.at(i * 0.53, tier * 7.3, 1000) * 5) % 5];
             p.setPen(Qt::NoPen);
             p.setBrush(rim);
             p.drawPath(figure.translated(-1.5, -1.5));
             p.setBrush(shadow);
             p.drawPath(figure);
+            QPainterPath body;
+            body.addRoundedRect(QRectF(hx - size * 0.85, hy + size * 0.45, size * 1.7, size * 2.2), size * 0.5, size * 0.5);
+            QColor tinted = shirt;
+            tinted.setAlphaF(0.35 + 0.45 * depth);
+            p.setBrush(tinted);
+            p.drawPath(body);
         }
         // A haze between tiers keeps the far rows back.
         QLinearGradient haze(0, baseY - 30, 0, baseY + 40);
@@ -299,8 +309,8 @@ QImage arenaBackgroundImage() {
         cone.lineTo(cx - 150 + (cx - 400) * 0.3, h);
         cone.closeSubpath();
         QLinearGradient beam(0, 0, 0, h);
-        beam.setColorAt(0, QColor(0xFF, 0xE7, 0xA8, 110));
-        beam.setColorAt(0.7, QColor(0xFF, 0xC8, 0x70, 30));
+        beam.setColorAt(0, QColor(0xFF, 0xE7, 0xA8, 80));
+        beam.setColorAt(0.7, QColor(0xFF, 0xC8, 0x70, 20));
         beam.setColorAt(1, QColor(0xFF, 0xC8, 0x70, 0));
         p.setBrush(beam);
         p.drawPath(cone);

@@ -12,6 +12,7 @@
 #include "assets/art_kit.h"
 #include "assets/drawings.h"
 #include "assets/generators.h"
+#include "assets/shape_recorder.h"
 #include "assets/layouts.h"
 #include "assets/screens.h"
 #include "assets/shell/layout.h"
@@ -26,6 +27,9 @@ namespace {
 
 // JPEG quality of the sky frames, chosen by eye at full screen.
 constexpr int kSkyQuality = 62;
+// The how-to-play backdrop's bitmaps: the ribbon header and the paper board.
+constexpr std::uint16_t kPanelHeaderBitmap = 122;
+constexpr std::uint16_t kPanelBoardBitmap = 123;
 
 // The sky bitmaps' ids, one a frame of the loop.
 std::uint16_t skyBitmapId(int frame) { return frame == 1 ? 4 : frame == 2 ? 7 : static_cast<std::uint16_t>(9 + 2 * (frame - 3)); }
@@ -95,23 +99,59 @@ const Placement& placedArt(const FrameLayout& frame, std::string_view key) {
 }
 
 void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
-    const std::uint16_t backdropShape = codeShape(dict, [](QPainter& p) {
-        const QRectF r(-191, -192.5, 382, 385);
-        const auto g = twoTone(QLinearGradient(r.topLeft(), r.bottomLeft()),
-                               QColor(250, 236, 200), QColor(214, 170, 110));
-        p.setPen(QPen(QColor(90, 50, 20), 4));
-        p.setBrush(g);
-        p.drawRoundedRect(r, 18, 18);
-    });
+    // The backdrop: a paper board (bitmap 123) under a red ribbon header
+    // (bitmap 122 with its alpha), about 382 x 385 round the origin.
+    const QImage header = panelHeaderImage(), board = panelBoardImage();
+    dict.add(losslessBitmap(kPanelHeaderBitmap, header));
+    dict.add(jpegBitmap(kPanelBoardBitmap, board, 60));
+    const std::uint16_t backdropShape = dict.newId();
+    dict.add(drawShape(
+        backdropShape,
+        [&](QPainter& p) {
+            const QRectF paper(-191, -160, 382, 352.5);
+            QBrush boardBrush(board);
+            boardBrush.setTransform(QTransform::fromScale(paper.width() / board.width(), paper.height() / board.height()) *
+                                    QTransform::fromTranslate(paper.left(), paper.top()));
+            p.setPen(QPen(QColor(0x5A, 0x2E, 0x12), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(boardBrush);
+            p.drawRoundedRect(paper, 16, 16);
+            const QRectF ribbon(-191, -192.5, 382, 95.5);
+            QBrush ribbonBrush(header);
+            ribbonBrush.setTransform(QTransform::fromScale(ribbon.width() / header.width(), ribbon.height() / header.height()) *
+                                     QTransform::fromTranslate(ribbon.left(), ribbon.top()));
+            p.setPen(Qt::NoPen);
+            p.setBrush(ribbonBrush);
+            p.drawRect(ribbon);
+        },
+        [&](ShapeRecorder& r) {
+            r.registerBitmap(board, kPanelBoardBitmap, swf::FillType::ClippedBitmap);
+            r.registerBitmap(header, kPanelHeaderBitmap, swf::FillType::ClippedBitmap);
+        }));
     const std::uint16_t backdrop = dict.newId();
     dict.add(stillSprite(backdrop, backdropShape));
     const std::uint16_t keyPanel = codeShape(dict, [](QPainter& p) {
-        p.setPen(QPen(QColor(255, 150, 30), 4));
-        p.setBrush(QColor(110, 16, 20));
-        p.drawRoundedRect(QRectF(-185, -100, 370, 210), 12, 12);
+        const QRectF r(-185, -100, 370, 210);
+        p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r, 12, 12);
+        QLinearGradient red(r.topLeft(), r.bottomLeft());
+        red.setColorAt(0, QColor(0x96, 0x16, 0x22));
+        red.setColorAt(1, QColor(0x6A, 0x0C, 0x16));
+        p.setPen(QPen(QColor(0xFF, 0x9A, 0x2A), 3));
+        p.setBrush(red);
+        p.drawRoundedRect(r, 12, 12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 30));
+        p.drawRoundedRect(QRectF(r.left() + 6, r.top() + 5, r.width() - 12, 26), 10, 10);
     });
-    const std::uint16_t title = letteringShape(dict, QStringLiteral("游戏说明"), 30, QBrush(QColor(110, 16, 20)));
-    const std::uint16_t heading = letteringShape(dict, QStringLiteral("按键说明"), 18, QBrush(QColor(255, 200, 60)));
+    LetteringStyle titleStyle;
+    titleStyle.fill = {{0, Qt::white}, {1, QColor(0xFF, 0xE8, 0xD8)}};
+    titleStyle.outline = 1.0 / 9;
+    titleStyle.shadowOffset = QPointF(2, 2.5);
+    const std::uint16_t title = styledLettering(dict, QStringLiteral("游戏说明"), 30, titleStyle);
+    LetteringStyle headingStyle = goldLettering();
+    headingStyle.outline = 1.0 / 10;
+    const std::uint16_t heading = styledLettering(dict, QStringLiteral("按键说明"), 18, headingStyle);
     // Six key caps that blink between a raised and a pressed look, each with
     // its line of text to the right.
     namespace hp = shell::how_panel;
@@ -152,16 +192,33 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
         dict.add(sprite(k.id, blink));
         artIds[k.art] = k.id;
         const Placement& cap = placedArt(open, k.art);
-        const std::uint16_t line = letteringShape(dict, QString::fromUtf8(k.text), 16, QBrush(Qt::white));
+        LetteringStyle lineStyle;
+        lineStyle.fill = {{0, Qt::white}, {1, QColor(0xFF, 0xF2, 0xD8)}};
+        lineStyle.outline = 1.0 / 12;
+        lineStyle.gloss = false;
+        const std::uint16_t line = styledLettering(dict, QString::fromUtf8(k.text), 16, lineStyle);
         const double textX = cap.x + 15 * k.width + 8 + 8 * QString::fromUtf8(k.text).size();
         last.emplace_back(place({.depth = static_cast<std::uint16_t>(cap.depth + 1), .id = line, .x = textX, .y = cap.y}));
     }
 
-    // The bear logo, drawn so that it stands at 0.3 of the file's size on the panel.
+    // The studio logo: the bear's head over its caption, each with a drop
+    // shadow, drawn so that it stands at 0.3 of the file's size on the panel.
     const std::uint16_t logo = dict.newId();
     Frames logoFrames(1);
     const double logoScale = 0.3 / placedArt(open, hp::kLogo).scaleX;
-    logoFrames[1].emplace_back(place({.depth = 1, .id = svgShape(dict, "bear_logo.svg"), .scaleX = logoScale, .scaleY = logoScale}));
+    LetteringStyle studioStyle;
+    studioStyle.fill = {{0, QColor(0x9A, 0x5C, 0x2E)}, {1, QColor(0x6E, 0x3C, 0x1C)}};
+    studioStyle.outline = 1.0 / 12;
+    studioStyle.ink = QColor(0xFB, 0xEF, 0xD2);
+    studioStyle.gloss = false;
+    const std::uint16_t studio = styledLettering(dict, QStringLiteral("KESTRIMO STUDIO"), 34, studioStyle);
+    const swf::Filter shadow = dropShadowFilter(QColor(0x1B, 0x10, 0x26, 150), 3, 2);
+    logoFrames[1].emplace_back(withFilters(
+        place({.depth = 1, .id = svgShape(dict, "bear_logo.svg"), .x = 0, .y = -14 * logoScale, .scaleX = logoScale, .scaleY = logoScale}),
+        {shadow}));
+    logoFrames[1].emplace_back(withFilters(place({.depth = 2, .id = studio, .x = 100 * logoScale, .y = 184 * logoScale,
+                                                  .scaleX = logoScale, .scaleY = logoScale}),
+                                           {shadow}));
     dict.add(sprite(logo, logoFrames));
     artIds[hp::kLogo] = logo;
     dict.add(plateButton(dict, ch::kReturnButton,
@@ -175,7 +232,7 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
     frames[1].emplace_back(place({.depth = 1, .id = placeholder, .x = 0, .y = -300}));
     frames[game::how_to_play_frames::kOpening].emplace_back(removeAt(1));
     last.emplace_back(place({.depth = 3, .id = keyPanel}));
-    last.emplace_back(place({.depth = 4, .id = title, .x = 0, .y = -150}));
+    last.emplace_back(place({.depth = 4, .id = title, .x = 0, .y = -146}));
     last.emplace_back(place({.depth = 5, .id = heading, .x = 0, .y = -70}));
     dict.add(sprite(layout, frames, artIds));
 }
