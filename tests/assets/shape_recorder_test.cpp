@@ -319,7 +319,7 @@ TEST(ShapeRecorder, CrossingOutlinesUnderNonzeroAreMerged) {
 
 TEST(ShapeRecorder, AuthoredSvgKeepsGradientsAndStrokes) {
     ShapeRecorder recorder;
-    record(recorder, [](QPainter& p) { paintSvg(p, QStringLiteral(KESTRIMO_TEST_ART_DIR "/title_girl.svg")); });
+    record(recorder, [](QPainter& p) { paintSvg(p, QStringLiteral(KESTRIMO_TEST_FIXTURES "/gradients.svg")); });
     EXPECT_TRUE(recorder.problems().empty());
     const swf::DefineShape shape = recorder.toShape(1);
     std::set<swf::FillType> fills;
