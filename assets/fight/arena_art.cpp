@@ -30,7 +30,7 @@ constexpr std::uint16_t kArenaBitmap = 201;
 // viewer, a lit canvas.
 std::uint16_t defineRing(Dictionary& dict) {
     const QImage hall = arenaBackgroundImage();
-    dict.add(jpegBitmap(kArenaBitmap, hall, 62));
+    dict.add(jpegBitmap(kArenaBitmap, hall, 55));
     const std::uint16_t id = dict.newId();
     const QColor ink(0x1B, 0x10, 0x26);
     dict.add(drawShape(

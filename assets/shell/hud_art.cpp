@@ -478,7 +478,7 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
 
     // Worn paper flickering faintly over the whole match.
     const QImage paperPicture = paperImage();
-    dict.add(jpegBitmap(kPaperBitmap, paperPicture, 60, true));
+    dict.add(jpegBitmap(kPaperBitmap, paperPicture, 50, true));
     const std::uint16_t paper = bitmapShape(dict, paperPicture, kPaperBitmap, QRectF(0, 0, 550, 400));
     // Its opacity steps are structure.
     const TimelineLayout& overlayLayout = layoutOf(ch::kPaperOverlay);

@@ -26,7 +26,7 @@ namespace ch = game::character;
 namespace {
 
 // JPEG quality of the sky frames, chosen by eye at full screen.
-constexpr int kSkyQuality = 62;
+constexpr int kSkyQuality = 45;
 // The how-to-play backdrop's bitmaps: the ribbon header and the paper board.
 constexpr std::uint16_t kPanelHeaderBitmap = 122;
 constexpr std::uint16_t kPanelBoardBitmap = 123;
