@@ -1,10 +1,16 @@
 #include "launcher/game_surface.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <variant>
 
 #include "game/game.h"
+#include "game/hold_to_rise.h"
+#include "game/shell/root_frames.h"
 #include "game/player/audio/live_mix.h"
 #include "game/player/net/http_form_poster.h"
 #include "game/player/player.h"
@@ -12,18 +18,39 @@
 #include "game/player/render/stage_view.h"
 #include "game/player/services/form_post.h"
 #include "game/player/swf/swf.h"
+#include "launcher/gamepad.h"
+#include "launcher/play_settings.h"
+#include "launcher/replay_recorder.h"
 #include "launcher/sound_settings.h"
 #include "launcher/startup_trace.h"
 
 namespace kestrimo::launcher {
 
+using playback::InputEvent;
+
+namespace {
+
+// Ticks a frame while a replay skips the games before its own: ten seconds
+// of play each frame.
+constexpr long kFastForwardTicks = 300;
+
+}  // namespace
+
 GameSurface::GameSurface(player::audio::LiveMix* sound, SoundSettings* settings)
-    : sound_(sound),
-      settings_(settings),
+    : GameSurface(GameSurfaceOptions{.sound = sound, .soundSettings = settings}) {}
+
+GameSurface::GameSurface(GameSurfaceOptions options)
+    : options_(std::move(options)),
+      sound_(options_.sound),
+      settings_(options_.soundSettings),
       poster_(std::make_unique<player::HttpFormPoster>()),
-      loadVars_(std::make_unique<player::LoadVarsService>(*poster_)) {}
+      loadVars_(std::make_unique<player::LoadVarsService>(*poster_)) {
+    if (options_.gamepad) options_.gamepad->setSink([this](int code, bool down) { padKey(code, down); });
+}
 
 GameSurface::~GameSurface() {
+    if (options_.gamepad) options_.gamepad->clearSink();
+    if (options_.recorder && mode_ == SurfaceMode::Playing) options_.recorder->finish();
     // Sounds of a movie no longer shown stop with it.
     if (sound_) sound_->stopAll();
 }
@@ -31,38 +58,119 @@ GameSurface::~GameSurface() {
 QString GameSurface::load(swf::Movie movie) {
     startupMark("movie-parsed");
     // The old movie's player goes before the new movie is read, and its
-    // sounds with it.
+    // sounds with it; its game, if recorded, is written.
+    if (options_.recorder && mode_ == SurfaceMode::Playing) options_.recorder->finish();
+    mode_ = SurfaceMode::Idle;
     player_.reset();
     view_.reset();
     if (sound_) sound_->stopAll();
     std::vector<std::string> warnings;
-    auto def = player::MovieDef::load(movie, &warnings);
+    def_ = player::MovieDef::load(movie, &warnings);
     const swf::StageSize stage = swf::stageSize(movie.frameSize);
     art_ = std::make_unique<player::render::MovieArt>(std::move(movie));
     art_->prepareInBackground();
     for (const auto& w : warnings) std::fprintf(stderr, "kestrimo: movie: %s\n", w.c_str());
-    auto player = std::make_unique<player::Player>(std::move(def));
-    player->setLoadVars(loadVars_.get());
-    player->setAudioOut(sound_);
+    view_ = std::make_unique<player::render::StageView>(*art_, QSizeF(stage.width, stage.height));
+    // The replay given plays on the first start only; a reload starts a game.
+    replay_ = std::exchange(options_.replay, std::nullopt);
     // The game does not start on a movie its scripts do not fit: a missing
     // frame or child would only show up as a wrong turn mid-game.
-    const auto problems = game::bindGame(*player, game::GameSettings::fromEnvironment());
+    const auto problems = replay_ ? startReplay() : startGame();
     if (!problems.empty()) {
+        mode_ = SurfaceMode::Idle;
+        player_.reset();
+        view_.reset();
         art_.reset();
+        def_.reset();
+        if (options_.recorder) options_.recorder->finish();
         QString reason = QStringLiteral("the game's scripts do not fit this movie:");
         for (const auto& p : problems) reason += QStringLiteral("\n  ") + QString::fromStdString(p);
         return reason;
     }
-    view_ = std::make_unique<player::render::StageView>(*art_, QSizeF(stage.width, stage.height));
-    treeTick_ = ~0ull;
-    player_ = std::move(player);
     firstPaint_ = true;
     startupMark("player-ready");
     return {};
 }
 
+std::vector<std::string> GameSurface::makePlayer(player::RandomSource& random, bool holdToRise, bool postScores) {
+    player_.reset();
+    if (sound_) sound_->stopAll();
+    auto player = std::make_unique<player::Player>(def_);
+    player->setRandom(&random);
+    // A replayed game was posted when it was played.
+    player->setLoadVars(postScores ? loadVars_.get() : nullptr);
+    player->setAudioOut(sound_);
+    auto problems = game::bindGame(*player, postScores ? game::GameSettings::fromEnvironment() : game::GameSettings{});
+    if (!problems.empty()) return problems;
+    game::setHoldToRise(*player, holdToRise);
+    treeTick_ = ~0ull;
+    clock_ = {};
+    pendingMove_.reset();
+    lastRootFrame_ = 0;
+    keyboardHeld_.reset();
+    padHeld_.reset();
+    player_ = std::move(player);
+    return {};
+}
+
+std::vector<std::string> GameSurface::startGame() {
+    const std::uint64_t seed = QRandomGenerator::global()->generate64();
+    auto random = std::make_unique<player::SeededRandom>(seed);
+    const bool holdToRise = options_.playSettings && options_.playSettings->holdToRise();
+    auto problems = makePlayer(*random, holdToRise, true);
+    random_ = std::move(random);
+    if (!problems.empty()) return problems;
+    mode_ = SurfaceMode::Playing;
+    if (options_.recorder) options_.recorder->startRun(seed, holdToRise);
+    return {};
+}
+
+std::vector<std::string> GameSurface::startReplay() {
+    auto random = playback::makeRandom(*replay_->input.random);
+    auto problems = makePlayer(*random, replay_->input.holdToRise, false);
+    random_ = std::move(random);
+    if (!problems.empty()) return problems;
+    mode_ = SurfaceMode::Replaying;
+    return {};
+}
+
+void GameSurface::tickOnce() {
+    if (!player_) return;
+    const long next = long(player_->tickCount()) + 1;
+    if (mode_ == SurfaceMode::Replaying) {
+        playback::applyInput(replay_->input, next, *player_);
+        player_->tick();
+        if (long(player_->tickCount()) >= replay_->end) {
+            // Played to its end: the replay is done with, and the movie
+            // starts over at the title.
+            replay_.reset();
+            startGame();
+        }
+        return;
+    }
+    flushPointerMove();
+    player_->tick();
+    ReplayRecorder* recorder = options_.recorder;
+    if (!recorder) return;
+    recorder->ticked(next);
+    // A finished game that comes back to the title ends its replay; the
+    // next game begins.
+    const int frame = player_->root().currentFrame();
+    if (frame == game::root_frames::kTitle && lastRootFrame_ > game::root_frames::kTitle) recorder->nextGame();
+    lastRootFrame_ = frame;
+}
+
 void GameSurface::advance(std::chrono::nanoseconds elapsed) {
-    if (player_) player_->advance(std::chrono::duration<double>(elapsed).count());
+    if (!player_) return;
+    // The games before the recorded one in its run go by fast, many ticks
+    // a frame, so that even a long run does not hold the window up.
+    if (mode_ == SurfaceMode::Replaying && long(player_->tickCount()) + 1 < replay_->gameStart) {
+        const long left = replay_->gameStart - 1 - long(player_->tickCount());
+        for (long i = 0; i < std::min(left, kFastForwardTicks) && mode_ == SurfaceMode::Replaying; ++i) tickOnce();
+        return;
+    }
+    const int due = clock_.advance(std::chrono::duration<double>(elapsed).count());
+    for (int i = 0; i < due && player_; ++i) tickOnce();
 }
 
 const player::RenderNode& GameSurface::tree() {
@@ -88,16 +196,45 @@ QRect GameSurface::changedArea(const QRectF& target, double dpr) {
     return view_->damage(tree(), target, dpr);
 }
 
-void GameSurface::keyDown(int code) {
-    if (player_) player_->keyDown(code);
+void GameSurface::input(const InputEvent& event) {
+    if (!player_ || mode_ != SurfaceMode::Playing) return;
+    if (options_.recorder) options_.recorder->event(long(player_->tickCount()) + 1, event);
+    playback::applyEvent(event, *player_);
 }
 
-void GameSurface::keyUp(int code) {
-    if (player_) player_->keyUp(code);
+void GameSurface::flushPointerMove() {
+    if (!pendingMove_) return;
+    const QPointF at = *pendingMove_;
+    pendingMove_.reset();
+    input({.kind = InputEvent::Kind::Move, .x = at.x(), .y = at.y()});
 }
+
+void GameSurface::sourceKey(KeySource source, int code, bool down) {
+    if (!player_ || mode_ != SurfaceMode::Playing || code < 0 || code >= int(keyboardHeld_.size())) return;
+    std::bitset<256>& mine = source == KeySource::Keyboard ? keyboardHeld_ : padHeld_;
+    if (mine.test(code) == down) return;
+    const bool heldBefore = keyboardHeld_.test(code) || padHeld_.test(code);
+    mine.set(code, down);
+    const bool heldNow = keyboardHeld_.test(code) || padHeld_.test(code);
+    if (heldNow != heldBefore) input({.kind = down ? InputEvent::Kind::Down : InputEvent::Kind::Up, .key = code});
+}
+
+void GameSurface::keyDown(int code) { sourceKey(KeySource::Keyboard, code, true); }
+
+void GameSurface::keyUp(int code) { sourceKey(KeySource::Keyboard, code, false); }
+
+void GameSurface::padKey(int code, bool down) { sourceKey(KeySource::Pad, code, down); }
 
 void GameSurface::releaseAllKeys() {
-    if (player_) player_->keys().releaseAll();
+    // The pads let go as the keyboard does; the replay's script has no
+    // "release all", so each held key is let go on its own.
+    if (options_.gamepad) options_.gamepad->releaseAll();
+    if (!player_ || mode_ != SurfaceMode::Playing) return;
+    for (int code = 0; code < int(keyboardHeld_.size()); ++code) {
+        if (keyboardHeld_.test(code)) keyUp(code);
+        if (padHeld_.test(code)) padKey(code, false);
+    }
+    player_->keys().releaseAll();
 }
 
 bool GameSurface::controlKey(int qtKey) {
@@ -107,15 +244,17 @@ bool GameSurface::controlKey(int qtKey) {
 }
 
 void GameSurface::mousePress(QPointF stage) {
-    if (player_) player_->pointerPress(stage.x(), stage.y());
+    flushPointerMove();
+    input({.kind = InputEvent::Kind::Press, .x = stage.x(), .y = stage.y()});
 }
 
 void GameSurface::mouseRelease(QPointF stage) {
-    if (player_) player_->pointerRelease(stage.x(), stage.y());
+    flushPointerMove();
+    input({.kind = InputEvent::Kind::Release, .x = stage.x(), .y = stage.y()});
 }
 
 void GameSurface::mouseMove(QPointF stage) {
-    if (player_) player_->pointerMove(stage.x(), stage.y());
+    if (player_ && mode_ == SurfaceMode::Playing) pendingMove_ = stage;
 }
 
 }  // namespace kestrimo::launcher

@@ -1,18 +1,26 @@
 // The surface that really plays the movie in the browser box: the player core
 // with the game's scripts bound, drawn with QPainter, posting forms over HTTP,
 // its sounds played by a live mix (when there is one) and muted with M.
+//
+// Each start of the movie is seeded afresh and, given a recorder, recorded
+// (replay_recorder.h). Given a replay, the first start plays it instead, at
+// normal speed with the keys and pointer ignored, then the movie starts over
+// at the title for a game of one's own.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/player/player.h"
 #include "game/player/render_tree.h"
 #include "launcher/runtime/movie_surface.h"
+#include "tools/playback/playback.h"
 
 namespace kestrimo::player {
-class Player;
 class LoadVarsService;
 class HttpFormPoster;
 namespace render {
@@ -27,12 +35,33 @@ class LiveMix;
 namespace kestrimo::launcher {
 
 class SoundSettings;
+class PlaySettings;
+class ReplayRecorder;
+class Gamepad;
+
+// What the surface is doing with the movie.
+enum class SurfaceMode {
+    Idle,       // no movie, or one refused
+    Playing,    // a game of the player's own
+    Replaying,  // a recorded game; input ignored
+};
+
+struct GameSurfaceOptions {
+    player::audio::LiveMix* sound = nullptr;  // plays the game's sounds (null: silent)
+    SoundSettings* soundSettings = nullptr;   // takes the mute key (null: none)
+    PlaySettings* playSettings = nullptr;     // hold to rise (null: off)
+    ReplayRecorder* recorder = nullptr;       // records each game (null: none)
+    Gamepad* gamepad = nullptr;               // pads as keys (null: none)
+    std::optional<playback::Replay> replay = std::nullopt;  // played on the first start
+};
 
 class GameSurface final : public runtime::MovieSurface {
 public:
     // `sound` plays the game's sounds and `settings` takes the mute key;
     // either may be null (silent; no mute key). Neither is owned.
     explicit GameSurface(player::audio::LiveMix* sound = nullptr, SoundSettings* settings = nullptr);
+    // Nothing in `options` is owned.
+    explicit GameSurface(GameSurfaceOptions options);
     ~GameSurface() override;
 
     // Refuses a movie the game's scripts do not fit, naming every problem.
@@ -53,10 +82,42 @@ public:
     // The player of the loaded movie; null before the first load and after
     // a refused one.
     player::Player* player() const { return player_.get(); }
+    SurfaceMode mode() const { return mode_; }
+
+    // A key held or let go on a game controller. A key the keyboard and a
+    // pad both hold goes up when the last of them lets go.
+    void padKey(int code, bool down);
+
+    // Runs one tick now, as the frame clock would: the replay's events or
+    // the pointer move waiting for it first, and the recorder told.
+    void tickOnce();
 
 private:
+    // Start the movie from its first frame, freshly seeded and recorded, or
+    // playing the replay; what the game's scripts find wrong with the movie.
+    std::vector<std::string> startGame();
+    std::vector<std::string> startReplay();
+    // The player of a new start, bound to the game, as player_.
+    std::vector<std::string> makePlayer(player::RandomSource& random, bool holdToRise, bool postScores);
+    // Hands an event to the player and the recorder.
+    void input(const playback::InputEvent& event);
+    void flushPointerMove();
+    enum class KeySource { Keyboard, Pad };
+    void sourceKey(KeySource source, int code, bool down);
+
+    GameSurfaceOptions options_;
+    std::optional<playback::Replay> replay_;  // the replay playing
     player::audio::LiveMix* sound_;
     SoundSettings* settings_;
+    SurfaceMode mode_ = SurfaceMode::Idle;
+    std::shared_ptr<const player::MovieDef> def_;
+    std::unique_ptr<player::RandomSource> random_;
+    player::FrameClock clock_;
+    // Pointer moves between two ticks come down to the last one, so the
+    // player and the recording see the same events.
+    std::optional<QPointF> pendingMove_;
+    int lastRootFrame_ = 0;
+    std::bitset<256> keyboardHeld_, padHeld_;
     std::unique_ptr<player::HttpFormPoster> poster_;
     std::unique_ptr<player::LoadVarsService> loadVars_;
     std::unique_ptr<player::render::MovieArt> art_;

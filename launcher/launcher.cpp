@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include <QAction>
+
+#include "launcher/play_settings.h"
 #include "launcher/runtime/browser_box.h"
 #include "launcher/startup_trace.h"
 
@@ -10,18 +13,20 @@ namespace kestrimo::launcher {
 using runtime::PropertyIndex;
 using runtime::kWholeProperty;
 
-QString aboutText() {
-    return QStringLiteral(
+QString aboutText(bool holdToRise) {
+    const QString text = QStringLiteral(
         "Kestrimo 是一款单人拳击小游戏：Z 和 X 出拳，C 防守，左右方向键闪避，"
         "能量槽满时按空格发动必杀技，被击倒时连按空格重新站起。"
         "四位对手一个比一个难缠，得分一路累计，看看你能打到第几位。\n\n"
         "按键：Z、X 出拳　C 防守　←、→ 闪避　空格 必杀技／起身\n"
         "M 静音／取消静音　F11 全屏／退出全屏　Esc 退出全屏，不在全屏时结束游戏");
+    if (!holdToRise) return text;
+    return text + QStringLiteral("\n\n「按住空格起身」已开启：倒地时按住空格，每隔一帧算按一次。");
 }
 
 MainWindowHandlers::MainWindowHandlers(runtime::Runtime& runtime, std::span<const std::uint8_t> movie,
-                                       QString moviePath)
-    : runtime_(runtime), movie_(movie), moviePath_(std::move(moviePath)) {}
+                                       QString moviePath, PlaySettings* settings)
+    : runtime_(runtime), movie_(movie), moviePath_(std::move(moviePath)), settings_(settings) {}
 
 runtime::HandlerTable MainWindowHandlers::table() {
     return {
@@ -29,6 +34,7 @@ runtime::HandlerTable MainWindowHandlers::table() {
         {QStringLiteral("reload"), [this] { reload(); }},
         {QStringLiteral("end"), [this] { endProgram(); }},
         {QStringLiteral("about"), [this] { about(); }},
+        {QStringLiteral("hold_to_rise"), [this] { toggleHoldToRise(); }},
     };
 }
 
@@ -44,6 +50,10 @@ void MainWindowHandlers::sizeChanged() {
 
     // A movie already playing is left alone: rewriting and reopening it on
     // every resize, minimise and restore would throw the game away.
+    // The first size change comes before the window shows: the settings'
+    // menu item shows the stored setting from the start.
+    showHoldToRise();
+
     const runtime::BrowserBox* box = rt.browserBox(kMainWindow, kBrowserBox);
     if (box && box->state() == runtime::BoxState::Playing) return;
     startupMark("window-built");
@@ -56,7 +66,19 @@ void MainWindowHandlers::reload() { runtime_.navigate(kMainWindow, kBrowserBox, 
 
 void MainWindowHandlers::endProgram() { runtime_.end(0); }
 
-void MainWindowHandlers::about() { runtime_.messageBox(aboutText()); }
+void MainWindowHandlers::about() { runtime_.messageBox(aboutText(settings_ && settings_->holdToRise())); }
+
+void MainWindowHandlers::toggleHoldToRise() {
+    if (settings_) settings_->setHoldToRise(!settings_->holdToRise());
+    showHoldToRise();
+}
+
+void MainWindowHandlers::showHoldToRise() {
+    QAction* item = runtime_.menuAction(kMainWindow, kHoldToRiseItem);
+    if (!item) return;
+    item->setCheckable(true);
+    item->setChecked(settings_ && settings_->holdToRise());
+}
 
 // The program keeps no globals, so there is nothing to set up or tear down;
 // the routines exist because the run time calls them at fixed points.

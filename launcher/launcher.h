@@ -17,18 +17,24 @@ namespace kestrimo::launcher {
 constexpr runtime::WindowId kMainWindow = 0x52010001;
 constexpr runtime::ControlId kMainWindowSelf = 0x06010000;
 constexpr runtime::ControlId kBrowserBox = 0x16010002;
+// The menu item of the hold-to-rise setting.
+constexpr runtime::ControlId kHoldToRiseItem = 0x26010021;
 
 // The window template compiled into the program.
 inline const QString kTemplateResource = QStringLiteral(":/kestrimo/main_window.tpl");
 
-// The text of the About box.
-QString aboutText();
+class PlaySettings;
 
-// The four handlers. They keep no state of their own; they know the movie
-// bytes to write and the path to write them to.
+// The text of the About box; with hold to rise on, it says so.
+QString aboutText(bool holdToRise = false);
+
+// The handlers. They keep no state of their own; they know the movie bytes
+// to write, the path to write them to and the play settings (none: the
+// setting's menu item does nothing).
 class MainWindowHandlers {
 public:
-    MainWindowHandlers(runtime::Runtime& runtime, std::span<const std::uint8_t> movie, QString moviePath);
+    MainWindowHandlers(runtime::Runtime& runtime, std::span<const std::uint8_t> movie, QString moviePath,
+                       PlaySettings* settings = nullptr);
 
     // Handlers under the names the template binds them by.
     runtime::HandlerTable table();
@@ -43,11 +49,18 @@ public:
     void endProgram();
     // Shows the About box and waits until it is dismissed.
     void about();
+    // Turns hold to rise on or off; it counts from the next start of the
+    // movie (a reload, or the program's next start).
+    void toggleHoldToRise();
 
 private:
+    // The setting's menu item checked as the setting stands.
+    void showHoldToRise();
+
     runtime::Runtime& runtime_;
     std::span<const std::uint8_t> movie_;
     QString moviePath_;
+    PlaySettings* settings_;
 };
 
 void globalInitialisation();

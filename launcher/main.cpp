@@ -1,21 +1,48 @@
-// kestrimo: the launcher program. It reads no command line: Qt is given only
-// the program's name. Exit status: 0 for every orderly end (close box,
-// Alt+F4, Escape, the menu's end item); -1 after a fatal run-time error,
-// which the shell sees as 255.
+// kestrimo: the launcher program. Its one option, `--replay FILE`, shows a
+// recorded game in the window and then starts a game at the title; Qt is
+// given only the program's name. Every game played is recorded
+// (replay_recorder.h); game controllers play as the keys do (gamepad.h).
+// Exit status: 0 for every orderly end (close box,
+// Alt+F4, Escape, the menu's end item); 1 for a replay file that cannot be
+// played; 2 for an unknown argument; -1 after a fatal run-time error, which
+// the shell sees as 255.
 #include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "game/player/audio/device_output.h"
 #include "game/player/render/stage_view.h"
 #include "launcher/game_surface.h"
+#include "launcher/gamepad.h"
 #include "launcher/launcher.h"
 #include "launcher/movie_array.h"
 #include "launcher/movie_path.h"
+#include "launcher/play_settings.h"
 #include "launcher/program_icon.h"
+#include "launcher/replay_recorder.h"
 #include "launcher/sound_settings.h"
 #include "launcher/startup_trace.h"
+#include "tools/playback/playback.h"
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
     kestrimo::launcher::startupMark("main");
+    // Read before anything starts: a replay that cannot be played is
+    // refused with the line at fault, and no window opens.
+    std::optional<kestrimo::playback::Replay> replay;
+    if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
+        std::string error;
+        replay = kestrimo::playback::readReplayFile(argv[2], error);
+        if (!replay) {
+            std::fprintf(stderr, "kestrimo: cannot replay: %s\n", error.c_str());
+            return 1;
+        }
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: kestrimo [--replay FILE]\n");
+        return 2;
+    }
+
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
@@ -28,13 +55,26 @@ int main(int, char** argv) {
     // The sound device outlives every movie the window plays.
     kestrimo::player::audio::DeviceOutput audio;
     kestrimo::launcher::SoundSettings sound(audio.mix());
+    kestrimo::launcher::PlaySettings play;
     kestrimo::launcher::startupMark("sound-ready");
+    // Outlives the window, so the game in progress is written at the end
+    // however the window goes.
+    kestrimo::launcher::ReplayRecorder recorder(kestrimo::launcher::ReplayRecorder::defaultFolder());
+    // Game controllers, when SDL finds its controller support.
+    kestrimo::launcher::Gamepad gamepad;
 
     kestrimo::runtime::Runtime runtime;
     // Set before the window loads: its first size change opens the movie.
-    runtime.setSurfaceFactory(
-        [&] { return std::make_unique<kestrimo::launcher::GameSurface>(&audio.mix(), &sound); });
+    runtime.setSurfaceFactory([&] {
+        kestrimo::launcher::GameSurfaceOptions options{.sound = &audio.mix(),
+                                                       .soundSettings = &sound,
+                                                       .playSettings = &play,
+                                                       .recorder = &recorder,
+                                                       .gamepad = &gamepad,
+                                                       .replay = std::exchange(replay, std::nullopt)};
+        return std::make_unique<kestrimo::launcher::GameSurface>(std::move(options));
+    });
     kestrimo::launcher::MainWindowHandlers handlers(runtime, kestrimo::launcher::movieFile(),
-                                                    kestrimo::launcher::moviePath());
+                                                    kestrimo::launcher::moviePath(), &play);
     return runtime.run([&] { return kestrimo::launcher::startup(runtime, handlers.table()); });
 }

@@ -70,6 +70,16 @@ checked = off
 shortcut = none
 on selected = about
 
+# A setting: checked while on (the handler shows the stored setting).
+[0x26010021 menu]
+level = 1
+text = 按住空格起身
+hidden = off
+disabled = off
+checked = off
+shortcut = none
+on selected = hold_to_rise
+
 # The browser box: its stored place is replaced by the first size change.
 [0x16010002 browser]
 name = 超文本浏览框1

@@ -1,7 +1,8 @@
 // Every folder under tests/cases that holds an input.txt and an
 // expected.txt is one case of a game rule, played on the real built movie:
 // input.txt is an input script as `kestrimo-movie play --input` reads it,
-// with its random mode on a `random` line; expected.txt lists rows as
+// with its random mode on a `random` line (and `hold-to-rise on` for that
+// setting); expected.txt lists rows as
 // `play --print` writes them (TICK path=value ...), and only the ticks and
 // paths it lists are compared. A new folder is a new test: nothing to add to
 // the build.
@@ -14,6 +15,7 @@
 #include <set>
 
 #include "game/game.h"
+#include "game/hold_to_rise.h"
 #include "game/player/swf/swf.h"
 #include "tools/playback/playback.h"
 
@@ -61,6 +63,7 @@ TEST_P(Case, PlaysAsExpected) {
     auto random = playback::makeRandom(*input->random);
     player.setRandom(random.get());
     ASSERT_EQ(game::bindGame(player), std::vector<std::string>{});
+    game::setHoldToRise(player, input->holdToRise);
 
     std::map<long, std::vector<const playback::ExpectedRow*>> byTick;
     std::set<std::string> paths;

@@ -21,6 +21,7 @@
 
 #include "launcher/launcher.h"
 #include "launcher/movie_path.h"
+#include "launcher/play_settings.h"
 #include "launcher/runtime/browser_box.h"
 #include "launcher/runtime/header_view.h"
 #include "launcher/runtime/runtime_window.h"
@@ -38,7 +39,12 @@ protected:
     runtime::Runtime rt{recorder.hooks()};
     swf::Bytes movie = test::tinyMovie(4);
     QString moviePath = dir.filePath(QStringLiteral("tavrun.swf"));
-    MainWindowHandlers handlers{rt, movie, moviePath};
+    QString settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+    std::unique_ptr<QSettings> settingsStore() const {
+        return std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
+    }
+    PlaySettings settings{settingsStore()};
+    MainWindowHandlers handlers{rt, movie, moviePath, &settings};
     int sizeEvents = 0;
 
     runtime::BrowserBox* box() const { return rt.browserBox(kMainWindow, kBrowserBox); }
@@ -164,6 +170,7 @@ TEST_F(Launcher, MenuHoldsItsItemsNumberedInTemplateOrder) {
         {0x26010017, "刷新_Flash", 20001},
         {0x2601001B, "结束_Over", 20002},
         {0x26010020, "关于_Fuck", 20003},
+        {0x26010021, "按住空格起身", 20004},
     };
     start([&] {
         for (const Item& item : items) {
@@ -173,14 +180,15 @@ TEST_F(Launcher, MenuHoldsItsItemsNumberedInTemplateOrder) {
             EXPECT_EQ(a->data().toInt(), item.command);
             EXPECT_TRUE(a->isEnabled() && a->isVisible() && !a->isChecked());
         }
-        // One popup on the bar, holding the three items in order.
+        // One popup on the bar, holding the four items in order.
         auto* bar = static_cast<QMainWindow*>(window())->menuBar();
         ASSERT_EQ(bar->actions().size(), 1);
         QMenu* popup = bar->actions().front()->menu();
         ASSERT_NE(popup, nullptr);
         QStringList texts;
         for (QAction* a : popup->actions()) texts << a->text();
-        EXPECT_EQ(texts, (QStringList{QStringLiteral("刷新_Flash"), QStringLiteral("结束_Over"), QStringLiteral("关于_Fuck")}));
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("刷新_Flash"), QStringLiteral("结束_Over"), QStringLiteral("关于_Fuck"),
+                                      QStringLiteral("按住空格起身")}));
         closeWithEscape();
     });
 }
@@ -311,6 +319,39 @@ TEST_F(Launcher, AboutShowsOneInformationBox) {
             EXPECT_TRUE(shown.contains(QString::fromUtf8(key))) << key;
         closeWithEscape();
     });
+}
+
+TEST_F(Launcher, HoldToRiseIsASettingItsMenuItemShowsAndTheAboutBoxMentions) {
+    const auto store = [&] { return settingsStore(); };
+    EXPECT_FALSE(settings.holdToRise()) << "off unless turned on";
+    const QString sentence = QStringLiteral("按住空格起身」已开启");
+    start([&] {
+        QAction* item = rt.menuAction(kMainWindow, kHoldToRiseItem);
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->isChecked());
+        rt.menuAction(kMainWindow, 0x26010020)->trigger();
+        item->trigger();
+        EXPECT_TRUE(settings.holdToRise());
+        EXPECT_TRUE(item->isChecked());
+        rt.menuAction(kMainWindow, 0x26010020)->trigger();
+        ASSERT_EQ(recorder.boxes.size(), 2u);
+        EXPECT_FALSE(recorder.boxes[0].text.contains(sentence));
+        EXPECT_TRUE(recorder.boxes[1].text.contains(sentence)) << recorder.boxes[1].text.toStdString();
+        closeWithEscape();
+    });
+    // Remembered: the next start shows the item checked from the first.
+    EXPECT_TRUE(PlaySettings(store()).holdToRise());
+    PlaySettings again(store());
+    runtime::Runtime rt2{recorder.hooks()};
+    MainWindowHandlers next(rt2, movie, moviePath, &again);
+    QTimer::singleShot(0, [&] {
+        QAction* item = rt2.menuAction(kMainWindow, kHoldToRiseItem);
+        EXPECT_TRUE(item && item->isChecked());
+        item->trigger();
+        rt2.window(kMainWindow)->close();
+    });
+    rt2.run([&] { return startup(rt2, next.table()); });
+    EXPECT_FALSE(PlaySettings(store()).holdToRise());
 }
 
 // The real box: task-modal, one OK button, and the movie plays on meanwhile.

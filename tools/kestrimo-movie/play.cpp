@@ -1,7 +1,8 @@
 // play MOVIE [options]: runs a movie without a window, the game's scripts
 // bound (or none with --bare), and prints values by path as it goes; it can
 // trace which scripts ran, and write pictures of chosen ticks and the run's
-// sound (play_outputs.h).
+// sound (play_outputs.h). With --replay it plays a game the launcher
+// recorded, tick for tick, and prints where that game ended.
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/hold_to_rise.h"
 #include "game/player/net/http_form_poster.h"
 #include "game/player/player.h"
 #include "game/player/services/form_post.h"
@@ -30,7 +32,10 @@ namespace {
 
 const std::string kUsage = std::string(
     "usage: kestrimo-movie play MOVIE [--random seed:N|min|max] [--ticks N] [--input FILE]\n"
-    "                          [--print PATH,...] [--every N] [--trace] [--bare]\n") + kOutputUsage;
+    "                          [--replay FILE] [--print PATH,...] [--every N] [--trace] [--bare]\n") + kOutputUsage;
+
+// What a replay prints at its end: the root's frame, level and score.
+const std::vector<std::string> kReplayEndPaths = {"_root._currentframe", "_root.lv", "_root.sco"};
 
 struct Options {
     std::string movie;
@@ -38,6 +43,7 @@ struct Options {
     long ticks = 30;
     long every = 1;
     std::string input;
+    std::string replay;
     std::vector<std::string> paths;
     bool trace = false;
     bool bare = false;
@@ -76,13 +82,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value();
             if (!v || !parseOutputOption(a, *v, o.outputs, error)) return std::nullopt;
         } else if (a == "--random" || a == "--ticks" || a == "--input" || a == "--print" ||
-                   a == "--every") {
+                   a == "--every" || a == "--replay") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (a == "--random") {
                 o.random = *v;
             } else if (a == "--input") {
                 o.input = *v;
+            } else if (a == "--replay") {
+                o.replay = *v;
             } else if (a == "--print") {
                 std::stringstream list(*v);
                 for (std::string p; std::getline(list, p, ',');) {
@@ -109,6 +117,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if (o.movie.empty()) {
         error = "no movie given";
+        return std::nullopt;
+    }
+    // A replay carries its own input, seed and length.
+    if (!o.replay.empty() && (!o.input.empty() || o.random || o.ticksGiven || o.bare)) {
+        error = "--replay takes no --input, --random, --ticks or --bare";
         return std::nullopt;
     }
     // Without --ticks the run lasts until the last picture asked for.
@@ -194,10 +207,19 @@ int runPlay(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     playback::InputScript input;
+    long ticks = options->ticks;
+    const bool replaying = !options->replay.empty();
     if (!options->input.empty()) {
         auto read = playback::readInputFile(options->input, error);
         if (!read) return fail(kExitBadFile, error);
         input = std::move(*read);
+    } else if (replaying) {
+        auto read = playback::readReplayFile(options->replay, error);
+        if (!read) return fail(kExitBadFile, "cannot replay: " + error);
+        input = std::move(read->input);
+        ticks = read->end;
+        if (!options->outputs.pictureTicks.empty() && *options->outputs.pictureTicks.rbegin() > ticks)
+            return fail(kExitUsage, "--png-at is past the replay's last tick, " + std::to_string(ticks));
     }
     // --random wins over the input script's random line.
     auto random = playback::makeRandom(options->random.value_or(input.random.value_or("seed:0")));
@@ -220,7 +242,8 @@ int runPlay(const std::vector<std::string>& args) {
     if (options->trace) player.setRunObserver(&printer);
     std::unique_ptr<ScorePosting> posting;
     if (!options->bare) {
-        const game::GameSettings settings = game::GameSettings::fromEnvironment();
+        // A replay posts no score: its game was posted when it was played.
+        const game::GameSettings settings = replaying ? game::GameSettings{} : game::GameSettings::fromEnvironment();
         if (!settings.portalHost.empty()) {
             posting = std::make_unique<ScorePosting>();
             player.setLoadVars(&posting->service());
@@ -232,6 +255,7 @@ int runPlay(const std::vector<std::string>& args) {
             for (const auto& p : problems) message += "\n  " + p;
             return fail(kExitBadFile, message);
         }
+        game::setHoldToRise(player, input.holdToRise);
     }
 
     std::unique_ptr<StagePictures> pictures;
@@ -242,14 +266,14 @@ int runPlay(const std::vector<std::string>& args) {
     }
     std::unique_ptr<WavRecorder> wav;
     if (!options->outputs.wav.empty()) {
-        if (std::uint64_t(options->ticks) * player::kFramesPerTick > WavFile::maxFrames(player::kMixChannels))
-            return fail(kExitUsage, "--wav: " + std::to_string(options->ticks) + " ticks are too long for a WAV file");
+        if (std::uint64_t(ticks) * player::kFramesPerTick > WavFile::maxFrames(player::kMixChannels))
+            return fail(kExitUsage, "--wav: " + std::to_string(ticks) + " ticks are too long for a WAV file");
         wav = std::make_unique<WavRecorder>(options->outputs.wav);
         if (!wav->file().ok()) return fail(kExitBadFile, "--wav: " + wav->file().error());
         player.setAudioOut(wav.get());
     }
 
-    for (long t = 1; t <= options->ticks; ++t) {
+    for (long t = 1; t <= ticks; ++t) {
         playback::applyInput(input, t, player);
         player.tick();
         if (posting) posting->poll();
@@ -257,6 +281,7 @@ int runPlay(const std::vector<std::string>& args) {
         if (options->paths.empty() || t % options->every != 0) continue;
         std::printf("%s\n", playback::printRow(player, t, options->paths).c_str());
     }
+    if (replaying) std::printf("end %s\n", playback::printRow(player, ticks, kReplayEndPaths).c_str());
     if (wav && !wav->file().close()) return fail(kExitBadFile, "--wav: " + wav->file().error());
     if (posting) posting->finish();
     return kExitOk;

@@ -1,6 +1,7 @@
 #include "tools/playback/playback.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -19,7 +20,8 @@ std::optional<double> parseNumber(const std::string& text) {
     try {
         std::size_t used = 0;
         const double value = std::stod(text, &used);
-        if (used != text.size()) return std::nullopt;
+        // A position must be a plain number: no "nan" or "inf".
+        if (used != text.size() || !std::isfinite(value)) return std::nullopt;
         return value;
     } catch (...) {
         return std::nullopt;
@@ -87,40 +89,158 @@ std::unique_ptr<player::RandomSource> makeRandom(std::string_view mode) {
     return nullptr;
 }
 
+namespace {
+
+// The words of one event line after its tick; "" when they make an event,
+// else what is wrong.
+std::string parseEvent(const std::vector<std::string>& w, InputEvent& ev) {
+    if (w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
+        const auto key = keyCode(w[2]);
+        if (!key) return "unknown key '" + w[2] + "' (space left right c x z)";
+        ev.kind = w[1] == "down" ? InputEvent::Kind::Down : InputEvent::Kind::Up;
+        ev.key = *key;
+        return {};
+    }
+    if (w.size() == 4 && (w[1] == "click" || w[1] == "move" || w[1] == "press" || w[1] == "release")) {
+        const auto x = parseNumber(w[2]), y = parseNumber(w[3]);
+        if (!x || !y) return w[1] + " needs two numbers, X and Y";
+        ev.kind = w[1] == "click"    ? InputEvent::Kind::Click
+                  : w[1] == "move"    ? InputEvent::Kind::Move
+                  : w[1] == "press"   ? InputEvent::Kind::Press
+                                      : InputEvent::Kind::Release;
+        ev.x = *x;
+        ev.y = *y;
+        return {};
+    }
+    return "expected 'TICK down KEY', 'TICK up KEY' or 'TICK click|move|press|release X Y'";
+}
+
+// The lines input scripts and replays share: the random mode and the
+// hold-to-rise option. Sets `handled` when the line was one of them.
+std::string parseSetting(const std::vector<std::string>& w, InputScript& script, bool& handled) {
+    handled = true;
+    if (w[0] == "random") {
+        if (w.size() != 2 || !makeRandom(w[1])) return "expected 'random seed:N', 'random min' or 'random max'";
+        if (script.random) return "the random mode is already set";
+        script.random = w[1];
+        return {};
+    }
+    if (w[0] == "hold-to-rise") {
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return "expected 'hold-to-rise on' or 'hold-to-rise off'";
+        script.holdToRise = w[1] == "on";
+        return {};
+    }
+    handled = false;
+    return {};
+}
+
+// Writes a position so that it reads back as the same double.
+std::string number(double v) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc{} ? std::string(buf, end) : std::string("0");
+}
+
+}  // namespace
+
+std::string_view keyName(int code) {
+    using player::KeyCode;
+    switch (static_cast<KeyCode>(code)) {
+    case KeyCode::Space: return "space";
+    case KeyCode::Left: return "left";
+    case KeyCode::Right: return "right";
+    case KeyCode::C: return "c";
+    case KeyCode::X: return "x";
+    case KeyCode::Z: return "z";
+    }
+    return {};
+}
+
+std::string formatEvent(long tick, const InputEvent& ev) {
+    const std::string t = std::to_string(tick);
+    switch (ev.kind) {
+    case InputEvent::Kind::Down:
+    case InputEvent::Kind::Up: {
+        const std::string_view name = keyName(ev.key);
+        if (name.empty()) return {};
+        return t + (ev.kind == InputEvent::Kind::Down ? " down " : " up ") + std::string(name);
+    }
+    case InputEvent::Kind::Click: return t + " click " + number(ev.x) + " " + number(ev.y);
+    case InputEvent::Kind::Move: return t + " move " + number(ev.x) + " " + number(ev.y);
+    case InputEvent::Kind::Press: return t + " press " + number(ev.x) + " " + number(ev.y);
+    case InputEvent::Kind::Release: return t + " release " + number(ev.x) + " " + number(ev.y);
+    }
+    return {};
+}
+
 std::optional<InputScript> readInput(std::istream& in, const std::string& name, std::string& error) {
     InputScript script;
     const bool ok = eachLine(in, name, error, [&](const std::vector<std::string>& w) -> std::string {
-        if (w[0] == "random") {
-            if (w.size() != 2 || !makeRandom(w[1])) return "expected 'random seed:N', 'random min' or 'random max'";
-            if (script.random) return "the random mode is already set";
-            script.random = w[1];
-            return {};
-        }
+        bool setting = false;
+        if (std::string problem = parseSetting(w, script, setting); setting) return problem;
         const auto tick = tickOf(w[0]);
         if (!tick) return "'" + w[0] + "' is not a tick number (1 or more)";
         InputEvent ev;
-        if (w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
-            const auto key = keyCode(w[2]);
-            if (!key) return "unknown key '" + w[2] + "' (space left right c x z)";
-            ev.kind = w[1] == "down" ? InputEvent::Kind::Down : InputEvent::Kind::Up;
-            ev.key = *key;
-        } else if (w.size() == 4 && (w[1] == "click" || w[1] == "move" || w[1] == "press" || w[1] == "release")) {
-            const auto x = parseNumber(w[2]), y = parseNumber(w[3]);
-            if (!x || !y) return w[1] + " needs two numbers, X and Y";
-            ev.kind = w[1] == "click"  ? InputEvent::Kind::Click
-                      : w[1] == "move" ? InputEvent::Kind::Move
-                      : w[1] == "press" ? InputEvent::Kind::Press
-                                        : InputEvent::Kind::Release;
-            ev.x = *x;
-            ev.y = *y;
-        } else {
-            return "expected 'TICK down KEY', 'TICK up KEY' or 'TICK click|move|press|release X Y'";
-        }
+        if (std::string problem = parseEvent(w, ev); !problem.empty()) return problem;
         script.events.emplace(*tick, ev);
         return {};
     });
     if (!ok) return std::nullopt;
     return script;
+}
+
+std::optional<Replay> readReplay(std::istream& in, const std::string& name, std::string& error) {
+    Replay replay;
+    long last = 0;
+    bool ended = false, gameMarked = false;
+    const bool ok = eachLine(in, name, error, [&](const std::vector<std::string>& w) -> std::string {
+        if (ended) return "nothing may follow the end line";
+        bool setting = false;
+        if (std::string problem = parseSetting(w, replay.input, setting); setting) {
+            if (problem.empty() && !replay.input.events.empty()) return "settings come before the first event";
+            return problem;
+        }
+        const auto tick = tickOf(w[0]);
+        if (!tick) return "'" + w[0] + "' is not a tick number (1 or more)";
+        if (*tick < last)
+            return "tick " + std::to_string(*tick) + " comes after tick " + std::to_string(last) +
+                   " (ticks must not go back)";
+        last = *tick;
+        if (w.size() == 2 && w[1] == "end") {
+            replay.end = *tick;
+            ended = true;
+            return {};
+        }
+        if (w.size() == 2 && w[1] == "game") {
+            if (gameMarked) return "a second 'game' line";
+            gameMarked = true;
+            replay.gameStart = *tick;
+            return {};
+        }
+        InputEvent ev;
+        if (std::string problem = parseEvent(w, ev); !problem.empty()) return problem;
+        replay.input.events.emplace(*tick, ev);
+        return {};
+    });
+    if (!ok) return std::nullopt;
+    if (!replay.input.random) {
+        error = name + ": no 'random' line: the replay does not say how its game was seeded";
+        return std::nullopt;
+    }
+    if (!ended) {
+        error = name + ": no 'TICK end' line: the replay is cut short";
+        return std::nullopt;
+    }
+    return replay;
+}
+
+std::optional<Replay> readReplayFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot open replay file " + path;
+        return std::nullopt;
+    }
+    return readReplay(in, path, error);
 }
 
 std::optional<InputScript> readInputFile(const std::string& path, std::string& error) {
@@ -132,19 +252,20 @@ std::optional<InputScript> readInputFile(const std::string& path, std::string& e
     return readInput(in, path, error);
 }
 
+void applyEvent(const InputEvent& ev, player::Player& player) {
+    switch (ev.kind) {
+        case InputEvent::Kind::Down: player.keyDown(ev.key); break;
+        case InputEvent::Kind::Up: player.keyUp(ev.key); break;
+        case InputEvent::Kind::Click: player.click(ev.x, ev.y); break;
+        case InputEvent::Kind::Move: player.pointerMove(ev.x, ev.y); break;
+        case InputEvent::Kind::Press: player.pointerPress(ev.x, ev.y); break;
+        case InputEvent::Kind::Release: player.pointerRelease(ev.x, ev.y); break;
+    }
+}
+
 void applyInput(const InputScript& script, long tick, player::Player& player) {
     const auto [first, last] = script.events.equal_range(tick);
-    for (auto it = first; it != last; ++it) {
-        const InputEvent& ev = it->second;
-        switch (ev.kind) {
-            case InputEvent::Kind::Down: player.keyDown(ev.key); break;
-            case InputEvent::Kind::Up: player.keyUp(ev.key); break;
-            case InputEvent::Kind::Click: player.click(ev.x, ev.y); break;
-            case InputEvent::Kind::Move: player.pointerMove(ev.x, ev.y); break;
-            case InputEvent::Kind::Press: player.pointerPress(ev.x, ev.y); break;
-            case InputEvent::Kind::Release: player.pointerRelease(ev.x, ev.y); break;
-        }
-    }
+    for (auto it = first; it != last; ++it) applyEvent(it->second, player);
 }
 
 std::string printRow(player::Player& player, long tick, const std::vector<std::string>& paths) {

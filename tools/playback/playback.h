@@ -1,11 +1,13 @@
-// Driving a player headless from text: the input script that
-// `kestrimo-movie play --input` and the case folders share, the random modes,
-// and the "TICK path=value ..." rows that `play --print` writes and a case's
-// expected.txt lists.
+// Driving a player from text: the input script that `kestrimo-movie play
+// --input` and the case folders share, the replays the launcher records and
+// plays back, the random modes, and the "TICK path=value ..." rows that
+// `play --print` writes and a case's expected.txt lists.
 //
 // Input script, one line each (blank lines and lines starting with '#' are
 // skipped):
 //     random seed:N | min | max     the random source (at most once)
+//     hold-to-rise on | off         while the player is down, a held Space
+//                                   counts as a press every other tick
 //     TICK down KEY                 KEY: space left right c x z
 //     TICK up KEY
 //     TICK click X Y                stage pixels: move, press and release
@@ -37,6 +39,7 @@ struct InputEvent {
 struct InputScript {
     std::multimap<long, InputEvent> events;  // by tick, in file order
     std::optional<std::string> random;       // the random mode, when the script names one
+    bool holdToRise = false;
 };
 
 // Reads an input script. On a bad line, returns nullopt and sets `error` to
@@ -46,6 +49,30 @@ std::optional<InputScript> readInputFile(const std::string& path, std::string& e
 
 // The key code for a key name of the script (space left right c x z).
 std::optional<int> keyCode(std::string_view name);
+// The script's name for a key code; empty for a key it has no name for.
+std::string_view keyName(int code);
+
+// One event as a line of the script, "TICK down z", "TICK click 12.5 300";
+// positions are written so that they read back exactly. Empty for a key the
+// script has no name for.
+std::string formatEvent(long tick, const InputEvent& event);
+
+// A recorded game: an input script read strictly, plus where it begins and
+// ends. On top of the input script's lines:
+//     TICK game      the game this file is about begins here; the ticks
+//                    before it are the games played before it since the
+//                    movie started (at most once)
+//     TICK end       the last tick of the recording (once, the last line)
+// The random line must be there, events come in tick order, and nothing
+// follows the end.
+struct Replay {
+    InputScript input;
+    long gameStart = 1;
+    long end = 0;
+};
+
+std::optional<Replay> readReplay(std::istream& in, const std::string& name, std::string& error);
+std::optional<Replay> readReplayFile(const std::string& path, std::string& error);
 
 // The random source for a mode: "seed:N", "min" or "max"; nullptr for
 // anything else.
@@ -53,6 +80,8 @@ std::unique_ptr<player::RandomSource> makeRandom(std::string_view mode);
 
 // Hands the events of `tick` to the player (call before player.tick()).
 void applyInput(const InputScript& script, long tick, player::Player& player);
+// Hands one event to the player.
+void applyEvent(const InputEvent& event, player::Player& player);
 
 // "TICK path=value path=value ..." for the given paths, values as
 // player::formatValue writes them.

@@ -16,9 +16,20 @@ void KeyState::up(int code) {
 void KeyState::releaseAll() { live_.reset(); }
 
 void KeyState::sample() {
+    const bool pulsedBefore = valid(pulseCode_) && snapshot_.test(pulseCode_);
     snapshot_ = live_;
     snapshotPresses_ = pressesSinceSample_;
     pressesSinceSample_.reset();
+    if (!pulseWhen_ || !valid(pulseCode_) || !live_.test(pulseCode_) || !pulseWhen_()) return;
+    // Held and pulsing: the opposite of the last sample, so that the key
+    // goes down afresh on every other tick.
+    snapshot_.set(pulseCode_, !pulsedBefore);
+    if (!pulsedBefore) snapshotPresses_.set(pulseCode_);
+}
+
+void KeyState::setPulse(int code, std::function<bool()> when) {
+    pulseCode_ = code;
+    pulseWhen_ = std::move(when);
 }
 
 bool KeyState::isDown(int code) const { return valid(code) && snapshot_.test(code); }

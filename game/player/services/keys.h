@@ -7,6 +7,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 
 namespace kestrimo::player {
 
@@ -51,12 +52,21 @@ public:
     // The live state, for the host (not for scripts).
     bool isHeldNow(int code) const;
 
+    // Makes one key, while it is held and `when` says so at a sample, read
+    // as pressed on every other tick: down, up, down... from the sample
+    // before, each down a fresh press. For players who cannot tap a key
+    // fast. `when` is asked only while the key is held; an empty `when`
+    // turns it off. One key at a time.
+    void setPulse(int code, std::function<bool()> when);
+
 private:
     static bool valid(int code) { return code >= 0 && code < kCodeCount; }
     std::bitset<kCodeCount> live_;
     std::bitset<kCodeCount> pressesSinceSample_;
     std::bitset<kCodeCount> snapshot_;
     std::bitset<kCodeCount> snapshotPresses_;
+    int pulseCode_ = -1;
+    std::function<bool()> pulseWhen_;
 };
 
 }  // namespace kestrimo::player

@@ -59,5 +59,48 @@ TEST(KeyState, ReleaseAllAndCodesOutOfRange) {
     EXPECT_FALSE(keys.isDown(KeyCode::X));
 }
 
+TEST(KeyState, APulsedKeyHeldWhileItsConditionHoldsIsPressedEveryOtherTick) {
+    KeyState keys;
+    bool down = false;
+    int asked = 0;
+    keys.setPulse(static_cast<int>(KeyCode::Space), [&] {
+        ++asked;
+        return down;
+    });
+    struct Step {
+        bool condition, held, isDown, pressed;
+    };
+    const Step steps[] = {
+        {false, true, true, true},    // held, condition off: an ordinary press
+        {false, true, true, false},   // still held: no new press
+        {true, true, false, false},   // condition on: the pulse starts from the last sample
+        {true, true, true, true},     // down again: a fresh press
+        {true, true, false, false},
+        {true, true, true, true},
+        {false, true, true, false},   // condition off: plainly held again, no press
+        {true, false, false, false},  // released: nothing pulses
+    };
+    int tick = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(++tick);
+        down = s.condition;
+        if (s.held) keys.down(KeyCode::Space);
+        else keys.up(KeyCode::Space);
+        keys.sample();
+        EXPECT_EQ(keys.isDown(KeyCode::Space), s.isDown);
+        EXPECT_EQ(keys.pressedSinceLastSample(KeyCode::Space), s.pressed);
+    }
+    EXPECT_EQ(asked, 7) << "the condition is asked only while the key is held";
+
+    // Off again: the held key reads as held.
+    keys.setPulse(static_cast<int>(KeyCode::Space), {});
+    down = true;
+    keys.down(KeyCode::Space);
+    keys.sample();
+    keys.sample();
+    EXPECT_TRUE(keys.isDown(KeyCode::Space));
+    EXPECT_FALSE(keys.pressedSinceLastSample(KeyCode::Space));
+}
+
 }  // namespace
 }  // namespace kestrimo::player

@@ -1,0 +1,22 @@
+#include "game/hold_to_rise.h"
+
+#include <variant>
+
+namespace kestrimo::game {
+
+void setHoldToRise(player::Player& player, bool on) {
+    const int space = static_cast<int>(player::KeyCode::Space);
+    if (!on) {
+        player.keys().setPulse(space, {});
+        return;
+    }
+    player.keys().setPulse(space, [&player] {
+        // Read by path: before the match, or on a movie without the arena,
+        // the path does not resolve and nothing pulses.
+        const player::Value v = player.read(kPlayerKnockdownPath);
+        const double* state = std::get_if<double>(&v);
+        return state && *state == kPlayerCounting;
+    });
+}
+
+}  // namespace kestrimo::game

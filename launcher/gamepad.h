@@ -1,0 +1,57 @@
+// Game controllers, read through SDL's game-controller API. Only SDL's
+// game-controller and events subsystems are started: no SDL window, no SDL
+// sound. Pads plugged in or pulled out while the program runs are picked up
+// or dropped as they come and go. Without a pad, or when SDL cannot start
+// its controller support, nothing happens and nothing else changes.
+//
+// The pads' keys go to one sink at a time, the surface playing the game;
+// while the program is not the active one, pads are ignored and what they
+// held is let go, as the keyboard's keys are when the window loses focus.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kestrimo::launcher {
+
+class PadMapper;
+struct PadKeyChange;
+
+class Gamepad : public QObject {
+    Q_OBJECT
+public:
+    // Where key changes go: (key code, down).
+    using Sink = std::function<void(int code, bool down)>;
+
+    Gamepad();
+    ~Gamepad() override;
+
+    // Whether SDL's controller support started.
+    bool available() const { return started_; }
+    // How many pads are open now.
+    int padCount() const;
+
+    void setSink(Sink sink) { sink_ = std::move(sink); }
+    void clearSink() { sink_ = nullptr; }
+    // Lets go of every key the pads hold (the window lost focus).
+    void releaseAll();
+
+    // Reads what SDL has queued; the timer calls it every few milliseconds.
+    void poll();
+
+private:
+    void deliver(const std::vector<PadKeyChange>& changes);
+
+    bool started_ = false;
+    std::unique_ptr<PadMapper> mapper_;
+    std::map<int, void*> pads_;  // instance id -> SDL_GameController*
+    Sink sink_;
+    QTimer timer_;
+};
+
+}  // namespace kestrimo::launcher

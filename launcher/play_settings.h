@@ -1,0 +1,28 @@
+// How the game is played, kept between runs with the other settings in the
+// per-user settings place: hold to rise (game/hold_to_rise.h), off unless the
+// player turns it on. A change counts from the next start of the movie, so
+// that a recorded game has one setting from its first tick to its last.
+#pragma once
+
+#include <QSettings>
+
+#include <memory>
+
+namespace kestrimo::launcher {
+
+class PlaySettings {
+public:
+    // Reads the settings from `store` (the user's own when null).
+    explicit PlaySettings(std::unique_ptr<QSettings> store = nullptr);
+    ~PlaySettings();
+
+    bool holdToRise() const { return holdToRise_; }
+    // Applied at once to the store.
+    void setHoldToRise(bool on);
+
+private:
+    std::unique_ptr<QSettings> store_;
+    bool holdToRise_ = false;
+};
+
+}  // namespace kestrimo::launcher
