@@ -44,7 +44,8 @@ protected:
     void SetUp() override {
         rt.initialise(launcher::kTemplateResource);
         rt.setHandlers({{QStringLiteral("size_changed"), [] {}}, {QStringLiteral("reload"), [] {}},
-                        {QStringLiteral("end"), [] {}}, {QStringLiteral("about"), [] {}}});
+                        {QStringLiteral("end"), [] {}}, {QStringLiteral("about"), [] {}},
+                        {QStringLiteral("hold_to_rise"), [] {}}});
         rt.registerExitNotification([this] { ++notified; });
         rt.loadWindow(kMainWindow);
     }

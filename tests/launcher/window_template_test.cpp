@@ -18,7 +18,8 @@ TEST(WindowTemplate, ProgramTemplateDescribesTheMainWindow) {
     const std::vector<std::pair<ControlId, ControlKind>> order = {
         {0x06010000, ControlKind::Window},    {0x26010016, ControlKind::MenuEntry},
         {0x26010017, ControlKind::MenuEntry}, {0x2601001B, ControlKind::MenuEntry},
-        {0x26010020, ControlKind::MenuEntry}, {0x16010002, ControlKind::BrowserBox},
+        {0x26010020, ControlKind::MenuEntry}, {0x26010021, ControlKind::MenuEntry},
+        {0x16010002, ControlKind::BrowserBox},
     };
     ASSERT_EQ(t.controls.size(), order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
