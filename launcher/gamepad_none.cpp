@@ -1,0 +1,17 @@
+// Built without SDL2: no game controllers, and the program plays as it
+// would without a pad.
+#include "launcher/gamepad.h"
+
+namespace kestrimo::launcher {
+
+struct PadKeyChange {};
+class PadMapper {};
+
+Gamepad::Gamepad() = default;
+Gamepad::~Gamepad() = default;
+int Gamepad::padCount() const { return 0; }
+void Gamepad::deliver(const std::vector<PadKeyChange>&) {}
+void Gamepad::releaseAll() {}
+void Gamepad::poll() {}
+
+}  // namespace kestrimo::launcher
