@@ -64,18 +64,36 @@ QString GameSurface::load(swf::Movie movie) {
     player_.reset();
     view_.reset();
     if (sound_) sound_->stopAll();
-    std::vector<std::string> warnings;
-    def_ = player::MovieDef::load(movie, &warnings);
     const swf::StageSize stage = swf::stageSize(movie.frameSize);
-    art_ = std::make_unique<player::render::MovieArt>(std::move(movie));
+    std::vector<std::string> warnings;
+    try {
+        // One movie, shared by the dictionary and the art: never copied.
+        auto shared = std::make_shared<const swf::Movie>(std::move(movie));
+        def_ = player::MovieDef::load(shared, &warnings);
+        art_ = std::make_unique<player::render::MovieArt>(std::move(shared));
+    } catch (const std::bad_alloc&) {
+        art_.reset();
+        def_.reset();
+        return QStringLiteral("memory ran out while loading the movie");
+    }
     art_->prepareInBackground();
-    for (const auto& w : warnings) std::fprintf(stderr, "kestrimo: movie: %s\n", w.c_str());
+    // A hostile movie can have thousands of these; the first few tell the story.
+    constexpr std::size_t kWarningsShown = 20;
+    for (std::size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i)
+        std::fprintf(stderr, "kestrimo: movie: %s\n", warnings[i].c_str());
+    if (warnings.size() > kWarningsShown)
+        std::fprintf(stderr, "kestrimo: movie: ... and %zu more warnings\n", warnings.size() - kWarningsShown);
     view_ = std::make_unique<player::render::StageView>(*art_, QSizeF(stage.width, stage.height));
     // The replay given plays on the first start only; a reload starts a game.
     replay_ = std::exchange(options_.replay, std::nullopt);
     // The game does not start on a movie its scripts do not fit: a missing
     // frame or child would only show up as a wrong turn mid-game.
-    const auto problems = replay_ ? startReplay() : startGame();
+    std::vector<std::string> problems;
+    try {
+        problems = replay_ ? startReplay() : startGame();
+    } catch (const std::bad_alloc&) {
+        problems = {"memory ran out while starting the movie"};
+    }
     if (!problems.empty()) {
         mode_ = SurfaceMode::Idle;
         player_.reset();

@@ -1,5 +1,6 @@
 #include "launcher/launcher.h"
 
+#include <cstdio>
 #include <utility>
 
 #include <QAction>
@@ -54,10 +55,17 @@ void MainWindowHandlers::sizeChanged() {
     // menu item shows the stored setting from the start.
     showHoldToRise();
 
-    const runtime::BrowserBox* box = rt.browserBox(kMainWindow, kBrowserBox);
+    runtime::BrowserBox* box = rt.browserBox(kMainWindow, kBrowserBox);
     if (box && box->state() == runtime::BoxState::Playing) return;
     startupMark("window-built");
-    rt.writeFile(moviePath_, movie_);  // a failure shows as the box's error page
+    // A failed write leaves the old movie whole, and the box opens what is
+    // there: an old movie still plays; otherwise its error page says why
+    // the write failed too.
+    if (!rt.writeFile(moviePath_, movie_)) {
+        std::fprintf(stderr, "kestrimo: the movie could not be written to %s: %s\n",
+                     qPrintable(moviePath_), qPrintable(rt.lastWriteError()));
+        if (box) box->noteWriteFailure(rt.lastWriteError());
+    }
     startupMark("movie-written");
     rt.navigate(kMainWindow, kBrowserBox, moviePath_);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs whatever Debian packages of scripts/packages.txt are missing, then
 # configures and builds the project in ./build. Quick when nothing changed.
+# With --packages-only it stops after the packages.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -19,6 +20,8 @@ if ((${#missing[@]})); then
   # front of sudo would not reach apt-get and debconf could stop to ask.
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[[ "${1:-}" == "--packages-only" ]] && exit 0
 
 build="$here/build"
 if [[ ! -f "$build/build.ninja" ]]; then

@@ -31,9 +31,12 @@ struct MovieIndex {
     }
 
     void add(const TimelineDef& timeline) {
+        // Every slot a frame shows came with a placement or a move.
         for (const FrameDef& frame : timeline.frames) {
-            for (const Slot& slot : frame.display) {
-                if (!slot.name.empty()) named[timeline.id][slot.name].insert(slot.characterId);
+            for (const Change& change : frame.changes) {
+                if (change.kind == ChangeKind::Remove) continue;
+                const Slot& slot = change.slot;
+                if (!slot.nameText().empty()) named[timeline.id][slot.nameText()].insert(slot.characterId);
                 parents[slot.characterId].insert(timeline.id);
                 placements.insert({timeline.id, slot.depth, slot.characterId});
             }

@@ -62,12 +62,15 @@ void Player::setButtonLook(Clip& button, ButtonLook look) {
         slot.serial = static_cast<std::uint32_t>(i + 1);
         slot.matrix = r.matrix;
         slot.color = r.colorTransform;
-        if (r.filters) slot.filters = *r.filters;
+        if (r.filters) slot.filters = std::make_shared<const std::vector<swf::Filter>>(*r.filters);
         slots.push_back(std::move(slot));
     }
     std::stable_sort(slots.begin(), slots.end(),
                      [](const Slot& x, const Slot& y) { return x.depth < y.depth; });
-    rebuildTo(button, slots);
+    std::vector<const Slot*> target;
+    target.reserve(slots.size());
+    for (const Slot& slot : slots) target.push_back(&slot);
+    rebuildTo(button, target);
 }
 
 // The button's sound for one change of look, when it has one.
@@ -187,7 +190,9 @@ bool hitCharacter(const MovieDef& movie, std::uint16_t id, double x, double y, i
     if (const auto* shape = movie.shape(id)) return hitTestShape(*shape, x, y);
     if (depthLeft <= 0) return false;
     if (const auto* sprite = movie.sprite(id)) {
-        for (const Slot& slot : sprite->frame(1).display) {
+        // Frame 1's changes, from an empty list, are its whole display list.
+        for (const Change& change : sprite->frame(1).changes) {
+            const Slot& slot = change.slot;
             auto inv = invert(toTransform(slot.matrix));
             if (!inv) continue;
             const auto [lx, ly] = mapPoint(*inv, x, y);

@@ -216,14 +216,14 @@ void Clip::warnNoClip(const char* operation) {
 // Takes the timeline's placement of this clip, unless a script has since set
 // its properties (then the timeline no longer moves it).
 void Clip::applySlot(const Slot& slot) {
-    if (slot.name.empty()) {
+    if (slot.nameText().empty()) {
         // Keeps the generated name of an unnamed clip.
     } else if (name_.empty() || serial_ != slot.serial) {
-        name_ = slot.name;
+        name_ = slot.nameText();
     }
     serial_ = slot.serial;
     clipDepth_ = slot.clipDepth;
-    filters_ = slot.filters;
+    filters_ = slot.filterList();
     if (transformSource_ == TransformSource::Script) return;
     const Transform m = toTransform(slot.matrix);
     a_ = m.a;

@@ -9,9 +9,10 @@ namespace kestrimo::player {
 namespace {
 
 // Builds the frames of one timeline from its control tags. Keeps the display
-// list as a map from depth to slot while walking the tags; at each ShowFrame
-// the map becomes the frame's snapshot and the difference from the previous
-// snapshot becomes the frame's changes.
+// list as a map from depth to slot while walking the tags, and the depths
+// the tags touched since the last ShowFrame; at each ShowFrame only those
+// depths are compared with the frame before, so the work follows the tags,
+// not the size of the display list times the frames.
 class TimelineBuilder {
 public:
     TimelineBuilder(std::uint16_t id, std::uint32_t& serials, std::vector<std::string>* warnings)
@@ -24,6 +25,7 @@ public:
             placeObject(*place);
         } else if (auto* remove = std::get_if<swf::RemoveObject2>(&tag)) {
             current_.erase(remove->depth);
+            touched_.push_back(remove->depth);
         } else if (auto* sound = std::get_if<swf::StartSound>(&tag)) {
             pending_.sounds.push_back(*sound);
         } else if (std::holds_alternative<swf::ShowFrame>(tag)) {
@@ -31,18 +33,23 @@ public:
         }
     }
 
-    // Closes the timeline at `declared` frames: extra ShowFrames are cut,
-    // missing ones repeat the last display list. Always at least one frame.
+    // Closes the timeline at `declared` frames: extra ShowFrames are cut;
+    // missing ones are not stored (they show the last shown frame).
     TimelineDef finish(int declared) {
-        const int shown = def_.frameCount();
+        const int shown = static_cast<int>(def_.frames.size());
         if (declared < 1) declared = 1;
         if (shown != declared && warnings_ && !(shown == 0 && declared == 1)) {
             warnings_->push_back("timeline " + std::to_string(def_.id) + " declares " +
                                  std::to_string(declared) + " frames but shows " +
                                  std::to_string(shown));
         }
-        while (def_.frameCount() < declared) showFrame();
-        def_.frames.resize(static_cast<std::size_t>(declared));
+        // Tags after the last ShowFrame make the next frame, when there is
+        // one; a timeline that shows no frame still shows what they placed.
+        if (shown == 0 || (shown < declared && (!touched_.empty() || !pending_.sounds.empty()))) showFrame();
+        if (static_cast<int>(def_.frames.size()) > declared)
+            def_.frames.resize(static_cast<std::size_t>(declared));
+        def_.frames.shrink_to_fit();
+        def_.declaredFrames = declared;
         return std::move(def_);
     }
 
@@ -59,8 +66,10 @@ private:
             slot.serial = ++serials_;
             apply(slot, p);
             current_[p.depth] = std::move(slot);
+            touched_.push_back(p.depth);
         } else if (it != current_.end()) {
             apply(it->second, p);
+            touched_.push_back(p.depth);
         } else if (warnings_) {
             warnings_->push_back("timeline " + std::to_string(def_.id) +
                                  " moves empty depth " + std::to_string(p.depth));
@@ -71,67 +80,104 @@ private:
         if (p.matrix) slot.matrix = *p.matrix;
         if (p.colorTransform) slot.color = *p.colorTransform;
         if (p.ratio) slot.ratio = p.ratio;
-        if (p.name) slot.name = *p.name;
+        if (p.name) slot.name = std::make_shared<const std::string>(*p.name);
         if (p.clipDepth) slot.clipDepth = *p.clipDepth;
-        if (p.filters) slot.filters = *p.filters;
+        if (p.filters) slot.filters = std::make_shared<const std::vector<swf::Filter>>(*p.filters);
         if (p.visible) slot.visible = *p.visible != 0;
+    }
+
+    static bool sameProperties(const Slot& x, const Slot& y) {
+        return x.matrix == y.matrix && x.color == y.color && x.ratio == y.ratio &&
+               x.nameText() == y.nameText() && x.clipDepth == y.clipDepth &&
+               x.filterList() == y.filterList() && x.visible == y.visible;
     }
 
     void showFrame() {
         FrameDef frame = std::move(pending_);
         pending_ = {};
-        for (auto& [depth, slot] : current_) frame.display.push_back(slot);
-        const std::vector<Slot> empty;
-        const auto& before = def_.frames.empty() ? empty : def_.frames.back().display;
-        frame.changes = diff(before, frame.display);
-        def_.frames.push_back(std::move(frame));
-    }
-
-    static bool sameProperties(const Slot& x, const Slot& y) {
-        return x.matrix == y.matrix && x.color == y.color && x.ratio == y.ratio &&
-               x.name == y.name && x.clipDepth == y.clipDepth && x.filters == y.filters &&
-               x.visible == y.visible;
-    }
-
-    static std::vector<Change> diff(const std::vector<Slot>& from, const std::vector<Slot>& to) {
-        std::vector<Change> out;
-        std::size_t i = 0, j = 0;
-        while (i < from.size() || j < to.size()) {
-            if (j == to.size() || (i < from.size() && from[i].depth < to[j].depth)) {
+        std::sort(touched_.begin(), touched_.end());
+        touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+        for (const std::uint16_t depth : touched_) {
+            const auto now = current_.find(depth);
+            const auto before = shown_.find(depth);
+            if (now == current_.end()) {
+                if (before == shown_.end()) continue;
                 Change removal{ChangeKind::Remove, Slot{}};
-                removal.slot.depth = from[i].depth;
-                out.push_back(std::move(removal));
-                ++i;
-            } else if (i == from.size() || to[j].depth < from[i].depth) {
-                out.push_back({ChangeKind::Place, to[j]});
-                ++j;
-            } else {
-                if (from[i].serial != to[j].serial) {
-                    out.push_back({ChangeKind::Place, to[j]});
-                } else if (!sameProperties(from[i], to[j])) {
-                    out.push_back({ChangeKind::Move, to[j]});
-                }
-                ++i;
-                ++j;
+                removal.slot.depth = depth;
+                frame.changes.push_back(std::move(removal));
+                shown_.erase(before);
+                continue;
             }
+            if (before == shown_.end() || before->second.serial != now->second.serial) {
+                frame.changes.push_back({ChangeKind::Place, now->second});
+            } else if (!sameProperties(before->second, now->second)) {
+                frame.changes.push_back({ChangeKind::Move, now->second});
+            } else {
+                continue;
+            }
+            shown_[depth] = now->second;
         }
-        return out;
+        touched_.clear();
+        frame.changes.shrink_to_fit();
+        def_.frames.push_back(std::move(frame));
     }
 
     std::uint32_t& serials_;
     std::vector<std::string>* warnings_;
     TimelineDef def_;
     FrameDef pending_;
-    std::map<std::uint16_t, Slot> current_;
+    std::map<std::uint16_t, Slot> current_;  // as the tags leave it
+    std::map<std::uint16_t, Slot> shown_;    // as the last ShowFrame showed it
+    std::vector<std::uint16_t> touched_;
 };
+
+const FrameDef kNoChanges;
+const std::string kNoName;
+const std::vector<swf::Filter> kNoFilters;
 
 }  // namespace
 
-std::shared_ptr<const MovieDef> MovieDef::load(const swf::Movie& movie,
+const std::string& Slot::nameText() const { return name ? *name : kNoName; }
+
+const std::vector<swf::Filter>& Slot::filterList() const { return filters ? *filters : kNoFilters; }
+
+const FrameDef& TimelineDef::frame(int number) const {
+    if (number < 1 || static_cast<std::size_t>(number) > frames.size()) return kNoChanges;
+    return frames[static_cast<std::size_t>(number - 1)];
+}
+
+std::size_t TimelineDef::displayAt(int number, std::vector<const Slot*>& out) const {
+    out.clear();
+    const std::size_t last = std::min<std::size_t>(number < 1 ? 0 : std::size_t(number), frames.size());
+    // Every change up to the frame, then the last one at each depth wins.
+    struct Step {
+        std::uint16_t depth;
+        std::uint32_t order;
+        const Change* change;
+    };
+    std::vector<Step> steps;
+    std::uint32_t order = 0;
+    for (std::size_t f = 0; f < last; ++f)
+        for (const Change& c : frames[f].changes) steps.push_back({c.slot.depth, order++, &c});
+    std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i + 1 < steps.size() && steps[i + 1].depth == steps[i].depth) continue;
+        if (steps[i].change->kind != ChangeKind::Remove) out.push_back(&steps[i].change->slot);
+    }
+    return steps.size();
+}
+
+std::shared_ptr<const MovieDef> MovieDef::load(const swf::Movie& movie, std::vector<std::string>* warnings) {
+    return load(std::make_shared<const swf::Movie>(movie), warnings);
+}
+
+std::shared_ptr<const MovieDef> MovieDef::load(std::shared_ptr<const swf::Movie> movie,
                                                std::vector<std::string>* warnings) {
     // Built in place: the shape and sound tables point into `source_`.
     std::shared_ptr<MovieDef> def(new MovieDef);
-    def->source_ = movie;
+    def->source_ = std::move(movie);
     def->byId_.resize(65536);
     std::uint32_t serials = 0;
 
@@ -143,7 +189,7 @@ std::shared_ptr<const MovieDef> MovieDef::load(const swf::Movie& movie,
     };
 
     TimelineBuilder root(0, serials, warnings);
-    for (const swf::Tag& tag : def->source_.tags) {
+    for (const swf::Tag& tag : def->source_->tags) {
         if (auto* shape = std::get_if<swf::DefineShape>(&tag)) {
             enter(shape->id, CharacterKind::Shape, def->shapes_.size());
             def->shapes_.push_back(shape);
@@ -167,7 +213,7 @@ std::shared_ptr<const MovieDef> MovieDef::load(const swf::Movie& movie,
         }
     }
     // Button sounds may come before or after their button; attach them last.
-    for (const swf::Tag& tag : def->source_.tags) {
+    for (const swf::Tag& tag : def->source_->tags) {
         if (auto* bs = std::get_if<swf::DefineButtonSound>(&tag)) {
             if (def->kind(bs->buttonId) == CharacterKind::Button) {
                 def->buttons_[def->byId_[bs->buttonId].index].sounds = *bs;
@@ -177,7 +223,7 @@ std::shared_ptr<const MovieDef> MovieDef::load(const swf::Movie& movie,
             }
         }
     }
-    def->root_ = root.finish(movie.frameCount);
+    def->root_ = root.finish(def->source_->frameCount);
 
     if (warnings) {
         auto check = [&](const TimelineDef& t) {

@@ -1,7 +1,10 @@
 // The movie's dictionary: every definition of a parsed movie, read once and
-// never changed while it plays. Timelines (the root and each sprite) are
-// precomputed frame by frame, so that playing a frame or jumping to one is a
-// lookup rather than a replay of tags. Running instances live in Clip.
+// never changed while it plays. Timelines (the root and each sprite) hold,
+// frame by frame, the display-list changes from the frame before, so that
+// playing the next frame applies them and a jump replays them. What it holds
+// grows with what the file holds, never with what it declares: frames a
+// timeline declares but never shows take no room. Running instances live in
+// Clip.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +30,15 @@ struct Slot {
     swf::Matrix matrix;
     swf::ColorTransform color;
     std::optional<std::uint16_t> ratio;
-    std::string name;
+    // Name and filters are shared by every change that carries them on, so
+    // that a long name moved on many frames is stored once.
+    std::shared_ptr<const std::string> name;
     std::uint16_t clipDepth = 0;
-    std::vector<swf::Filter> filters;
+    std::shared_ptr<const std::vector<swf::Filter>> filters;
     bool visible = true;
+
+    const std::string& nameText() const;  // empty when none
+    const std::vector<swf::Filter>& filterList() const;
 };
 
 enum class ChangeKind : std::uint8_t {
@@ -45,18 +53,25 @@ struct Change {
 };
 
 struct FrameDef {
-    std::vector<Change> changes;  // from the previous frame to this one (frame 1: from empty)
-    std::vector<Slot> display;    // the whole display list of this frame, ascending depth
+    // From the previous frame to this one (frame 1: from empty), ascending
+    // depth, at most one a depth.
+    std::vector<Change> changes;
     std::vector<swf::StartSound> sounds;
 };
 
-// A timeline: the root (id 0) or a sprite. frames[0] is frame 1.
+// A timeline: the root (id 0) or a sprite. frames[0] is frame 1; frames past
+// the last one shown (a declared count above the shown frames) are not
+// stored and show what the last shown frame shows.
 struct TimelineDef {
     std::uint16_t id = 0;
     std::vector<FrameDef> frames;
-    int frameCount() const { return static_cast<int>(frames.size()); }
+    int declaredFrames = 1;
+    int frameCount() const { return declaredFrames; }
     // Frames count from 1 here, as scripts count them.
-    const FrameDef& frame(int number) const { return frames[static_cast<std::size_t>(number - 1)]; }
+    const FrameDef& frame(int number) const;
+    // The display list of frame `number`, ascending depth, worked out by
+    // replaying the changes from frame 1. Returns the changes walked.
+    std::size_t displayAt(int number, std::vector<const Slot*>& out) const;
 };
 
 struct ButtonDef {
@@ -68,20 +83,25 @@ struct ButtonDef {
 
 class MovieDef {
 public:
-    // Reads the dictionary of a parsed movie. Never fails: problems that can
-    // be played around (a placement of an unknown id, a frame count that
-    // disagrees with the ShowFrame tags) go to `warnings`.
+    // Reads the dictionary of a parsed movie, which it keeps (shared, not
+    // copied). Never fails but for memory: problems that can be played
+    // around (a placement of an unknown id, a frame count that disagrees
+    // with the ShowFrame tags) go to `warnings`.
+    static std::shared_ptr<const MovieDef> load(std::shared_ptr<const swf::Movie> movie,
+                                                std::vector<std::string>* warnings = nullptr);
+    // The same over a copy of `movie` (tests and fixtures).
     static std::shared_ptr<const MovieDef> load(const swf::Movie& movie,
                                                 std::vector<std::string>* warnings = nullptr);
     // Not copied: the tables point into the movie it holds.
     MovieDef(const MovieDef&) = delete;
     MovieDef& operator=(const MovieDef&) = delete;
 
-    const swf::Movie& source() const { return source_; }
+    const swf::Movie& source() const { return *source_; }
+    const std::shared_ptr<const swf::Movie>& sharedSource() const { return source_; }
     const TimelineDef& root() const { return root_; }
     // Every sprite's timeline, in the order the movie defines them.
     const std::vector<TimelineDef>& sprites() const { return sprites_; }
-    double frameRate() const { return source_.frameRate / 256.0; }
+    double frameRate() const { return source_->frameRate / 256.0; }
 
     CharacterKind kind(std::uint16_t id) const;
     bool has(std::uint16_t id) const { return kind(id) != CharacterKind::Missing; }
@@ -98,7 +118,7 @@ private:
         std::uint32_t index = 0;
     };
 
-    swf::Movie source_;
+    std::shared_ptr<const swf::Movie> source_;
     TimelineDef root_;
     std::vector<Entry> byId_;  // indexed by character id
     std::vector<TimelineDef> sprites_;

@@ -97,6 +97,7 @@ void Player::warnOnce(const std::string& message) {
 //    after the script whose jump placed it has finished.
 void Player::tick() {
     ++tick_;
+    listWork_ = 0;
 
     // Replies: form-post replies that arrived since the last tick set their
     // fields and run their onLoad here, between ticks, never mid-script.
@@ -237,29 +238,49 @@ void Player::collect(Clip& clip, std::vector<Clip*>& out, bool buttonsOnly) cons
 
 // ---- display list ----
 
+bool Player::chargeListWork(std::size_t steps) {
+    listWork_ += steps;
+    if (listWork_ <= bounds::kMaxListWorkPerTick) return true;
+    warnOnce("display-list work passed " + std::to_string(bounds::kMaxListWorkPerTick) +
+             " steps in one tick: the tick's further timeline moves were skipped");
+    return false;
+}
+
 // Puts `clip` on frame `frame` (from 1): queues its frame script, if it
 // has one, then either applies the frame's own changes (one frame on from
-// the previous) or rebuilds the display list from the frame's snapshot (any
-// other jump), then starts the frame's sounds.
-void Player::goToFrame(Clip& clip, int frame, bool rebuild) {
-    clip.frame_ = frame;
+// the previous) or rebuilds the display list from the frame's changes
+// replayed from frame 1 (any other jump), then starts the frame's sounds.
+// Once the tick's display-list budget is spent, the clip stays where it is
+// (false): a frame is applied whole or not at all.
+bool Player::goToFrame(Clip& clip, int frame, bool rebuild) {
+    if (listWork_ > bounds::kMaxListWorkPerTick) return chargeListWork(0);
     const FrameDef& def = clip.timeline_->frame(frame);
+    std::vector<const Slot*> target;
+    if (rebuild) {
+        const std::size_t walked = clip.timeline_->displayAt(frame, target);
+        chargeListWork(walked + clip.children_.size());
+    } else {
+        chargeListWork(def.changes.size());
+    }
+    clip.frame_ = frame;
     if (clip.script_ && clip.script_->class_->frameScript(frame)) {
         queue_.push_back({Pending::Kind::Frame, clip.shared_from_this(), frame});
     }
     if (rebuild) {
-        rebuildTo(clip, def.display);
+        rebuildTo(clip, target);
     } else {
         for (const Change& change : def.changes) applyChange(clip, change);
     }
     for (const auto& sound : def.sounds) startSound(sound.soundId, sound.info);
+    return true;
 }
 
 namespace {
+// Children are kept in ascending depth: a look-up is a binary search.
 std::size_t findDepth(const std::vector<std::shared_ptr<Clip>>& children, std::uint16_t depth) {
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (children[i]->depth() == depth) return i;
-    }
+    const auto it = std::lower_bound(children.begin(), children.end(), depth,
+                                     [](const std::shared_ptr<Clip>& c, std::uint16_t d) { return c->depth() < d; });
+    if (it != children.end() && (*it)->depth() == depth) return static_cast<std::size_t>(it - children.begin());
     return children.size();
 }
 }  // namespace
@@ -288,25 +309,32 @@ void Player::applyChange(Clip& clip, const Change& change) {
 
 // A clip held at the same depth with the same placement keeps its state
 // (frame, variables, script-set properties); anything else at a depth is
-// removed at once; a placement not yet present is a new instance.
-void Player::rebuildTo(Clip& clip, const std::vector<Slot>& target) {
-    for (std::size_t i = clip.children_.size(); i-- > 0;) {
-        const Clip& child = *clip.children_[i];
-        auto slot = std::find_if(target.begin(), target.end(),
-                                 [&](const Slot& s) { return s.depth == child.depth_; });
-        if (slot == target.end() || slot->serial != child.serial_ ||
-            slot->characterId != child.characterId_) {
-            removeChild(clip, i);
+// removed at once; a placement not yet present is a new instance. One merge
+// of two lists in depth order, so a rebuild costs the lengths of the two.
+void Player::rebuildTo(Clip& clip, const std::vector<const Slot*>& target) {
+    std::vector<std::shared_ptr<Clip>> old;
+    old.swap(clip.children_);
+    clip.children_.reserve(std::max(old.size(), target.size()));
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < target.size(); ++j) {
+        const Slot& slot = *target[j];
+        // A second slot at a depth already placed moves that clip.
+        if (!clip.children_.empty() && clip.children_.back()->depth_ == slot.depth) {
+            clip.children_.back()->applySlot(slot);
+            continue;
         }
-    }
-    for (const Slot& slot : target) {
-        const std::size_t at = findDepth(clip.children_, slot.depth);
-        if (at < clip.children_.size()) {
-            clip.children_[at]->applySlot(slot);
-        } else {
-            makeChild(clip, slot);
+        while (i < old.size() && old[i]->depth_ < slot.depth) dropClip(std::move(old[i++]));
+        if (i < old.size() && old[i]->depth_ == slot.depth) {
+            if (old[i]->serial_ == slot.serial && old[i]->characterId_ == slot.characterId) {
+                old[i]->applySlot(slot);
+                clip.children_.push_back(std::move(old[i++]));
+                continue;
+            }
+            dropClip(std::move(old[i++]));
         }
+        makeChild(clip, slot);
     }
+    while (i < old.size()) dropClip(std::move(old[i++]));
 }
 
 std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
@@ -317,6 +345,12 @@ std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
     if (nesting > kMaxNesting) {
         warnOnce("clips nested deeper than " + std::to_string(kMaxNesting) + " at character " +
                  std::to_string(slot.characterId) + ": not placed");
+        return nullptr;
+    }
+    // Nesting alone does not bound breadth: a sprite placing itself twice
+    // doubles at every level.
+    if (clipsAlive_ >= bounds::kMaxClips) {
+        warnOnce("more than " + std::to_string(bounds::kMaxClips) + " clips at once: further placements dropped");
         return nullptr;
     }
     ClipKind kind = ClipKind::Other;
@@ -331,14 +365,15 @@ std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
         default: break;
     }
     auto child = std::make_shared<Clip>(*this, &parent, kind, slot.characterId);
+    ++clipsAlive_;
     child->depth_ = slot.depth;
     child->bornTick_ = tick_;
     child->applySlot(slot);
     if (child->name_.empty() && (kind == ClipKind::Sprite || kind == ClipKind::Button)) {
         child->name_ = "instance" + std::to_string(++instanceCounter_);
     }
-    auto pos = std::find_if(parent.children_.begin(), parent.children_.end(),
-                            [&](const auto& c) { return c->depth_ > slot.depth; });
+    const auto pos = std::upper_bound(parent.children_.begin(), parent.children_.end(), slot.depth,
+                                      [](std::uint16_t d, const std::shared_ptr<Clip>& c) { return d < c->depth_; });
     parent.children_.insert(pos, child);
     ++listVersion_;
 
@@ -370,14 +405,21 @@ void Player::attachScript(Clip& clip, const ScriptClass& cls) {
 }
 
 void Player::removeChild(Clip& parent, std::size_t index) {
-    ++listVersion_;
     std::shared_ptr<Clip> child = std::move(parent.children_[index]);
     parent.children_.erase(parent.children_.begin() + static_cast<std::ptrdiff_t>(index));
-    markRemoved(*child);
-    removed_.push_back(std::move(child));
+    dropClip(std::move(child));
+}
+
+// A clip taken off the display list: gone for scripts now, freed at the end
+// of the tick.
+void Player::dropClip(std::shared_ptr<Clip> clip) {
+    ++listVersion_;
+    markRemoved(*clip);
+    removed_.push_back(std::move(clip));
 }
 
 void Player::markRemoved(Clip& clip) {
+    if (clip.life_ == Life::Alive && clip.kind_ != ClipKind::Root && clipsAlive_ > 0) --clipsAlive_;
     clip.life_ = Life::Removed;
     for (auto& child : clip.children_) markRemoved(*child);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/player/bindings.h"
+#include "game/player/bounds.h"
 #include "game/player/clip.h"
 #include "game/player/env.h"
 #include "game/player/movie.h"
@@ -64,8 +65,8 @@ struct PointerEvent {
 class Player {
 public:
     // Bounds that keep a faulty movie or script from hanging the player.
-    static constexpr int kMaxNesting = 64;
-    static constexpr std::size_t kMaxScriptsPerDrain = 100000;
+    static constexpr int kMaxNesting = bounds::kMaxNesting;
+    static constexpr std::size_t kMaxScriptsPerDrain = bounds::kMaxScriptsPerDrain;
 
     explicit Player(std::shared_ptr<const MovieDef> movie);
     ~Player();
@@ -113,6 +114,7 @@ public:
     KeyState& keys() { return keys_; }
     HostServices& host() { return host_; }
     SoundMixer& mixer() { return mixer_; }
+    const SoundMixer& mixer() const { return mixer_; }
     // LoadVars.sendAndLoad through the form-post service; the reply's onLoad
     // runs at the start of a later tick. False (and a warning) without a
     // service or for a method other than POST.
@@ -124,6 +126,10 @@ public:
     // Bumped by every placement, removal and renaming of a clip; references
     // keep what they found for as long as it stands.
     std::uint64_t displayListVersion() const { return listVersion_; }
+    // Clips on the display list now (the root not counted).
+    std::size_t clipsAlive() const { return clipsAlive_; }
+    // Display-list steps taken so far in the current (or last) tick.
+    std::size_t listWork() const { return listWork_; }
 
     // ---- reading state ----
     const MovieDef& movie() const { return *movie_; }
@@ -156,11 +162,15 @@ private:
     void releaseRemoved();
 
     // Display-list work shared by advancing and jumping.
-    void goToFrame(Clip& clip, int frame, bool rebuild);
+    bool goToFrame(Clip& clip, int frame, bool rebuild);
     void applyChange(Clip& clip, const Change& change);
-    void rebuildTo(Clip& clip, const std::vector<Slot>& target);
+    void rebuildTo(Clip& clip, const std::vector<const Slot*>& target);
+    // Takes `steps` from this tick's display-list budget; false (and a
+    // warning) once it is spent.
+    bool chargeListWork(std::size_t steps);
     std::shared_ptr<Clip> makeChild(Clip& parent, const Slot& slot);
     void removeChild(Clip& parent, std::size_t index);
+    void dropClip(std::shared_ptr<Clip> clip);
     void markRemoved(Clip& clip);
     void setButtonLook(Clip& button, ButtonLook look);
     void startSound(std::uint16_t soundId, const swf::SoundInfo& info);
@@ -200,6 +210,8 @@ private:
     FrameClock clock_;
     std::uint64_t tick_ = 0;
     std::uint64_t instanceCounter_ = 0;
+    std::size_t clipsAlive_ = 0;
+    std::size_t listWork_ = 0;
     std::deque<Pending> queue_;
     bool draining_ = false;
     int scriptDepth_ = 0;  // scripts running now (nested through host calls)

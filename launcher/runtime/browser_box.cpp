@@ -1,13 +1,13 @@
 #include "launcher/runtime/browser_box.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 
 #include <chrono>
+#include <utility>
 #include <span>
 
 #include "game/player/services/keys.h"
@@ -35,30 +35,6 @@ Target resolve(const QString& urlOrPath) {
     return {urlOrPath, {}};
 }
 
-struct FileRead {
-    QByteArray bytes;
-    QString problem;
-};
-
-FileRead readBounded(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return {{}, QStringLiteral("the file does not exist")};
-    if (info.isDir()) return {{}, QStringLiteral("the path is a folder, not a file")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("the file cannot be read (%1)").arg(file.errorString())};
-    const qint64 size = file.size();
-    if (size > kMaxMovieFileBytes)
-        return {{}, QStringLiteral("the file is %1 bytes long, more than the 64 MiB a movie may have").arg(size)};
-    // Read one byte past the limit so a file that grows meanwhile is still refused.
-    QByteArray bytes = file.read(kMaxMovieFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {{}, QStringLiteral("reading the file failed (%1)").arg(file.errorString())};
-    if (bytes.size() > kMaxMovieFileBytes)
-        return {{}, QStringLiteral("the file is more than the 64 MiB a movie may have")};
-    return {std::move(bytes), {}};
-}
-
 }  // namespace
 
 BrowserBox::BrowserBox(QWidget* parent) : QWidget(parent), surface_(std::make_unique<HeaderView>()) {
@@ -83,13 +59,15 @@ void BrowserBox::setSurface(std::unique_ptr<MovieSurface> surface) {
 void BrowserBox::navigate(const QString& urlOrPath) {
     frameTimer_.stop();
     releaseHeldKeys();
+    failureNote_ = std::exchange(writeFailure_, {});
     const Target target = resolve(urlOrPath);
     path_ = target.path;
     if (!target.problem.isEmpty()) return fail(target.problem);
-    FileRead file = readBounded(path_);
-    if (!file.problem.isEmpty()) return fail(file.problem);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(file.bytes.constData());
-    swf::Result<swf::Movie> movie = swf::read(std::span(data, std::size_t(file.bytes.size())));
+    // The reader's own file read: regular files only, up to the largest movie.
+    swf::Result<swf::Bytes> file = swf::readFileBytes(QFile::encodeName(path_).toStdString());
+    if (!file) return fail(QString::fromStdString(file.error().what));
+    swf::Result<swf::Movie> movie = swf::read(*file);
+    swf::Bytes().swap(*file);  // the parsed movie is all that is needed now
     if (!movie) return fail(QStringLiteral("it is not a movie that can be played: %1")
                                 .arg(QString::fromStdString(movie.error().message())));
     if (!surface_) return fail(QStringLiteral("nothing is set up to play movies"));
@@ -105,6 +83,7 @@ void BrowserBox::navigate(const QString& urlOrPath) {
 
 void BrowserBox::fail(const QString& reason) {
     reason_ = reason;
+    if (!failureNote_.isEmpty()) reason_ += QStringLiteral(" (writing the file failed just before: %1)").arg(failureNote_);
     state_ = BoxState::Failed;
     update();
 }

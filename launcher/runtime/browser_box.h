@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/player/bounds.h"
 #include "game/player/swf/types.h"
 #include "launcher/runtime/movie_surface.h"
 
@@ -24,8 +25,8 @@ enum class BoxState {
     Failed,   // the last navigation failed; the error page shows
 };
 
-// Largest movie file the box will read.
-constexpr std::int64_t kMaxMovieFileBytes = 64ll * 1024 * 1024;
+// Largest movie file the box will read: the reader's own limit.
+constexpr std::int64_t kMaxMovieFileBytes = bounds::kMaxMovieBytes;
 
 // The frame timer's period: 30 ticks a second.
 constexpr int kFrameIntervalMs = 1000 / 30;
@@ -43,6 +44,9 @@ public:
     // Opens a local file given as a path or a file: URL and plays it from
     // frame 1; navigating again starts it over. Failure shows the error page.
     void navigate(const QString& urlOrPath);
+    // Why the file the next navigation opens could not be written just
+    // before: should that navigation fail, the page says this too.
+    void noteWriteFailure(const QString& why) { writeFailure_ = why; }
 
     BoxState state() const { return state_; }
     // The path of the last navigation and, after a failure, why it failed.
@@ -77,6 +81,8 @@ private:
     BoxState state_ = BoxState::Empty;
     QString path_;
     QString reason_;
+    QString writeFailure_;  // from noteWriteFailure, for the next navigation
+    QString failureNote_;   // what the current navigation adds to a failure
     swf::Rect stage_;
     QSet<int> held_;
     QTimer frameTimer_;

@@ -1,5 +1,8 @@
 #include "launcher/runtime/runtime.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -328,20 +331,25 @@ void Runtime::writeProperty(WindowId window, ControlId id, int index, int elemen
 QSize Runtime::clientSize(WindowId window) { return loaded(window, "client size").window->clientSize(); }
 
 bool Runtime::writeFile(const QString& path, std::span<const std::uint8_t> bytes) {
-    if (path.isEmpty()) return false;
+    lastWriteError_.clear();
+    const auto failed = [this](QString why) {
+        lastWriteError_ = std::move(why);
+        return false;
+    };
+    if (path.isEmpty()) return failed(QStringLiteral("no path was given"));
     // Not synced to the disk (as QSaveFile would): the file is written anew
     // at every start, and waiting for the disk was a good part of the time
     // to the movie's first frame. The rename still makes it whole or absent.
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open()) return false;
+    if (!file.open()) return failed(file.errorString());
     const qint64 n = file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    if (n != qint64(bytes.size()) || !file.flush()) return false;
+    if (n != qint64(bytes.size()) || !file.flush()) return failed(file.errorString());
     file.close();
     // A temporary file is private to its owner; the movie file is not.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                         QFileDevice::ReadOther);
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
     file.setAutoRemove(false);  // it is the movie file now
     return true;
 }

@@ -104,9 +104,11 @@ public:
     QSize clientSize(WindowId window);
 
     // Writes the bytes to a temporary file beside `path` and renames it over
-    // the path, so a failure leaves the old file whole (or none). An empty
-    // path or any failure gives false, silently.
+    // the path, so a failure (a full disk, a folder that cannot be written, a
+    // folder at the path) leaves the old file whole (or none). An empty path
+    // or any failure gives false; lastWriteError() then says why.
     bool writeFile(const QString& path, std::span<const std::uint8_t> bytes);
+    const QString& lastWriteError() const { return lastWriteError_; }
 
     // Opens a file in a browser box; the box shows any failure itself.
     void navigate(WindowId window, ControlId control, const QString& url);
@@ -151,6 +153,7 @@ private:
     std::vector<std::unique_ptr<Loaded>> windows_;
     int endCode_ = 0;
     bool looping_ = false;
+    QString lastWriteError_;
 };
 
 }  // namespace kestrimo::runtime

@@ -76,7 +76,7 @@ TEST_F(Box, FilesThatCannotBePlayedShowAPageNamingPathAndReason) {
         {"bad signature", file("sig.swf", badSignature), {}, "not a movie"},
         {"corrupt body", file("zlib.swf", badZlib), {}, "not a movie"},
         {"bad length", file("len.swf", tooShortHeader), {}, "not a movie"},
-        {"oversized", oversized, {}, "64 MiB"},
+        {"oversized", oversized, {}, "16 MiB"},
         {"web address", QStringLiteral("http://example.invalid/a.swf"), {}, "only local files"},
         {"nothing", QString(), QStringLiteral("(none)"), "no file"},
     };
@@ -91,6 +91,17 @@ TEST_F(Box, FilesThatCannotBePlayedShowAPageNamingPathAndReason) {
         box->resize(300, 200);
         EXPECT_FALSE(box->grab().isNull());
     }
+}
+
+TEST_F(Box, UnreadableFileShowsThePageWithWhy) {
+    const QString path = file("locked.swf", movie);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    if (QFile probe(path); probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "file permissions do not bind this user (root)";
+    box->navigate(path);
+    EXPECT_EQ(box->state(), BoxState::Failed);
+    EXPECT_TRUE(box->errorPage().join(QLatin1Char('\n')).contains(path));
+    EXPECT_TRUE(box->errorReason().contains(QLatin1String("cannot be opened (Permission denied)")))
+        << box->errorReason().toStdString();
 }
 
 TEST_F(Box, AMovieTheSurfaceRefusesShowsThePageWithItsReason) {

@@ -399,6 +399,7 @@ TEST_F(Launcher, UnwritableMoviePathShowsTheErrorPage) {
         const QString page = box()->errorPage().join(QLatin1Char('\n'));
         EXPECT_TRUE(page.contains(path)) << page.toStdString();
         EXPECT_TRUE(page.contains(QStringLiteral("does not exist"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("writing the file failed just before"))) << page.toStdString();
         window()->close();
     });
     EXPECT_EQ(rt.run([&] { return startup(rt, blocked.table()); }), 0);

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "launcher/launcher.h"
 #include "launcher/runtime/browser_box.h"
@@ -181,6 +185,41 @@ TEST_F(SafeWrite, FailuresReturnFalseAndLeaveTheOldFile) {
     EXPECT_EQ(test::readBytes(blocker), QByteArray("file"));
 }
 
+TEST_F(SafeWrite, AFolderAtThePathStaysAndTheWriteSaysWhy) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("tavrun.swf")));
+    EXPECT_FALSE(rt.writeFile(path(), movie));
+    EXPECT_FALSE(rt.lastWriteError().isEmpty());
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST_F(SafeWrite, AFullDiskKeepsTheOldFileWholeAndSaysWhy) {
+    // A small file system of its own: 64 KB, which an older small movie fits
+    // and the new, larger one does not.
+    const QString small = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("small")));
+    const QByteArray where = QFile::encodeName(small);
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system to fill: mounting a 64 KB tmpfs failed (" << std::strerror(errno)
+                     << "); this needs a user allowed to mount";
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{where};
+    const QString target = small + QStringLiteral("/tavrun.swf");
+    const QByteArray old = test::toQByteArray(test::tinyMovie(2));
+    ASSERT_TRUE(test::writeBytes(target, old));
+    swf::Bytes large = movie;
+    large.resize(256 * 1024, 0x5A);
+    EXPECT_FALSE(rt.writeFile(target, large));
+    EXPECT_TRUE(rt.lastWriteError().contains(QStringLiteral("No space left"))) << rt.lastWriteError();
+    EXPECT_EQ(test::readBytes(target), old);
+    EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tavrun.swf")});
+    // Room again: the write goes through.
+    EXPECT_TRUE(rt.writeFile(target, movie));
+    EXPECT_EQ(test::readBytes(target), test::toQByteArray(movie));
+}
+
 TEST_F(SafeWrite, UnwritableFolderKeepsTheOldFile) {
     const QByteArray old = "an older movie";
     ASSERT_TRUE(test::writeBytes(path(), old));
@@ -192,6 +231,7 @@ TEST_F(SafeWrite, UnwritableFolderKeepsTheOldFile) {
         GTEST_SKIP() << "folder permissions do not bind this user (root)";
     }
     EXPECT_FALSE(rt.writeFile(path(), movie));
+    EXPECT_FALSE(rt.lastWriteError().isEmpty());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(test::readBytes(path()), old);
 }

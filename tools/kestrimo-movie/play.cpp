@@ -233,8 +233,21 @@ int runPlay(const std::vector<std::string>& args) {
         return fail(kExitBadFile, "cannot play " + options->movie + ": " + parsed.error().message());
     }
     std::vector<std::string> loadWarnings;
-    player::Player player(player::MovieDef::load(*parsed, &loadWarnings));
-    for (const auto& w : loadWarnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    std::shared_ptr<const swf::Movie> movie;
+    std::unique_ptr<player::Player> loaded;
+    try {
+        movie = std::make_shared<const swf::Movie>(std::move(*parsed));
+        loaded = std::make_unique<player::Player>(player::MovieDef::load(movie, &loadWarnings));
+    } catch (const std::bad_alloc&) {
+        return fail(kExitBadFile, "cannot play " + options->movie + ": memory ran out while loading it");
+    }
+    player::Player& player = *loaded;
+    // A hostile movie can have thousands of these; the first few tell the story.
+    constexpr std::size_t kWarningsShown = 20;
+    for (std::size_t i = 0; i < loadWarnings.size() && i < kWarningsShown; ++i)
+        std::fprintf(stderr, "warning: %s\n", loadWarnings[i].c_str());
+    if (loadWarnings.size() > kWarningsShown)
+        std::fprintf(stderr, "warning: ... and %zu more\n", loadWarnings.size() - kWarningsShown);
     StderrTrace trace;
     player.setTraceSink(&trace);
     player.setRandom(random.get());
@@ -260,8 +273,8 @@ int runPlay(const std::vector<std::string>& args) {
 
     std::unique_ptr<StagePictures> pictures;
     if (!options->outputs.pictureTicks.empty()) {
-        const swf::StageSize stage = swf::stageSize(parsed->frameSize);
-        pictures = std::make_unique<StagePictures>(*parsed, stage.width, stage.height, options->outputs);
+        const swf::StageSize stage = swf::stageSize(movie->frameSize);
+        pictures = std::make_unique<StagePictures>(movie, stage.width, stage.height, options->outputs);
         if (!pictures->prepare(error)) return fail(kExitBadFile, error);
     }
     std::unique_ptr<WavRecorder> wav;

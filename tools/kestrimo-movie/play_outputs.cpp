@@ -92,9 +92,9 @@ bool parseOutputOption(const std::string& name, const std::string& value, Output
     return true;
 }
 
-StagePictures::StagePictures(const swf::Movie& movie, double stageWidth, double stageHeight,
+StagePictures::StagePictures(std::shared_ptr<const swf::Movie> movie, double stageWidth, double stageHeight,
                              const OutputOptions& options)
-    : art_(std::make_unique<player::render::MovieArt>(movie)),
+    : art_(std::make_unique<player::render::MovieArt>(std::move(movie))),
       stageWidth_(stageWidth),
       stageHeight_(stageHeight),
       options_(options) {}

@@ -39,7 +39,8 @@ bool parseOutputOption(const std::string& name, const std::string& value, Output
 // Writes DIR/tick-NNNNNN.png after each chosen tick.
 class StagePictures {
 public:
-    StagePictures(const swf::Movie& movie, double stageWidth, double stageHeight, const OutputOptions& options);
+    StagePictures(std::shared_ptr<const swf::Movie> movie, double stageWidth, double stageHeight,
+                  const OutputOptions& options);
     ~StagePictures();
     // Creates the folder; false with `error` set when it cannot.
     bool prepare(std::string& error);

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "bitmaps.h"
+#include "game/player/bounds.h"
 #include "color.h"
 #include "filters.h"
 #include "shape_parts.h"
@@ -32,13 +33,15 @@ constexpr int kMaxEdgeExtension = 256;
 
 double scaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
 
+// Definitions point into the movie, which the art shares with the player's
+// dictionary rather than copying it.
 struct ShapeEntry {
-    swf::DefineShape def;
+    const swf::DefineShape* def;
     std::optional<ShapeParts> parts;
 };
 
 struct BitmapEntry {
-    std::variant<swf::DefineBitsLossless, swf::DefineBitsJpeg> def;
+    std::variant<const swf::DefineBitsLossless*, const swf::DefineBitsJpeg*> def;
     bool decoded = false;
     QImage image;
 };
@@ -65,8 +68,10 @@ DrawContext contextOf(MovieArt::DrawScale scale) {
 }  // namespace
 
 struct MovieArt::Impl {
+    std::shared_ptr<const swf::Movie> movie;
     std::unordered_map<std::uint16_t, ShapeEntry> shapes;
     std::unordered_map<std::uint16_t, BitmapEntry> bitmaps;
+    qint64 decodedPixels = 0;
     std::optional<QColor> background;
 
     // Converts shapes and decodes bitmaps ahead of the first draw (see
@@ -77,6 +82,17 @@ struct MovieArt::Impl {
             preparer.join();
     }
     void prepareAll() {
+        try {
+            prepareEach();
+        } catch (const std::bad_alloc&) {
+            // What was not prepared is prepared (or fails) when first drawn.
+            qWarning("render: out of memory while preparing the movie's art");
+        }
+        // The scratch of decoding (a few MB for a stage-sized bitmap) goes
+        // back to the system rather than staying in this thread's heap.
+        malloc_trim(0);
+    }
+    void prepareEach() {
         for (auto& [id, entry] : shapes) {
             ShapeParts* parts = partsOf(id);
             if (!parts)
@@ -88,9 +104,6 @@ struct MovieArt::Impl {
         }
         for (auto& [id, entry] : bitmaps)
             decoded(id);
-        // The scratch of decoding (a few MB for a stage-sized bitmap) goes
-        // back to the system rather than staying in this thread's heap.
-        malloc_trim(0);
     }
 
     // Caches filled in while drawing.
@@ -114,8 +127,7 @@ struct MovieArt::Impl {
             return nullptr;
         }
         if (!it->second.parts) {
-            it->second.parts = convertShape(it->second.def);
-            it->second.def = swf::DefineShape{};  // the parts say all that drawing needs
+            it->second.parts = convertShape(*it->second.def);
         }
         return &*it->second.parts;
     }
@@ -132,13 +144,19 @@ struct MovieArt::Impl {
         BitmapEntry& e = it->second;
         if (!e.decoded) {
             e.decoded = true;
-            DecodedBitmap d = std::visit([](const auto& def) { return decodeBitmap(def); }, e.def);
+            DecodedBitmap d = std::visit([](const auto* def) { return decodeBitmap(*def); }, e.def);
+            const qint64 pixels = qint64(d.image.width()) * d.image.height();
+            if (!d.image.isNull() && decodedPixels + pixels > qint64(bounds::kMaxAllBitmapPixels)) {
+                d.image = QImage();
+                d.error = "the movie's bitmaps together pass " + std::to_string(bounds::kMaxAllBitmapPixels) +
+                          " pixels";
+            }
             if (d.image.isNull())
                 warnOnce(WarnKind::BadBitmap, id, [&] {
                     return "bitmap " + std::to_string(id) + " draws as nothing: " + d.error;
                 });
+            decodedPixels += pixels * !d.image.isNull();
             e.image = std::move(d.image);
-            e.def = swf::DefineBitsLossless{};  // the image is all that drawing needs now
         }
         return e.image;
     }
@@ -461,19 +479,19 @@ struct MovieArt::Impl {
     }
 };
 
-MovieArt::MovieArt(const swf::Movie& movie) : MovieArt(swf::Movie(movie)) {}
+MovieArt::MovieArt(const swf::Movie& movie) : MovieArt(std::make_shared<const swf::Movie>(movie)) {}
 
-MovieArt::MovieArt(swf::Movie&& movie) : d_(std::make_unique<Impl>()) {
-    for (swf::Tag& tag : movie.tags) {
+MovieArt::MovieArt(swf::Movie&& movie) : MovieArt(std::make_shared<const swf::Movie>(std::move(movie))) {}
+
+MovieArt::MovieArt(std::shared_ptr<const swf::Movie> movie) : d_(std::make_unique<Impl>()) {
+    d_->movie = std::move(movie);
+    for (const swf::Tag& tag : d_->movie->tags) {
         if (auto* s = std::get_if<swf::DefineShape>(&tag)) {
-            const std::uint16_t id = s->id;
-            d_->shapes[id] = ShapeEntry{std::move(*s), std::nullopt};
+            d_->shapes[s->id] = ShapeEntry{s, std::nullopt};
         } else if (auto* b = std::get_if<swf::DefineBitsLossless>(&tag)) {
-            const std::uint16_t id = b->id;
-            d_->bitmaps[id] = BitmapEntry{std::move(*b), false, QImage()};
+            d_->bitmaps[b->id] = BitmapEntry{b, false, QImage()};
         } else if (auto* j = std::get_if<swf::DefineBitsJpeg>(&tag)) {
-            const std::uint16_t id = j->id;
-            d_->bitmaps[id] = BitmapEntry{std::move(*j), false, QImage()};
+            d_->bitmaps[j->id] = BitmapEntry{j, false, QImage()};
         } else if (const auto* bg = std::get_if<swf::SetBackgroundColor>(&tag)) {
             if (!d_->background)
                 d_->background = QColor(bg->color.r, bg->color.g, bg->color.b);

@@ -23,10 +23,11 @@ namespace kestrimo::player::render {
 
 class MovieArt {
 public:
-    // Copies what drawing needs out of `movie`: every top-level shape and
-    // bitmap definition, and the background colour.
+    // Draws the shapes and bitmaps of `movie`, which it keeps (shared with
+    // the player's dictionary, not copied).
+    explicit MovieArt(std::shared_ptr<const swf::Movie> movie);
+    // The same over a copy of `movie`, or taking it over.
     explicit MovieArt(const swf::Movie& movie);
-    // The same, taking the definitions out of `movie` instead of copying.
     explicit MovieArt(swf::Movie&& movie);
     ~MovieArt();
 

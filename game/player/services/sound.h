@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/player/bounds.h"
 #include "game/player/swf/types.h"
 
 namespace kestrimo::player {
@@ -27,15 +28,15 @@ constexpr int kMixChannels = 2;
 constexpr std::size_t kFramesPerTick = 1470;  // 44,100 / 30
 // A loop count at or above this plays for as long as the game runs.
 constexpr std::uint16_t kLoopForever = 32767;
-// Upper bound on a decoded sound, whatever its header declares (10 minutes
-// at 44.1 kHz): a hostile header must not make us allocate without limit.
-constexpr std::uint32_t kMaxSoundFrames = 44100u * 600u;
+// Upper bound on a decoded sound, whatever its header declares: a hostile
+// header must not make us allocate without limit (bounds.h).
+constexpr std::uint32_t kMaxSoundFrames = bounds::kMaxSoundFrames;
 
 enum class SoundStatus {
     Ok,
     Unsupported,  // a format we do not decode (ADPCM, Nellymoser, Speex)
     Corrupt,      // the data does not decode, or is shorter than its header says
-    TooLong,      // the declared length is past kMaxSoundFrames
+    TooLong,      // the declared length is past kMaxSoundFrames, or past what all sounds may take
 };
 
 const char* toString(SoundStatus status);
@@ -63,12 +64,16 @@ DecodedSound decodeSound(const swf::DefineSound& sound);
 // decodeAll(), to keep the decoding out of the ticks).
 class SoundLibrary {
 public:
+    explicit SoundLibrary(std::size_t maxAllSamples = bounds::kMaxAllSoundSamples) : maxAllSamples_(maxAllSamples) {}
     void add(const swf::DefineSound& sound);  // replaces a sound of the same id
     bool contains(std::uint16_t id) const;
     std::size_t size() const { return entries_.size(); }
     // nullptr for an unknown id; a failed decode is returned with its status.
+    // Sounds decode until all of them together would pass `maxAllSamples`;
+    // a sound past that stays silent (TooLong).
     std::shared_ptr<const DecodedSound> get(std::uint16_t id);
     void decodeAll();
+    std::size_t decodedSamples() const { return decodedSamples_; }
 
 private:
     struct Entry {
@@ -76,6 +81,8 @@ private:
         std::shared_ptr<const DecodedSound> decoded;
     };
     std::map<std::uint16_t, Entry> entries_;
+    std::size_t maxAllSamples_;
+    std::size_t decodedSamples_ = 0;
 };
 
 // One playing instance of a sound: where it is and how it goes on. It holds
@@ -135,6 +142,7 @@ public:
     static constexpr std::size_t kMaxLogEntries = 1024;
 
     explicit SoundMixer(SoundLibrary& library) : library_(library) {}
+    const SoundLibrary& library() const { return library_; }
 
     // Where the voices this mixer starts and stops are told of; not owned.
     void setOutput(AudioOut* out) { out_ = out; }

@@ -180,7 +180,19 @@ std::shared_ptr<const DecodedSound> SoundLibrary::get(std::uint16_t id) {
     if (it == entries_.end()) return nullptr;
     Entry& entry = it->second;
     if (!entry.decoded) {
-        entry.decoded = std::make_shared<const DecodedSound>(decodeSound(entry.definition));
+        const swf::DefineSound& def = entry.definition;
+        // The most it can decode to: its declared frames, two channels when
+        // stereo or MP3 (whose stream may be stereo whatever the header says).
+        const bool twoChannels = def.stereo || def.format == swf::SoundFormat::Mp3;
+        const std::size_t most = std::size_t{def.sampleCount} * (twoChannels ? 2 : 1);
+        if (decodedSamples_ + most > maxAllSamples_) {
+            entry.decoded = std::make_shared<const DecodedSound>(
+                failed(def, SoundStatus::TooLong,
+                       "the movie's sounds together would pass " + std::to_string(maxAllSamples_) + " samples"));
+        } else {
+            entry.decoded = std::make_shared<const DecodedSound>(decodeSound(def));
+            decodedSamples_ += entry.decoded->samples.size();
+        }
         swf::Bytes().swap(entry.definition.data);  // the encoded bytes are not needed again
     }
     return entry.decoded;

@@ -8,6 +8,35 @@ void fail(ErrorKind kind, std::string what, int tagCode, std::size_t offset) {
     throw ParseError{Error{kind, std::move(what), tagCode, offset}};
 }
 
+namespace {
+thread_local ReadBudget* activeBudget = nullptr;
+}
+
+ReadBudget::ReadBudget(std::size_t maxTags, std::size_t maxBytes)
+    : maxTags_(maxTags), maxBytes_(maxBytes), outer_(activeBudget) {
+    activeBudget = this;
+}
+
+ReadBudget::~ReadBudget() { activeBudget = outer_; }
+
+void chargeTag(std::size_t offset) {
+    ReadBudget* b = activeBudget;
+    if (!b) return;
+    if (++b->tags_ > b->maxTags_)
+        fail(ErrorKind::TooLarge, "the movie has more than " + std::to_string(b->maxTags_) + " tags", -1, offset);
+    charge(sizeof(Tag), -1, offset);
+}
+
+void charge(std::size_t bytes, int tagCode, std::size_t offset) {
+    ReadBudget* b = activeBudget;
+    if (!b) return;
+    b->bytes_ += bytes;
+    if (b->bytes_ > b->maxBytes_)
+        fail(ErrorKind::TooLarge,
+             "the movie's records would take more than " + std::to_string(b->maxBytes_ >> 20) + " MiB of memory",
+             tagCode, offset);
+}
+
 int unsignedBits(std::uint32_t v) { return static_cast<int>(std::bit_width(v)); }
 
 int signedBits(std::int32_t v) {

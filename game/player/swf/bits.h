@@ -26,6 +26,32 @@ int unsignedBits(std::uint32_t v);
 // Bits needed to store `v` as a signed (two's complement) field; 0 needs none.
 int signedBits(std::int32_t v);
 
+// What one read of a movie may still take. The reader charges every tag and
+// every record it builds, so that a file of many tiny fields is refused by
+// what it would become in memory, not only by its own size. Reading with no
+// budget set (a lone record in a test) charges nothing.
+class ReadBudget {
+public:
+    ReadBudget(std::size_t maxTags, std::size_t maxBytes);
+    ~ReadBudget();
+    ReadBudget(const ReadBudget&) = delete;
+    ReadBudget& operator=(const ReadBudget&) = delete;
+    std::size_t tags() const { return tags_; }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    friend void chargeTag(std::size_t offset);
+    friend void charge(std::size_t bytes, int tagCode, std::size_t offset);
+    std::size_t maxTags_, maxBytes_;
+    std::size_t tags_ = 0, bytes_ = 0;
+    ReadBudget* outer_;
+};
+
+// One more tag (and its record); fails with TooLarge past the budget.
+void chargeTag(std::size_t offset);
+// One more parsed record of `bytes` bytes in memory.
+void charge(std::size_t bytes, int tagCode, std::size_t offset);
+
 class BitWriter {
 public:
     void u8(std::uint8_t v);
@@ -98,5 +124,11 @@ private:
     int tagCode_;
     ErrorKind overrunKind_;
 };
+
+// One more parsed record of type T.
+template <class T>
+void chargeRecord(const BitReader& r) {
+    charge(sizeof(T), r.tagCode(), r.offset());
+}
 
 }  // namespace kestrimo::swf::detail

@@ -227,6 +227,7 @@ std::vector<Filter> readFilters(BitReader& r) {
     const std::size_t count = r.u8();
     std::vector<Filter> filters;
     for (std::size_t i = 0; i < count; ++i) {
+        chargeRecord<Filter>(r);
         const std::uint8_t id = r.u8();
         switch (id) {
         case kDropShadow: {
@@ -315,6 +316,7 @@ SoundInfo readSoundInfo(BitReader& r) {
             p.pos44 = r.u32();
             p.leftLevel = r.u16();
             p.rightLevel = r.u16();
+            chargeRecord<SoundEnvelopePoint>(r);
             info.envelope->push_back(p);
         }
     }

@@ -64,6 +64,7 @@ Gradient readGradient(BitReader& r, FillType type, std::uint8_t version) {
         GradientRecord rec;
         rec.ratio = r.u8();
         rec.color = readColor(r, colorForm(version));
+        chargeRecord<GradientRecord>(r);
         g.records.push_back(rec);
     }
     if (type == FillType::FocalGradient) g.focalPoint = r.s16();
@@ -163,9 +164,15 @@ StyleBits writeStyles(BitWriter& w, const Styles& s, std::uint8_t version) {
 Styles readStyles(BitReader& r, std::uint8_t version) {
     Styles s;
     const std::size_t fills = readCount(r, version);
-    for (std::size_t i = 0; i < fills; ++i) s.fills.push_back(readFillStyle(r, version));
+    for (std::size_t i = 0; i < fills; ++i) {
+        chargeRecord<FillStyle>(r);
+        s.fills.push_back(readFillStyle(r, version));
+    }
     const std::size_t lines = readCount(r, version);
-    for (std::size_t i = 0; i < lines; ++i) s.lines.push_back(readLineStyle(r, version));
+    for (std::size_t i = 0; i < lines; ++i) {
+        chargeRecord<LineStyle>(r);
+        s.lines.push_back(readLineStyle(r, version));
+    }
     return s;
 }
 
@@ -298,6 +305,7 @@ DefineShape readDefineShape(BitReader& r, std::uint8_t version) {
     int fillBits = static_cast<int>(r.ub(4));
     int lineBits = static_cast<int>(r.ub(4));
     for (;;) {
+        chargeRecord<ShapeRecord>(r);
         const bool edge = r.ub(1) != 0;
         if (!edge) {
             const std::uint32_t flags = r.ub(5);

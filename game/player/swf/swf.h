@@ -9,24 +9,28 @@
 #include <string>
 #include <variant>
 
+#include "game/player/bounds.h"
 #include "types.h"
 
 namespace kestrimo::swf {
 
-// Bounds the reader enforces on untrusted input.
+// Bounds the reader enforces on untrusted input (the upper ones are set
+// with every other bound, in bounds.h).
 constexpr std::uint32_t kMinFileLength = 8;
-constexpr std::uint32_t kMaxFileLength = 64u * 1024u * 1024u;
+constexpr std::uint32_t kMaxFileLength = bounds::kMaxMovieBytes;
 
 enum class ErrorKind {
     Truncated,       // the data ends before a field or tag it announced
     BadSignature,    // not FWS or CWS
-    BadLength,       // header length below 8 or above 64 MiB
+    BadVersion,      // version 0, which no movie has
+    BadLength,       // header length below 8 or above the largest movie
     CorruptZlib,     // the compressed body does not inflate
     LengthMismatch,  // the body is not exactly as long as the header says
     BadTag,          // a tag's contents contradict its own length or the format
     Unsupported,     // a valid construct this library does not handle
+    TooLarge,        // more tags or records than a movie may have
     OutOfMemory,     // memory ran out while reading
-    Io,              // the file could not be read
+    Io,              // the file could not be read (missing, a folder, a pipe, no permission)
 };
 
 const char* toString(ErrorKind kind);
@@ -69,9 +73,21 @@ struct StageSize {
 };
 StageSize stageSize(const Rect& frameSize);
 
+// What reading a movie took, against bounds::kMaxTags and kMaxParsedBytes.
+struct ReadFigures {
+    std::size_t tags = 0;
+    std::size_t parsedBytes = 0;
+};
+
 // Parses a whole movie file (FWS or CWS).
-Result<Movie> read(std::span<const std::uint8_t> file);
+Result<Movie> read(std::span<const std::uint8_t> file, ReadFigures* figures = nullptr);
 Result<Movie> readFile(const std::string& path);
+
+// The bytes of a movie file, read whole. Only a regular file is opened for
+// reading (a folder, a pipe or a device is refused first: a pipe would block
+// and a device never end), and only up to the largest movie. Errors are Io
+// or BadLength, their `what` a sentence that does not repeat the path.
+Result<Bytes> readFileBytes(const std::string& path);
 
 // Serialises a movie. Compressed movies get a zlib stream at the highest
 // compression level; the output depends only on `movie`.

@@ -122,6 +122,7 @@ DefineButton2 readButton2(BitReader& r) {
     for (;;) {
         const std::uint8_t first = r.u8();
         if (first == 0) break;
+        chargeRecord<ButtonRecord>(r);
         b.records.push_back(readButtonRecord(r, first));
     }
     if (actionOffset == 0) return b;
@@ -139,6 +140,7 @@ DefineButton2 readButton2(BitReader& r) {
         a.conditions = static_cast<std::uint16_t>(low | ((high & 1) << 8));
         a.keyPress = static_cast<std::uint8_t>(high >> 1);
         a.actions = readActionBlock(rec);
+        chargeRecord<ButtonCondAction>(r);
         b.actions.push_back(std::move(a));
         if (size == 0) break;
     }
@@ -169,6 +171,7 @@ ExportAssets readExports(BitReader& r) {
         ExportAsset a;
         a.id = r.u16();
         a.name = r.string();
+        chargeRecord<ExportAsset>(r);
         e.assets.push_back(std::move(a));
     }
     return e;
@@ -247,6 +250,7 @@ Tag readTag(BitReader& r, TagLevel level) {
     const ErrorKind overrun = level == TagLevel::Root ? ErrorKind::Truncated : ErrorKind::BadTag;
     const std::size_t start = r.offset();
     if (r.remaining() < 2) fail(overrun, "data ends inside a tag header", r.tagCode(), start);
+    chargeTag(start);
     const std::uint16_t head = r.u16();
     const std::uint16_t code = head >> 6;
     std::size_t length = head & 0x3F;

@@ -9,11 +9,13 @@ const char* toString(ErrorKind kind) {
     switch (kind) {
     case ErrorKind::Truncated: return "truncated";
     case ErrorKind::BadSignature: return "bad signature";
+    case ErrorKind::BadVersion: return "bad version";
     case ErrorKind::BadLength: return "bad length";
     case ErrorKind::CorruptZlib: return "corrupt zlib stream";
     case ErrorKind::LengthMismatch: return "length mismatch";
     case ErrorKind::BadTag: return "bad tag";
     case ErrorKind::Unsupported: return "unsupported";
+    case ErrorKind::TooLarge: return "too large";
     case ErrorKind::OutOfMemory: return "out of memory";
     case ErrorKind::Io: return "i/o error";
     }

@@ -105,6 +105,23 @@ TEST(SoundDecode, BadSoundsGiveAStatusAndSilence) {
     }
 }
 
+TEST(SoundDecode, SoundsStopDecodingWhereAllTogetherWouldPassTheBound) {
+    SoundLibrary library(2500);
+    for (std::uint16_t id : {1, 2, 3}) library.add(pcmSound(id, kRate11k, constant(1000, 5)));
+    library.decodeAll();
+    EXPECT_EQ(library.get(1)->status, SoundStatus::Ok);
+    EXPECT_EQ(library.get(2)->status, SoundStatus::Ok);
+    EXPECT_EQ(library.get(3)->status, SoundStatus::TooLong) << library.get(3)->error;
+    EXPECT_TRUE(library.get(3)->samples.empty());
+    EXPECT_EQ(library.decodedSamples(), 2000u);
+    // An MP3 counts as two channels until decoded: whatever its header says,
+    // its stream may be stereo.
+    SoundLibrary small(2500);
+    swf::DefineSound mp3 = mp3Sound(4, sine(1300, 440, 11025, 8000));
+    small.add(mp3);
+    EXPECT_EQ(small.get(4)->status, SoundStatus::TooLong);
+}
+
 TEST(SoundDecode, Mp3DecodesToTheDeclaredLengthAndLinesUp) {
     const auto pcm = sine(11025, 440, 11025, 12000);
     auto decoded = decodeSound(mp3Sound(9, pcm));

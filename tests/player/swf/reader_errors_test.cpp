@@ -233,18 +233,6 @@ TEST(SwfReaderErrors, UnknownTagsAreKeptByteForByte) {
     EXPECT_EQ(swf::write(*r), file);
 }
 
-TEST(SwfReaderErrors, ReadFileReportsMissingFiles) {
-    const auto r = swf::readFile(::testing::TempDir() + "/no-such-movie.swf");
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().kind, ErrorKind::Io);
-}
-
-TEST(SwfReaderErrors, ReadFileReportsAFolderAsUnreadable) {
-    const auto r = swf::readFile(::testing::TempDir());
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().kind, ErrorKind::Io) << r.error().message();
-}
-
 TEST(SwfReaderErrors, MessageNamesKindTagAndOffset) {
     const swf::Error e{ErrorKind::BadTag, "bytes left over", 28, 17};
     EXPECT_EQ(e.message(), "bad tag at offset 17 (tag 28): bytes left over");

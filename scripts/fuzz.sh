@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang and libFuzzer, in ./build-fuzz) and runs one
+# for a given time on its corpus, started from seeds the writer makes.
+# Usage: scripts/fuzz.sh reader|play|mp3|form_reply SECONDS [libFuzzer options]
+# A crash, a leak, a hang (over 10 s) or an input needing over 1 GB is saved
+# under build-fuzz/findings/TARGET/ and ends the run with its report.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+if (($# < 2)); then
+  echo "usage: scripts/fuzz.sh reader|play|mp3|form_reply SECONDS [libFuzzer options]" >&2
+  exit 2
+fi
+target=$1 seconds=$2
+shift 2
+case "$target" in reader|play|mp3|form_reply) ;; *) echo "unknown target: $target" >&2; exit 2;; esac
+
+"$here/scripts/setup.sh" --packages-only
+build="$here/build-fuzz"
+if [[ ! -f "$build/build.ninja" ]]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKESTRIMO_FUZZ=ON
+fi
+cmake --build "$build" --target "fuzz_$target" fuzz_seeds
+seeds="$build/seeds"
+[[ -d "$seeds/$target" ]] || "$build/fuzz/fuzz_seeds" "$seeds"
+corpus="$build/corpus/$target"
+findings="$build/findings/$target"
+mkdir -p "$corpus" "$findings"
+exec "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
+  -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "$seeds/$target"
