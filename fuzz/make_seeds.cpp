@@ -58,10 +58,11 @@ int main(int argc, char** argv) {
     const fs::path out = argv[1];
     for (const char* sub : {"reader", "play", "mp3", "form_reply"}) fs::create_directories(out / sub);
 
-    // The reader and the player start from the same movies; those past 64 KB
-    // would only slow every run down and are left to the suite.
+    // The reader and the player start from the same movies. Those that cost
+    // a second a run by design (inflating megabytes, reading up to the tag
+    // bound) or pass 16 KB would only slow every run down; the suite has them.
     for (const auto& m : kestrimo::hostile::allHostileMovies()) {
-        if (m.bytes.size() > 64 * 1024) continue;
+        if (m.bytes.size() > 16 * 1024 || m.name == "tag-flood" || m.name == "zlib-bomb") continue;
         save(out / "reader" / (m.name + ".swf"), m.bytes);
         save(out / "play" / (m.name + ".swf"), m.bytes);
     }

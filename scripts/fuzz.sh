@@ -26,5 +26,5 @@ seeds="$build/seeds"
 corpus="$build/corpus/$target"
 findings="$build/findings/$target"
 mkdir -p "$corpus" "$findings"
-exec "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
+exec "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -max_len=16384 \
   -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "$seeds/$target"

@@ -212,7 +212,7 @@ TEST_F(SafeWrite, AFullDiskKeepsTheOldFileWholeAndSaysWhy) {
     swf::Bytes large = movie;
     large.resize(256 * 1024, 0x5A);
     EXPECT_FALSE(rt.writeFile(target, large));
-    EXPECT_TRUE(rt.lastWriteError().contains(QStringLiteral("No space left"))) << rt.lastWriteError();
+    EXPECT_TRUE(rt.lastWriteError().contains(QStringLiteral("No space left"))) << rt.lastWriteError().toStdString();
     EXPECT_EQ(test::readBytes(target), old);
     EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tavrun.swf")});
     // Room again: the write goes through.

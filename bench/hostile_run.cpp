@@ -1,0 +1,102 @@
+// Each hostile movie of tests/hostile, and the files that are no movie, as
+// the window opens them (the browser box with the game's surface) and as the
+// tool plays them bare for 300 ticks: the time each takes to the error page
+// or the end, and the most memory it takes, each in a process of its own.
+// Usage: hostile_run           (the table)
+//        hostile_run --box PATH (one opening, in this process)
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "launcher/game_surface.h"
+#include "launcher/runtime/browser_box.h"
+#include "tests/hostile/hostile_movies.h"
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+    double ms = 0;
+    double mb = 0;
+    int status = 0;
+};
+
+Run spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    Run run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return {0, 0, -1};
+    struct rusage usage {};
+    int status = 0;
+    wait4(pid, &status, 0, &usage);
+    run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    run.mb = usage.ru_maxrss / 1024.0;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+int openInBox(int argc, char** argv, const char* path) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QWidget window;
+    auto* box = new kestrimo::runtime::BrowserBox(&window);
+    box->setSurface(std::make_unique<kestrimo::launcher::GameSurface>());
+    box->resize(640, 480);
+    box->navigate(QString::fromLocal8Bit(path));
+    return box->state() == kestrimo::runtime::BoxState::Failed ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--box") return openInBox(argc, argv, argv[2]);
+    QTemporaryDir dir;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& m : kestrimo::hostile::allHostileMovies()) {
+        const QString path = dir.filePath(QString::fromStdString(m.name) + QStringLiteral(".swf"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return 1;
+        f.write(reinterpret_cast<const char*>(m.bytes.data()), qint64(m.bytes.size()));
+        files.emplace_back(m.name, path.toStdString());
+    }
+    const std::string fifo = dir.filePath(QStringLiteral("pipe.swf")).toStdString();
+    mkfifo(fifo.c_str(), 0600);
+    const std::string huge = dir.filePath(QStringLiteral("huge.swf")).toStdString();
+    {
+        QFile f(QString::fromStdString(huge));
+        if (f.open(QIODevice::WriteOnly)) f.resize(kestrimo::runtime::kMaxMovieFileBytes + 1);
+    }
+    files.insert(files.begin(), {{"missing", dir.filePath(QStringLiteral("none.swf")).toStdString()},
+                                 {"folder", dir.path().toStdString()},
+                                 {"pipe", fifo},
+                                 {"endless-device", "/dev/zero"},
+                                 {"over-the-size-limit", huge}});
+    std::printf("%-24s %22s   %22s\n", "", "window (error page)", "tool (play --bare 300)");
+    for (const auto& [name, path] : files) {
+        const Run box = spawn({argv[0], "--box", path});
+        const Run tool = spawn({KESTRIMO_MOVIE_TOOL, "play", path, "--bare", "--ticks", "300"});
+        std::printf("%-24s %8.0f ms %7.1f MB%s   %8.0f ms %7.1f MB exit %d\n", name.c_str(), box.ms, box.mb,
+                    box.status == 0 ? "" : " (!)", tool.ms, tool.mb, tool.status);
+    }
+    return 0;
+}

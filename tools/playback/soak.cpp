@@ -1,0 +1,96 @@
+#include "tools/playback/soak.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+
+namespace kestrimo::playback {
+
+namespace {
+
+// Where the screens' buttons are on the stage (the title's start button, the
+// introduction's fight button); other clicks land anywhere.
+constexpr double kStartX = 556.95, kStartY = 314.3;
+constexpr double kFightX = 255.8, kFightY = 375.4;
+
+}  // namespace
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+SoakOptions gameSoakOptions(unsigned seed, long ticks) {
+    SoakOptions o;
+    o.seed = seed;
+    o.ticks = ticks;
+    // Frame 1 starts the movie, 2 is the title, 6 the introduction, 7 the
+    // match; 3 to 5 are passed within a tick and never end one. Random
+    // clicks leave the title and the introduction within seconds.
+    o.rootFrames = {{1, 1}, {2, 30 * 60}, {6, 30 * 60}, {7, 0}};
+    o.ranges = {{"_root.lv", 1, 5}, {"_root.sco", 0, 1e9}, {"_root.rond", 1, 1e6}};
+    return o;
+}
+
+SoakReport soak(player::Player& player, const SoakOptions& o) {
+    SoakReport r;
+    std::mt19937 rng(o.seed);
+    const int keys[] = {32, 37, 39, 67, 88, 90};
+    const auto fault = [&](long tick, const std::string& what) {
+        if (r.faults.size() < 20) r.faults.push_back("tick " + std::to_string(tick) + ": " + what);
+        ++r.faultCount;
+    };
+    int lastFrame = 0;
+    long stay = 0;
+    for (long t = 1; t <= o.ticks; ++t) {
+        const int frame = player.root().exists() ? player.root().currentFrame() : 0;
+        const unsigned roll = rng() % 1000;
+        if (frame == 2 && roll < 20) player.click(kStartX, kStartY);
+        else if (frame == 6 && roll < 20) player.click(kFightX, kFightY);
+        else if (roll < 30) player.click(double(rng() % 640), double(rng() % 480));
+        else if (roll < 350) player.keyDown(keys[rng() % 6]);
+        else if (roll < 700) player.keyUp(keys[rng() % 6]);
+        player.tick();
+
+        const int now = player.root().currentFrame();
+        ++r.ticksOnFrame[now];
+        if (now == 2 && lastFrame != 2) ++r.titleVisits;
+        stay = now == lastFrame ? stay + 1 : 1;
+        lastFrame = now;
+        r.longestStay[now] = std::max(r.longestStay[now], stay);
+        const auto allowed = o.rootFrames.find(now);
+        if (allowed == o.rootFrames.end()) {
+            fault(t, "the root ended the tick on frame " + std::to_string(now));
+        } else if (allowed->second > 0 && stay == allowed->second + 1) {
+            fault(t, "the root held frame " + std::to_string(now) + " for more than " +
+                         std::to_string(allowed->second) + " ticks");
+        }
+        for (const RangeCheck& c : o.ranges) {
+            const player::Value v = player.read(c.path);
+            const double* d = std::get_if<double>(&v);
+            if (!d) continue;  // not defined (yet)
+            if (!(*d >= c.min && *d <= c.max) || (c.whole && *d != std::floor(*d)))
+                fault(t, c.path + " = " + player::formatValue(v) + " is outside " + std::to_string(c.min) + ".." +
+                             std::to_string(c.max));
+        }
+        r.maxClips = std::max(r.maxClips, player.clipsAlive());
+        r.maxListWork = std::max(r.maxListWork, player.listWork());
+        if (player.clipsAlive() > o.maxClips)
+            fault(t, std::to_string(player.clipsAlive()) + " clips alive");
+        if (t == std::max(1L, o.ticks / 10)) r.startMb = residentMb();
+    }
+    r.ticks = o.ticks;
+    r.endMb = residentMb();
+    if (r.endMb - r.startMb > o.maxGrowthMb)
+        fault(o.ticks, "memory grew from " + std::to_string(r.startMb) + " to " + std::to_string(r.endMb) + " MB");
+    return r;
+}
+
+}  // namespace kestrimo::playback
