@@ -16,7 +16,7 @@ TEST_F(RoadSoak, RandomPlayStaysOnTheRoadWithinItsRanges) {
     const auto report = playback::soak(*player_, playback::gameSoakOptions(7, 20000));
     for (const auto& f : report.faults) ADD_FAILURE() << f;
     // The random clicks take it past the title and the introduction.
-    EXPECT_GT(report.ticksOnFrame[7], 0);
+    EXPECT_GT(report.ticksOnFrame.count(7), 0u);
     EXPECT_GE(report.titleVisits, 1);
 }
 
