@@ -4,6 +4,7 @@
 // or the end, and the most memory it takes, each in a process of its own.
 // Usage: hostile_run           (the table)
 //        hostile_run --box PATH (one opening, in this process)
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
