@@ -342,8 +342,13 @@ bool Runtime::writeFile(const QString& path, std::span<const std::uint8_t> bytes
     // to the movie's first frame. The rename still makes it whole or absent.
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     if (!file.open()) return failed(file.errorString());
+    errno = 0;
     const qint64 n = file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    if (n != qint64(bytes.size()) || !file.flush()) return failed(file.errorString());
+    if (n != qint64(bytes.size()) || !file.flush()) {
+        // The system's reason ("No space left on device") where Qt has none.
+        const int e = errno;
+        return failed(e != 0 ? QString::fromLocal8Bit(std::strerror(e)) : file.errorString());
+    }
     file.close();
     // A temporary file is private to its owner; the movie file is not.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |

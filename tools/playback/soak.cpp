@@ -35,7 +35,8 @@ SoakOptions gameSoakOptions(unsigned seed, long ticks) {
     // match; 3 to 5 are passed within a tick and never end one. Random
     // clicks leave the title and the introduction within seconds.
     o.rootFrames = {{1, 1}, {2, 30 * 60}, {6, 30 * 60}, {7, 0}};
-    o.ranges = {{"_root.lv", 1, 5}, {"_root.sco", 0, 1e9}, {"_root.rond", 1, 1e6}};
+    // A number not yet written reads as 0.
+    o.ranges = {{"_root.lv", 0, 5}, {"_root.sco", 0, 1e9}, {"_root.rond", 0, 1e6}};
     return o;
 }
 
