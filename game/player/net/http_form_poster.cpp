@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 
 #include <memory>
+#include <utility>
 
 namespace kestrimo::player {
 
@@ -27,8 +28,25 @@ FormFields decodeForm(const QByteArray& body) {
     QByteArray text = body;
     while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
     text.replace("+", "%20");  // form encoding writes spaces as '+'
+    // Raw bytes outside printable ASCII are read as if percent-encoded, so a
+    // reply decodes the same whether the server escaped them or not (Qt's
+    // percent-decoding turns bad UTF-8 and noncharacters into U+FFFD; reading
+    // them raw would keep some of them).
+    QByteArray escaped;
+    escaped.reserve(text.size());
+    for (const char c : std::as_const(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            escaped += c;
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xf];
+        }
+    }
     QUrlQuery query;
-    query.setQuery(QString::fromUtf8(text));
+    query.setQuery(QString::fromLatin1(escaped));
     FormFields fields;
     for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (name.isEmpty()) continue;

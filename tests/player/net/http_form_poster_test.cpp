@@ -61,6 +61,22 @@ TEST(FormEncoding, ReadsRepliesTheWayFormsAreWritten) {
     EXPECT_TRUE(decodeForm("").empty());
 }
 
+// Whatever a server sends, what it decodes to encodes and decodes to the
+// same fields: raw bytes and their percent-escapes read alike.
+TEST(FormEncoding, ArbitraryRepliesDecodeTheSameAfterARoundTrip) {
+    const QByteArray replies[] = {
+        QByteArray("&&\x17\xEF\xBF\xBE\0\0\x01\0\xFF", 12),  // a noncharacter, NULs, bad UTF-8
+        QByteArray("k=\xEF\xBF\xBF\xC3"),                      // U+FFFF, a cut sequence
+        QByteArray("cn=\xE4\xB8\xAD%E4%B8%AD"),                // raw and escaped alike
+    };
+    for (const QByteArray& reply : replies) {
+        const FormFields fields = decodeForm(reply);
+        EXPECT_FALSE(fields.empty()) << reply.toHex().constData();
+        EXPECT_EQ(decodeForm(encodeForm(fields)), fields) << reply.toHex().constData();
+    }
+    EXPECT_EQ(*decodeForm(QByteArray("cn=\xE4\xB8\xAD%E4%B8%AD")).get("cn"), "\xE4\xB8\xAD\xE4\xB8\xAD");
+}
+
 TEST(HttpFormPoster, PostsTheFieldsAndDecodesTheReply) {
     TestHttpServer server;
     ASSERT_TRUE(server.listening());
