@@ -211,11 +211,11 @@ void guardFlash(Frames& frames, const Shapes& s, Dictionary& dict, std::uint16_t
     });
 }
 
-void impactBurst(Frames& frames, const Shapes& s, std::uint16_t depth, int from, int to, QPointF at, double size) {
+void impactBurst(Frames& frames, const Shapes& s, std::uint16_t depth, int from, int to, const Track& at, double size) {
     placeOver(frames, depth, s.burst, from, to, [&](int f) {
         const double t = to > from ? double(f - from) / (to - from) : 0;
         Look l;
-        l.at = at;
+        l.at = at(f);
         l.scaleX = l.scaleY = size * (f == from ? 0.8 : 1.15 - 0.5 * t);
         l.rotation = (f - from) * 12;
         l.alpha = int(256 - 150 * t);
@@ -223,11 +223,16 @@ void impactBurst(Frames& frames, const Shapes& s, std::uint16_t depth, int from,
     });
 }
 
-void starRing(Frames& frames, const Shapes& s, std::uint16_t depth, QPointF at, double scale) {
-    Look l;
-    l.at = at;
-    l.scaleX = l.scaleY = scale;
-    frames[1].emplace_back(rig::placeBy(depth, s.starRing, lookTransform(l)));
+void starRing(Frames& frames, const Shapes& s, std::uint16_t depth, const Track& at, double scale) {
+    QPointF last;
+    for (int f = 1; f <= frames.count(); ++f) {
+        Look l;
+        l.at = at(f);
+        l.scaleX = l.scaleY = scale;
+        if (f == 1) frames[f].emplace_back(rig::placeBy(depth, s.starRing, lookTransform(l)));
+        else if (l.at != last) frames[f].emplace_back(rig::placeBy(depth, 0, lookTransform(l)));
+        last = l.at;
+    }
 }
 
 }  // namespace kestrimo::assets::effects

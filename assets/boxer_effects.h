@@ -37,12 +37,16 @@ Shapes define(Dictionary& dict);
 void guardFlash(Frames& frames, const Shapes& s, Dictionary& dict, std::uint16_t depth, int frame, QPointF centre,
                 double size, bool panel = false);
 
+// Where an effect stands on each frame (riding on a moving head, or still).
+using Track = std::function<QPointF(int frame)>;
+
 // The impact burst at `at`, placed on `from`, shrinking and fading to `to`,
 // then removed.
-void impactBurst(Frames& frames, const Shapes& s, std::uint16_t depth, int from, int to, QPointF at, double size);
+void impactBurst(Frames& frames, const Shapes& s, std::uint16_t depth, int from, int to, const Track& at, double size);
 
-// Places the ring of stars at `at` on frame 1 for the whole clip.
-void starRing(Frames& frames, const Shapes& s, std::uint16_t depth, QPointF at, double scale);
+// Places the ring of stars at `at` on frame 1 and keeps it there, frame by
+// frame, for the whole clip.
+void starRing(Frames& frames, const Shapes& s, std::uint16_t depth, const Track& at, double scale);
 
 // One shape at `depth` from `from` to `to` (inclusive), placed by
 // translation, scale, rotation and opacity that the frame picks.

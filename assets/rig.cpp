@@ -97,6 +97,20 @@ std::vector<QTransform> solve(const Rig& rig, const Pose& pose) {
     return drawn;
 }
 
+Pose poseAt(const Rig& rig, const std::vector<Key>& keys, int frame) {
+    Pose pose;
+    for (const Part& part : rig.parts) pose[part.name] = jointAt(keys, part.name, frame);
+    return pose;
+}
+
+QPointF follow(const Rig& rig, const std::vector<Key>& keys, const std::string& part, QPointF restPoint, int frame) {
+    std::size_t i = 0;
+    while (i < rig.parts.size() && rig.parts[i].name != part) ++i;
+    if (i == rig.parts.size()) throw std::logic_error("rig has no part " + part);
+    const QPointF local = solve(rig, {})[i].inverted().map(restPoint);
+    return solve(rig, poseAt(rig, keys, frame))[i].map(local);
+}
+
 void reach(const Rig& rig, Pose& pose, const std::string& upper, const std::string& lower, const std::string& end,
            QPointF target, int bend) {
     auto partOf = [&](const std::string& name) -> const Part& {
@@ -174,8 +188,7 @@ Frames animate(const Boxer& boxer, const std::vector<Key>& keys, int count) {
     std::vector<std::uint16_t> shown(parts.size(), 0);
     std::vector<swf::Matrix> last(parts.size());
     for (int f = 1; f <= count; ++f) {
-        Pose pose;
-        for (const Part& part : parts) pose[part.name] = jointAt(keys, part.name, f);
+        Pose pose = poseAt(boxer.rig, keys, f);
         const std::vector<QTransform> drawn = solve(boxer.rig, pose);
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const auto depth = static_cast<std::uint16_t>(kFirstPartDepth + i);

@@ -80,6 +80,14 @@ Joint jointAt(const std::vector<Key>& keys, const std::string& part, int frame);
 // in the rig's drawing order.
 std::vector<QTransform> solve(const Rig& rig, const Pose& pose);
 
+// Every part's joint at `frame` of a table of keys.
+Pose poseAt(const Rig& rig, const std::vector<Key>& keys, int frame);
+
+// Where a point that sits on `part` moves to: `restPoint` is where it is
+// (in the clip's pixels) with every part at rest, and the answer is where it
+// is at `frame` of `keys`, so an effect can ride on a head as it moves.
+QPointF follow(const Rig& rig, const std::vector<Key>& keys, const std::string& part, QPointF restPoint, int frame);
+
 // Turns a two-part limb so that the joint at its end (the joint of `end` in
 // `lower`) lands on `target`, given in the drawing of `upper`'s parent; the
 // middle joint bends to the left of the line from root to target when

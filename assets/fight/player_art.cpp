@@ -17,7 +17,7 @@ namespace {
 // The figure's size in its clip and how far below the clip's origin her
 // hips are.
 constexpr double kSize = 0.9;
-constexpr double kDrop = 45;
+constexpr double kDrop = 30;
 // The ponytail hangs a little to one side, so it shows beside the head.
 constexpr double kTailRest = 22;
 
@@ -60,7 +60,9 @@ const Pose kStance = pose({});
 
 // A straight punch of the right arm, reaching up past the head to the
 // opponent's face, the glove smaller as it goes away.
-const Arm kReach{.up = 160, .fore = 6, .glove = 0, .upLen = 0.95, .foreLen = 1, .size = 0.92};
+// Stretched a little past its length on the blow, a cartoon's reach, so the
+// glove meets the opponent's face high above her head.
+const Arm kReach{.up = 174, .fore = 2, .glove = 0, .upLen = 1.25, .foreLen = 1.3, .size = 0.92};
 // The arm drawn back and low before a heavy punch.
 const Arm kCocked{.up = -34, .fore = 212, .glove = 10, .upLen = 1, .foreLen = 0.95, .size = 1.05};
 
@@ -100,11 +102,11 @@ std::vector<Key> punchZ() {
     // the swish as it starts (3), the blow lands fully stretched on 7, the
     // follow-through carries on a little, then back to guard.
     const Body windUp{.bob = 3, .hips = 3, .lean = 6, .shift = 6, .rise = 2, .head = 4, .headX = 2, .tail = -10};
-    const Body strike{.bob = -1, .hips = -4, .lean = -8, .shift = -8, .rise = -6, .head = -8, .headX = -5, .tail = 16};
+    const Body strike{.bob = -8, .hips = -3, .lean = -5, .shift = -4, .rise = -12, .head = -8, .headX = -5, .tail = 16};
     const Arm guardL{.up = -30, .fore = 186};
     const Arm mid{.up = 100, .fore = 50, .glove = 0, .upLen = 0.95, .foreLen = 0.95, .size = 0.92};
     Arm over = kReach;
-    over.up = 162;
+    over.up = 176;
     over.size = 0.76;
     return {{1, kStance},
             {3, pose(windUp, kCocked, guardL), Ease::Out},
@@ -120,9 +122,9 @@ std::vector<Key> punchX() {
     // The quick jab of the left: a small dip (2-3), straight out from the
     // swish (4) to the contact (7), a brief hold and a springy return.
     const Body dip{.bob = 2, .lean = 2, .shift = 2, .head = 2, .tail = -4};
-    const Body jab{.hips = 2, .lean = 5, .shift = 5, .rise = -3, .head = 5, .headX = 2, .tail = -10};
+    const Body jab{.bob = -6, .hips = 2, .lean = 4, .shift = 3, .rise = -10, .head = 5, .headX = 2, .tail = -10};
     Arm reach = kReach;
-    reach.up = 150;
+    reach.up = 171;
     reach.size = 0.84;
     const Arm guardR{.up = -28, .fore = 186};
     const Arm drawn{.up = -30, .fore = 204};
@@ -248,6 +250,11 @@ void definePlayerMoves(Dictionary& dict, const effects::Shapes& fx) {
     const rig::Boxer boxer = rig::defineBoxer(dict, playerRig());
     // Effects are placed by the figure's own units, through its base.
     auto at = [&](double x, double y) { return boxer.rig.base.map(QPointF(x, y)); };
+    auto still = [](QPointF p) { return [p](int) { return p; }; };
+    // A point on the head, carried along as the head moves through `keys`.
+    auto onHead = [&](const std::vector<Key>& keys, double x, double y) {
+        return [&boxer, keys, p = at(x, y)](int frame) { return rig::follow(boxer.rig, keys, "head", p, frame); };
+    };
     auto define = [&](std::uint16_t id, const std::vector<Key>& keys, const std::function<void(Frames&)>& extra = {}) {
         const TimelineLayout& layout = layoutOf(id);
         Frames frames = rig::animate(boxer, keys, layout.frameCount);
@@ -271,10 +278,10 @@ void definePlayerMoves(Dictionary& dict, const effects::Shapes& fx) {
         effects::guardFlash(f, fx, dict, rig::kFirstEffectDepth, 2, at(0, -96), 1.6 * kSize);
     });
     define(ch::kMoveHit, hit(), [&](Frames& f) {
-        effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4, at(-20, -92), kSize);
+        effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4, onHead(hit(), -20, -92), kSize);
     });
     define(ch::kMoveHit2, hit2(), [&](Frames& f) {
-        effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4, at(0, -100), 1.1 * kSize);
+        effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4, onHead(hit2(), 0, -100), 1.1 * kSize);
     });
     define(ch::kMoveSuperCombo, superCombo(), [&](Frames& f) {
         for (int blow : {6, 14}) {
@@ -288,11 +295,12 @@ void definePlayerMoves(Dictionary& dict, const effects::Shapes& fx) {
                 return l;
             });
             effects::impactBurst(f, fx, static_cast<std::uint16_t>(rig::kFirstEffectDepth + 2), blow, blow + 2,
-                                 at(-10 * side, -138), 1.3 * kSize);
+                                 still(at(-10 * side, -138)), 1.3 * kSize);
         }
     });
     define(ch::kMoveVictory, victory());
-    define(ch::kMoveDazed, dazed(), [&](Frames& f) { effects::starRing(f, fx, rig::kFirstEffectDepth, at(0, -112), 1.2 * kSize); });
+    define(ch::kMoveDazed, dazed(),
+           [&](Frames& f) { effects::starRing(f, fx, rig::kFirstEffectDepth, onHead(dazed(), 0, -112), 1.2 * kSize); });
 }
 
 }  // namespace kestrimo::assets::fight

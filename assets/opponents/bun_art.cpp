@@ -46,8 +46,10 @@ Figure bun() {
     // Punch: a slap of the open right glove, drawn back wide (2-3), swung
     // across to land on 5 by the player's head, carried through and back.
     const Hand back{.at = {70, -96}, .aim = -120, .look = 1, .bend = -1};
-    const Hand land{.at = {41, -91}, .aim = 40, .size = 1.7, .look = 1, .bend = -1};
-    const Hand through{.at = {2, -84}, .aim = 70, .size = 1.4, .look = 1, .bend = -1};
+    // On the contact frame the arm points at the viewer, short and
+    // foreshortened, the big open glove against the side of the player's head.
+    const Hand land{.at = {48, -64}, .aim = 62, .size = 1.7, .look = 1, .bend = -1, .stretch = 0.45};
+    const Hand through{.at = {-8, -58}, .aim = 88, .size = 1.5, .look = 1, .bend = -1, .stretch = 0.7};
     f.punch = {{1, guardPose},
                {3, pose({.bob = 2, .lean = -8, .shift = 4, .head = -6, .headX = 2}, back, gL), Ease::Out},
                {5, pose({.bob = 1, .lean = 12, .shift = -4, .head = 8, .headX = -2}, land, gL), Ease::In},

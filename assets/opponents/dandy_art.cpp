@@ -45,8 +45,8 @@ Figure dandy() {
     // chin with a flourish.
     const Hand flick{.at = {44, -110}, .aim = 200, .look = 1, .bend = -1};
     const Hand up{.at = {56, -130}, .aim = 230, .look = 1, .bend = -1};
-    const Hand land{.at = {45, -82}, .aim = 40, .size = 1.8, .look = 1, .bend = -1};
-    const Hand through{.at = {0, -100}, .aim = 70, .size = 1.4, .look = 1, .bend = -1};
+    const Hand land{.at = {48, -66}, .aim = 58, .size = 1.8, .look = 1, .bend = -1, .stretch = 0.6};
+    const Hand through{.at = {-4, -70}, .aim = 82, .size = 1.5, .look = 1, .bend = -1, .stretch = 0.8};
     const Hand twirl{.at = {44, -118}, .aim = 270, .size = 1.1, .look = 1, .bend = -1};
     const Hand spun{.at = {30, -104}, .aim = 530, .look = 1, .bend = -1};
     const Body lean{.bob = 1, .lean = 12, .shift = -6, .head = 8, .headX = -2};

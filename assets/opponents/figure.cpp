@@ -24,11 +24,17 @@ rig::Rig frontRig(const QString& folder, const Build& b) {
     return rig;
 }
 
+namespace {
+constexpr double kHipsShare = 0.7;
+}  // namespace
+
 rig::Pose frontPose(const rig::Rig& rig, const Body& body, const Hand& right, const Hand& left) {
     rig::Pose p = {
         {"legs", {.dx = body.x}},
-        {"trunks", {.rot = body.hips, .dy = body.bob}},
-        {"torso", {.rot = body.lean, .dx = body.shift, .dy = body.rise}},
+        // The hips follow part of a lean, so the torso never turns so far
+        // over the trunks that their waistband shows at one corner.
+        {"trunks", {.rot = body.hips + kHipsShare * body.lean, .dy = body.bob}},
+        {"torso", {.rot = (1 - kHipsShare) * body.lean, .dx = body.shift, .dy = body.rise}},
         {"head", {.rot = body.head, .dx = body.headX, .dy = body.headY}},
         {"face", {.look = body.face}},
         {"upperArmR", {.sy = right.stretch}},

@@ -36,10 +36,14 @@ void definePoses(Dictionary& dict, const effects::Shapes& fx, const Figure& fig,
         effects::guardFlash(f, fx, dict, rig::kFirstEffectDepth, 2, base.map(fig.guardFlash), 1.6 * size, true);
     });
     define(c.hit, fig.hit, [&](Frames& f) {
-        effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4, base.map(fig.face + QPointF(-8, 0)), 1.1 * size);
+        const QPointF face = base.map(fig.face + QPointF(-8, 0));
+        effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4,
+                             [&](int frame) { return rig::follow(fig.rig, fig.hit, "head", face, frame); }, 1.1 * size);
     });
     define(c.down, fig.down, [&](Frames& f) {
-        effects::starRing(f, fx, rig::kFirstEffectDepth, base.map(fig.crown + QPointF(0, -6 * fig.effectSize)), size);
+        const QPointF crown = base.map(fig.crown + QPointF(0, -13 * fig.effectSize));
+        effects::starRing(f, fx, rig::kFirstEffectDepth,
+                          [&](int frame) { return rig::follow(fig.rig, fig.down, "head", crown, frame); }, size);
     });
     // Which pose clip each frame shows, at which scale and facing, is structure.
     const TimelineLayout& clip = layoutOf(c.id);

@@ -434,20 +434,35 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
         p.drawRoundedRect(face.adjusted(8, 3, -8, -face.height() * 0.55), 20, 20);
     }, ch::kClockMedallion);
     dict.add(sprite(layoutOf(ch::kClockDisplay), Frames(1)));
-    // The bottom bar: navy with a gold edge along its top.
+    // The bottom bar: navy with a gold edge along its top. Full height under
+    // the studio logo and the super dial; between them it dips to a thin band,
+    // so the boxer standing in the middle shows down to her trunks.
     codeShape(dict, [](QPainter& p) {
         const QRectF bar(QPointF(-1.25, 440.75), QPointF(645, 480));
+        const double dip = 467;
+        QPainterPath edge(QPointF(bar.left(), bar.top()));
+        edge.lineTo(196, bar.top());
+        edge.cubicTo(222, bar.top(), 218, dip, 246, dip);
+        edge.lineTo(394, dip);
+        edge.cubicTo(422, dip, 418, bar.top(), 444, bar.top());
+        edge.lineTo(bar.right(), bar.top());
+        QPainterPath body = edge;
+        body.lineTo(bar.bottomRight());
+        body.lineTo(bar.bottomLeft());
+        body.closeSubpath();
         QLinearGradient g(bar.topLeft(), bar.bottomLeft());
         g.setColorAt(0, QColor(0x2E, 0x28, 0x5A));
         g.setColorAt(1, QColor(0x0E, 0x0B, 0x22));
         p.setPen(Qt::NoPen);
         p.setBrush(g);
-        p.drawRect(bar);
-        p.setBrush(kGold);
-        p.drawRect(QRectF(bar.left(), bar.top() + 1.5, bar.width(), 2.5));
-        p.setBrush(kInk);
-        p.drawRect(QRectF(bar.left(), bar.top(), bar.width(), 1.5));
-        p.drawRect(QRectF(bar.left(), bar.top() + 4, bar.width(), 1));
+        p.drawPath(body);
+        // Ink, gold, ink along the edge, drawn inside the bar.
+        const QPainterPath rim = edge.translated(0, 2.5);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.drawPath(rim);
+        p.setPen(QPen(kGold, 2.5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.drawPath(rim);
     }, ch::kBottomBar);
     dict.add(stillSprite(ch::kLogoPicture, svgShape(dict, "bear_logo.svg"), layoutOf(ch::kLogoPicture).frameCount));
     // The caption starts at its origin so it reads from the logo rightwards.

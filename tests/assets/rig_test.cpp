@@ -79,6 +79,18 @@ TEST(Rig, ReachPutsTheEndOnTheTargetBendingAsAsked) {
     expectPoint(solve(r, shortened)[2].map(QPointF(0, 0)), {10, 17.5}, "half length", 0.01);
 }
 
+TEST(Rig, FollowCarriesAPointOnAPartThroughTheKeys) {
+    Rig r = arm();
+    r.base = QTransform::fromTranslate(100, 0);
+    // The lower part turns a quarter clockwise by frame 3: a point at its
+    // end, (110, 35) at rest, swings round its joint (110, 20) to the left.
+    const std::vector<Key> keys = {{1, {}}, {3, {{"lower", {.rot = 90}}}, Ease::Linear}};
+    expectPoint(follow(r, keys, "lower", {110, 35}, 1), {110, 35}, "at rest on frame 1");
+    expectPoint(follow(r, keys, "lower", {110, 35}, 3), {95, 20}, "turned with its part");
+    expectPoint(follow(r, keys, "hand", {110, 35}, 3), {95, 20}, "a child part carries it the same way");
+    EXPECT_THROW(follow(r, keys, "foot", {0, 0}, 1), std::logic_error);
+}
+
 TEST(Rig, KeysAreEasedBetweenAndHeldOutside) {
     auto keys = [](Ease ease) {
         return std::vector<Key>{{3, {{"p", {.rot = 0, .look = 0}}}}, {7, {{"p", {.rot = 100, .look = 1}}}, ease}};
