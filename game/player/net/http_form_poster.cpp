@@ -14,13 +14,16 @@
 namespace kestrimo::player {
 
 QByteArray encodeForm(const FormFields& fields) {
-    QUrlQuery query;
-    for (const auto& [name, value] : fields.items())
-        query.addQueryItem(QString::fromStdString(name), QString::fromStdString(value));
-    // QUrlQuery leaves '+' as it is, and a form decoder would read it as a
-    // space; spaces themselves come out as %20, so every '+' left is data.
-    QByteArray body = query.query(QUrl::FullyEncoded).toUtf8();
-    body.replace("+", "%2B");
+    // Byte for byte: everything but letters, digits and "-._~" is escaped
+    // (so a '+' never reads as a space), and no text conversion can drop
+    // or change a byte on the way.
+    QByteArray body;
+    for (const auto& [name, value] : fields.items()) {
+        if (!body.isEmpty()) body += '&';
+        body += QByteArray::fromStdString(name).toPercentEncoding();
+        body += '=';
+        body += QByteArray::fromStdString(value).toPercentEncoding();
+    }
     return body;
 }
 

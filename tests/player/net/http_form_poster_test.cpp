@@ -68,6 +68,7 @@ TEST(FormEncoding, ArbitraryRepliesDecodeTheSameAfterARoundTrip) {
         QByteArray("&&\x17\xEF\xBF\xBE\0\0\x01\0\xFF", 12),  // a noncharacter, NULs, bad UTF-8
         QByteArray("k=\xEF\xBF\xBF\xC3"),                      // U+FFFF, a cut sequence
         QByteArray("cn=\xE4\xB8\xAD%E4%B8%AD"),                // raw and escaped alike
+        QByteArray("\xEF\xBB\xBF\n1\n"),                          // a name that starts with a BOM
     };
     for (const QByteArray& reply : replies) {
         const FormFields fields = decodeForm(reply);
