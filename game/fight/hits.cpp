@@ -52,17 +52,21 @@ void PunchBlow::contact(const PunchKind& kind, int sca) {
     enm_.clip().gotoAndStop(kind.opponentFrame);
 }
 
+namespace {
+// The knockout test of a punch's end frame: an opponent with no energy left
+// goes to the referee (not a super knockdown) and the player stays locked.
+bool knockOutIfEmpty(Arena& zone, PlayerClip& mc) {
+    if (zone.enme > 0) return false;
+    zone.wasj = 0;
+    mc.ko = knockdown::kFalling;
+    zone.enme = 0;
+    mc.ilok = 1;
+    return true;
+}
+}  // namespace
+
 void PunchBlow::end() {
-    Arena& zone = *zone_;
-    PlayerClip& mc = *mc_;
-    if (zone.enme <= 0) {
-        zone.wasj = 0;
-        mc.ko = knockdown::kFalling;
-        zone.enme = 0;
-        mc.ilok = 1;
-    } else {
-        mc.ilok = 0;
-    }
+    if (!knockOutIfEmpty(*zone_, *mc_)) mc_->ilok = 0;
     mc_.clip().gotoAndStop(player_frames::kStance);
 }
 
@@ -82,7 +86,16 @@ void HitReaction::end() {
     Arena& zone = *zone_;
     PlayerClip& mc = *mc_;
     mc.ilok = 0;
-    if (zone.mce <= 0) {  // down: the referee takes over
+    // A landed opponent punch replaces whatever move the player was making.
+    // When that was a punch past its contact (the third opponent's short hit
+    // clip lets it punch back on the very tick the X punch ends, and its
+    // contact runs first, the opponent lying below the player), the punch's
+    // end frame never runs and an emptied opponent would stay up below 0.
+    // Its knockout test runs here instead. The opponent's energy ran out
+    // first, so it goes down first; the player stays up at no less than 0.
+    if (mc.ko == knockdown::kUp && zone.nowj == 0 && knockOutIfEmpty(zone, mc)) {
+        if (zone.mce < 0) zone.mce = 0;
+    } else if (zone.mce <= 0) {  // down: the referee takes over
         mc.mko = knockdown::kFalling;
         mc.ilok = 1;
         zone.mce = 0;

@@ -64,7 +64,8 @@ private:
 
 // The hit reaction (player frame 6): faces by the player clip's `sca`; its
 // blow frame costs energy (clock running) and super gauge and shakes the
-// arena; its end frame frees the player or signals the knockdown.
+// arena; its end frame frees the player or signals the knockdown (the
+// opponent's, when a punch it cut short had emptied the opponent).
 class HitReaction : public player::TimelineScript<HitReaction> {
 public:
     static auto frames() {

@@ -34,9 +34,11 @@ protected:
         if (!within(z.jyu, 0, kFullSuperGauge)) return "jyu " + std::to_string(z.jyu);
         if (z.mce > kFullEnergy) return "mce " + std::to_string(z.mce);
         if (z.enme > maxe) return "enme " + std::to_string(z.enme) + " above " + std::to_string(maxe);
-        // Below 0 only between the blow and the end frame that floors it.
+        // Below 0 only between the blow and the end frame that floors it (a
+        // hit taken that cuts the player's punch short takes over its end).
         if (z.mce < 0 && moveFrame != player_frames::kHit) return "mce " + std::to_string(z.mce);
-        if (z.enme < 0 && moveFrame != player_frames::kPunchZ && moveFrame != player_frames::kPunchX)
+        if (z.enme < 0 && moveFrame != player_frames::kPunchZ && moveFrame != player_frames::kPunchX &&
+            moveFrame != player_frames::kHit)
             return "enme " + std::to_string(z.enme) + " on player frame " + std::to_string(moveFrame);
         if (!within(m.mko, 0, 3) || !within(m.ko, 0, 3)) return "mko/ko " + std::to_string(m.mko) + std::to_string(m.ko);
         if (!within(m.gott, 0, 2)) return "gott " + std::to_string(m.gott);
