@@ -1,6 +1,7 @@
-// Hits both ways on the built movie: the player's punches at their contact
-// and end frames, the opponent's punches and the player's hit reaction, and
-// the super attack.
+// Hits both ways on the built movie, from states a case folder reaches only
+// by a long road: the player's punches at their contact and end frames, the
+// opponent's punches and the player's hit reaction. (Evaded punches and the
+// super attack are case folders under tests/cases/fight.)
 #include <gtest/gtest.h>
 
 #include "game/fight/effects_frames.h"
@@ -37,22 +38,6 @@ TEST_F(Hits, LandedPunchFacesTheHitClipAwayAndFeedsTheGauge) {
         EXPECT_EQ(zone().i, 5) << lv;  // the shake began this tick
         ASSERT_TRUE(tickUntil([&] { return zone().jyu == 5; }, 10)) << lv;
     }
-}
-
-// An evaded punch sends the opponent into a sway or a guard and changes
-// nothing else; the punch's end frame still frees the player.
-TEST_F(Hits, EvadedPunchChangesNothing) {
-    enterMatch(1, eager_);
-    press(KeyCode::X);
-    ticks(6);
-    EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kSway);
-    EXPECT_EQ(zone().enme, 100);
-    EXPECT_EQ(root().sco, 0);
-    EXPECT_EQ(zone().i, 0);
-    ticks(8);
-    EXPECT_EQ(zone().jyu, 0);
-    EXPECT_EQ(mc().ilok, 0);
-    EXPECT_EQ(clip("zone.mc").currentFrame(), player_frames::kStance);
 }
 
 // A punch landing after the bell: the hit clip and the gauge, but no
@@ -179,47 +164,6 @@ TEST_F(Hits, LastEnergyKnocksThePlayerDownAfterTheReaction) {
     EXPECT_EQ(clip("zone.grog").currentFrame(), overlay_frames::kShown);
     EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kIdle);
     EXPECT_EQ(enm().st, 0);
-}
-
-// The super attack: 47 ticks with the clock stopped, two blows of 20 and
-// 80 points that cannot be evaded; at 40 energy or less a super knockdown
-// (500 points at once), above it the fight goes on.
-TEST_F(Hits, SuperAttackAgainst40And41) {
-    for (int energy : {40, 41}) {
-        SetUp();
-        enterMatch(1, eager_);  // an opponent that would evade every punch
-        zone().enme = energy;
-        zone().jyu = 100;
-        ticks(1);
-        player_->keyDown(KeyCode::Space);
-        ticks(1);
-        player_->keyUp(KeyCode::Space);
-        EXPECT_EQ(zone().jyu, 0);
-        EXPECT_EQ(zone().nowj, 1);
-        EXPECT_EQ(mc().gott, clock_state::kStopped);
-        const int times = zone().times;
-        ticks(46);  // the end script comes 47 ticks after the press
-        EXPECT_EQ(zone().nowj, 1);
-        EXPECT_EQ(zone().jyu, 0);
-        EXPECT_EQ(zone().enme, energy - 40 < 0 ? 0 : energy - 40);
-        EXPECT_EQ(root().sco, 160);
-        ticks(1);
-        EXPECT_EQ(zone().nowj, 0);
-        EXPECT_EQ(zone().times, times);
-        EXPECT_EQ(clip("zone.supera").currentFrame(), super_frames::kEnd);
-        if (energy == 40) {
-            EXPECT_EQ(zone().wasj, 1);
-            EXPECT_EQ(mc().ko, knockdown::kCounting);
-            EXPECT_EQ(root().sco, 160 + 500);
-            EXPECT_EQ(mc().ilok, 1);
-        } else {
-            EXPECT_EQ(zone().enme, 1);
-            EXPECT_EQ(mc().ko, knockdown::kUp);
-            EXPECT_EQ(mc().gott, clock_state::kRunning);
-            EXPECT_EQ(mc().ilok, 0);
-            EXPECT_EQ(enm().st, 1);
-        }
-    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The referee on the built movie: getting up by mashing Space, the count
-// out, the round clock and breaks, and the two ways a knockdown and the bell
-// could meet, each of which must end in a next round.
+// The referee on the built movie: the two ways a knockdown and the bell
+// could meet, each of which must end in a next round. (Mashing Space, the
+// count out and the round breaks are case folders under tests/cases/fight.)
 #include <gtest/gtest.h>
 
 #include "game/fight/effects_frames.h"
@@ -16,14 +16,6 @@ using player::KeyCode;
 
 class Referee : public MatchGame {
 protected:
-    // An eager opponent's next punch takes the player's last energy: ticks
-    // to the tick before the count's first (the hit reaction's 7th frame).
-    void untilJustBeforeDown() {
-        zone().mce = 3;
-        ASSERT_TRUE(tickUntil([&] { return clip("zone.mc").currentFrame() == player_frames::kHit; }, 60));
-        ticks(6);
-        ASSERT_EQ(mc().mko, knockdown::kUp);
-    }
     // Space for the round prompt, then the fight call: ticks until the
     // player is free again.
     bool nextRound() {
@@ -32,78 +24,6 @@ protected:
         return tickUntil([&] { return mc().ilok == 0 && mc().gott == clock_state::kRunning; }, 200);
     }
 };
-
-// Space on every other tick from the count's first tick: 14 after the first
-// press, 10 more after each further press with a drain of 2, so the tenth
-// press gets the player up; with a drain of 3 it takes twelve.
-TEST_F(Referee, MashRhythm) {
-    struct Case { int retr, presses; };
-    for (const Case c : {Case{2, 10}, Case{3, 12}}) {
-        SetUp();
-        enterMatch(1, eager_);
-        mc().retr = c.retr;
-        untilJustBeforeDown();
-        int presses = 0;
-        while (presses < 30) {
-            player_->keyDown(KeyCode::Space);
-            ticks(1);
-            ++presses;
-            if (presses == 1) EXPECT_EQ(zone().retrt, 14) << c.retr;
-            player_->keyUp(KeyCode::Space);
-            if (mc().mko != knockdown::kCounting) break;
-            ticks(1);
-        }
-        EXPECT_EQ(presses, c.presses) << c.retr;
-        EXPECT_EQ(mc().mko, knockdown::kRising) << c.retr;
-        EXPECT_EQ(mc().retr, c.retr + 1) << c.retr;
-        EXPECT_EQ(zone().retrt, 0) << c.retr;
-        EXPECT_EQ(mc().gott, clock_state::kRunning) << c.retr;
-        EXPECT_EQ(clip("zone.grog").currentFrame(), overlay_frames::kHidden) << c.retr;
-        // Rising: one point a tick to 50, then free.
-        ASSERT_TRUE(tickUntil([&] { return mc().mko == knockdown::kUp; }, 60)) << c.retr;
-        EXPECT_EQ(zone().mce, 50) << c.retr;
-        EXPECT_EQ(mc().ilok, 0) << c.retr;
-        EXPECT_EQ(enm().st, 1) << c.retr;
-    }
-}
-
-// Space held through the count adds 14 once; the drain then empties it.
-TEST_F(Referee, HoldingSpaceMashesOnce) {
-    enterMatch(1, eager_);
-    untilJustBeforeDown();
-    player_->keyDown(KeyCode::Space);
-    ticks(1);
-    EXPECT_EQ(mc().mko, knockdown::kCounting);
-    EXPECT_EQ(zone().retrt, 14);
-    ticks(7);
-    EXPECT_EQ(zone().retrt, 0);
-    EXPECT_EQ(mc().mko, knockdown::kCounting);
-}
-
-// Nine counts heard, the tenth silent on the 300th tick, and the game over.
-TEST_F(Referee, PlayerCountedOutOnTheThreeHundredthTick) {
-    enterMatch(1, eager_);
-    untilJustBeforeDown();
-    ticks(1);
-    EXPECT_EQ(mc().i, 1);
-    int counts = 0;
-    for (int t = 2; t < 300; ++t) {
-        ticks(1);
-        if (clip("zone.cns").currentFrame() == trigger_frames::kSound) ++counts;
-        ASSERT_EQ(mc().mko, knockdown::kCounting) << t;
-    }
-    EXPECT_EQ(counts, 9);
-    EXPECT_EQ(zone().cnt, 9);
-    EXPECT_EQ(clip("_root.ovm").currentFrame(), 1);
-    ticks(1);
-    EXPECT_EQ(clip("_root.ovm").currentFrame(), 2);
-    EXPECT_EQ(zone().cnt, 10);
-    EXPECT_EQ(mc().mko, knockdown::kUp);
-    EXPECT_EQ(mc().ilok, 1);
-    EXPECT_EQ(clip("zone.cnm").currentFrame(), overlay_frames::kHidden);
-    EXPECT_EQ(clip("zone.mc").currentFrame(), player_frames::kDazed);
-    ASSERT_TRUE(tickUntil([&] { return clip("_root.res").currentFrame() == 2; }, 60));
-}
 
 // The first choice left open: a Rising phase that the round break's refill
 // steps past 50 ends all the same; after the bell the player stays held and
