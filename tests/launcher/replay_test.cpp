@@ -18,6 +18,7 @@
 #include "launcher/replay_recorder.h"
 #include "launcher/runtime/browser_box.h"
 #include "tests/game/root_movie.h"
+#include "tests/game/scripted_player.h"
 
 namespace kestrimo::launcher {
 namespace {
@@ -172,6 +173,72 @@ TEST(Replay, AGamePlayedInTheWindowReplaysTickForTickHeadlessAndInTheWindow) {
     w.game->tickOnce();
     EXPECT_EQ(w.player().root().currentFrame(), 2) << "back at the title";
     EXPECT_TRUE(again.recording());
+}
+
+// A whole game in the real window and back to the title: a scripted player
+// who only starts, fights and answers the round prompts is counted out
+// (whatever seed the window chose, the opponent wears such a player down); on
+// the result panel the restart button brings the title back, which ends the
+// game's file, which replays headless through the same rows to the result
+// panel.
+TEST(Replay, AWholeGameInTheWindowRoundTripsBackToTheTitle) {
+    QTemporaryDir dir;
+    ReplayRecorder recorder(dir.filePath(QStringLiteral("replays")));
+    std::vector<std::string> played;
+    long titleAgain = 0;
+    {
+        Window w(GameSurfaceOptions{.recorder = &recorder});
+        ASSERT_EQ(w.box->state(), runtime::BoxState::Playing) << w.box->errorReason().toStdString();
+        game::test::ScriptedPlayer bot(game::test::ScriptedPlayer::Style::Idle);
+        bool restarted = false;
+        while (played.size() < 20000) {
+            if (restarted && w.player().root().currentFrame() == 2) {
+                titleAgain = long(w.player().tickCount());
+                break;
+            }
+            if (!restarted && w.player().clipAt("res").currentFrame() == 2) {
+                // The restart button: (-2.6, 55.35) in the panel at (329, 263).
+                QTest::mouseClick(w.box, Qt::LeftButton, {}, w.onStage(329 - 2.6, 263 + 55.35));
+                restarted = true;
+            }
+            const long tick = long(w.player().tickCount()) + 1;
+            for (const auto& e : restarted ? std::vector<playback::InputEvent>{} : bot.next(w.player(), tick)) {
+                const auto key = Qt::Key(e.key);  // Space: the same code in Qt
+                if (e.kind == playback::InputEvent::Kind::Down) QTest::keyPress(w.box, key);
+                if (e.kind == playback::InputEvent::Kind::Up) QTest::keyRelease(w.box, key);
+                if (e.kind == playback::InputEvent::Kind::Click)
+                    QTest::mouseClick(w.box, Qt::LeftButton, {}, w.onStage(e.x, e.y));
+            }
+            w.ticks(1, played);
+        }
+        ASSERT_GT(titleAgain, 0) << "no result panel, or no title after it";
+        ASSERT_FALSE(recorder.lastWritten().isEmpty()) << "the title came back, so the game was written";
+        w.ticks(5, played);  // a new game has begun and is not written yet
+    }
+    // The window's end writes nothing for the new game: nobody touched it.
+    const QStringList files = QDir(recorder.folder()).entryList({QStringLiteral("replay-*.txt")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString file = QDir(recorder.folder()).filePath(files.front());
+    std::string error;
+    const auto replay = playback::readReplayFile(file.toStdString(), error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->end, titleAgain - 1);
+    played.resize(std::size_t(replay->end));
+    EXPECT_NE(played.back().find(" _root._currentframe=7 _root.lv=1 "), std::string::npos) << played.back();
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QString printed;
+    for (const auto& p : kPaths) printed += (printed.isEmpty() ? "" : ",") + QString::fromStdString(p);
+    tool.start(QStringLiteral(KESTRIMO_MOVIE_TOOL), {QStringLiteral("play"), QStringLiteral(KESTRIMO_MOVIE_FILE),
+                                                     QStringLiteral("--replay"), file, QStringLiteral("--print"), printed});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    ASSERT_EQ(tool.exitCode(), 0);
+    auto rows = lines(tool.readAllStandardOutput());
+    ASSERT_EQ(rows.size(), played.size() + 1);
+    EXPECT_EQ(rows.back().rfind("end " + std::to_string(replay->end) + " _root._currentframe=7 _root.lv=1 ", 0), 0u)
+        << rows.back();
+    rows.pop_back();
+    EXPECT_EQ(rows, played);
 }
 
 TEST(Replay, TheWindowSkipsTheGamesBeforeTheRecordedOneAFewSecondsAFrame) {
