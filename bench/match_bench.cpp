@@ -75,6 +75,9 @@ void BM_MatchTicks(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MatchTicks)->MinTime(2.0);
+// The same for a fixed number of ticks, so that runs under an instruction
+// counter (valgrind --tool=callgrind) compare like with like.
+BENCHMARK(BM_MatchTicks)->Name("BM_MatchTicksFixed")->Iterations(100'000);
 
 }  // namespace
 

@@ -60,8 +60,8 @@ void Player::setButtonLook(Clip& button, ButtonLook look) {
         slot.depth = r.depth;
         slot.characterId = r.characterId;
         slot.serial = static_cast<std::uint32_t>(i + 1);
-        slot.matrix = r.matrix;
-        slot.color = r.colorTransform;
+        slot.transform = toTransform(r.matrix);
+        slot.color = toColorXform(r.colorTransform);
         if (r.filters) slot.filters = std::make_shared<const std::vector<swf::Filter>>(*r.filters);
         slots.push_back(std::move(slot));
     }
@@ -89,8 +89,8 @@ void Player::handleButtons() {
     // Key presses: every button on the display list that has an action for
     // the key answers, wherever it stands, off-stage included.
     if (keys_.anyPressedSinceLastSample()) {
-        for (int code = 0; code < KeyState::kCodeCount; ++code) {
-            if (!keys_.pressedSinceLastSample(code)) continue;
+        for (int code = keys_.nextPressSinceLastSample(0); code < KeyState::kCodeCount;
+             code = keys_.nextPressSinceLastSample(code + 1)) {
             std::vector<Clip*> buttons;
             collect(*root_, buttons, true);
             for (Clip* button : buttons) {
@@ -193,7 +193,7 @@ bool hitCharacter(const MovieDef& movie, std::uint16_t id, double x, double y, i
         // Frame 1's changes, from an empty list, are its whole display list.
         for (const Change& change : sprite->frame(1).changes) {
             const Slot& slot = change.slot;
-            auto inv = invert(toTransform(slot.matrix));
+            auto inv = invert(slot.transform);
             if (!inv) continue;
             const auto [lx, ly] = mapPoint(*inv, x, y);
             if (hitCharacter(movie, slot.characterId, lx, ly, depthLeft - 1)) return true;

@@ -44,9 +44,17 @@ Clip& Clip::child(std::string_view prefix, int number) const {
         char digits[12];
         const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
         const std::string_view suffix(digits, static_cast<std::size_t>(end - digits));
+        const std::size_t length = prefix.size() + suffix.size();
+        // Names are short: compared in place, the last character (the one
+        // that tells "b1" from "b2") first.
         for (const auto& c : children_) {
-            const std::string_view n = c->name_;
-            if (n.size() == prefix.size() + suffix.size() && n.starts_with(prefix) && n.ends_with(suffix)) return *c;
+            const std::string& n = c->name_;
+            if (n.size() != length || n.back() != suffix.back()) continue;
+            std::size_t k = 0;
+            while (k < prefix.size() && n[k] == prefix[k]) ++k;
+            if (k < prefix.size()) continue;
+            while (k < length && n[k] == suffix[k - prefix.size()]) ++k;
+            if (k == length) return *c;
         }
     }
     return player_->nullClip();
@@ -214,39 +222,26 @@ void Clip::warnNoClip(const char* operation) {
 }
 
 // Takes the timeline's placement of this clip, unless a script has since set
-// its properties (then the timeline no longer moves it).
+// its properties (then the timeline no longer moves it). Called for most
+// clips on most ticks, so it only copies what the movie prepared.
 void Clip::applySlot(const Slot& slot) {
-    if (slot.nameText().empty()) {
+    if (!slot.name || slot.name->empty()) {
         // Keeps the generated name of an unnamed clip.
     } else if (name_.empty() || serial_ != slot.serial) {
-        name_ = slot.nameText();
+        name_ = *slot.name;
     }
     serial_ = slot.serial;
     clipDepth_ = slot.clipDepth;
-    filters_ = slot.filterList();
+    if (filters_ != slot.filters) filters_ = slot.filters;
     if (transformSource_ == TransformSource::Script) return;
-    const Transform m = toTransform(slot.matrix);
-    a_ = m.a;
-    b_ = m.b;
-    c_ = m.c;
-    d_ = m.d;
-    tx_ = m.tx;
-    ty_ = m.ty;
+    a_ = slot.transform.a;
+    b_ = slot.transform.b;
+    c_ = slot.transform.c;
+    d_ = slot.transform.d;
+    tx_ = slot.transform.tx;
+    ty_ = slot.transform.ty;
     derivedStale_ = true;
-    const auto& ct = slot.color;
-    color_ = ColorXform{};
-    if (ct.hasMult) {
-        color_.rMult = ct.multR / 256.0;
-        color_.gMult = ct.multG / 256.0;
-        color_.bMult = ct.multB / 256.0;
-        color_.aMult = ct.multA / 256.0;
-    }
-    if (ct.hasAdd) {
-        color_.rAdd = ct.addR;
-        color_.gAdd = ct.addG;
-        color_.bAdd = ct.addB;
-        color_.aAdd = ct.addA;
-    }
+    color_ = slot.color;
     visible_ = slot.visible;
 }
 

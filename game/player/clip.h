@@ -96,7 +96,7 @@ public:
     ButtonLook buttonLook() const { return look_; }
     // Non-zero: a mask over the depths above it up to this one.
     std::uint16_t clipDepth() const { return clipDepth_; }
-    const std::vector<swf::Filter>& filters() const { return filters_; }
+    const std::vector<swf::Filter>& filters() const { return filters_ ? *filters_ : Slot::kNoFilters; }
 
     // ---- scripts ----
     Script* script() const { return script_.get(); }
@@ -160,7 +160,7 @@ private:
     mutable Derived derived_;
     mutable bool derivedStale_ = false;
     ColorXform color_;
-    std::vector<swf::Filter> filters_;
+    std::shared_ptr<const std::vector<swf::Filter>> filters_;  // shared with the placement
     bool visible_ = true;
 
     std::vector<std::shared_ptr<Clip>> children_;  // ascending depth

@@ -77,8 +77,8 @@ private:
     }
 
     static void apply(Slot& slot, const swf::PlaceObject& p) {
-        if (p.matrix) slot.matrix = *p.matrix;
-        if (p.colorTransform) slot.color = *p.colorTransform;
+        if (p.matrix) slot.transform = toTransform(*p.matrix);
+        if (p.colorTransform) slot.color = toColorXform(*p.colorTransform);
         if (p.ratio) slot.ratio = p.ratio;
         if (p.name) slot.name = std::make_shared<const std::string>(*p.name);
         if (p.clipDepth) slot.clipDepth = *p.clipDepth;
@@ -87,7 +87,7 @@ private:
     }
 
     static bool sameProperties(const Slot& x, const Slot& y) {
-        return x.matrix == y.matrix && x.color == y.color && x.ratio == y.ratio &&
+        return x.transform == y.transform && x.color == y.color && x.ratio == y.ratio &&
                x.nameText() == y.nameText() && x.clipDepth == y.clipDepth &&
                x.filterList() == y.filterList() && x.visible == y.visible;
     }
@@ -132,14 +132,11 @@ private:
 };
 
 const FrameDef kNoChanges;
-const std::string kNoName;
-const std::vector<swf::Filter> kNoFilters;
 
 }  // namespace
 
-const std::string& Slot::nameText() const { return name ? *name : kNoName; }
-
-const std::vector<swf::Filter>& Slot::filterList() const { return filters ? *filters : kNoFilters; }
+const std::string Slot::kNoName;
+const std::vector<swf::Filter> Slot::kNoFilters;
 
 const FrameDef& TimelineDef::frame(int number) const {
     if (number < 1 || static_cast<std::size_t>(number) > frames.size()) return kNoChanges;
@@ -149,13 +146,22 @@ const FrameDef& TimelineDef::frame(int number) const {
 std::size_t TimelineDef::displayAt(int number, std::vector<const Slot*>& out) const {
     out.clear();
     const std::size_t last = std::min<std::size_t>(number < 1 ? 0 : std::size_t(number), frames.size());
+    // Frame 1's changes, from an empty list, are its display list: every
+    // loop of a playing clip comes back here.
+    if (last == 1) {
+        for (const Change& c : frames[0].changes)
+            if (c.kind != ChangeKind::Remove) out.push_back(&c.slot);
+        return frames[0].changes.size();
+    }
     // Every change up to the frame, then the last one at each depth wins.
     struct Step {
         std::uint16_t depth;
         std::uint32_t order;
         const Change* change;
     };
-    std::vector<Step> steps;
+    // Kept between calls, so that a jump does not allocate once warm.
+    thread_local std::vector<Step> steps;
+    steps.clear();
     std::uint32_t order = 0;
     for (std::size_t f = 0; f < last; ++f)
         for (const Change& c : frames[f].changes) steps.push_back({c.slot.depth, order++, &c});
@@ -274,6 +280,23 @@ Transform toTransform(const swf::Matrix& m) {
     r.tx = m.translateX;
     r.ty = m.translateY;
     return r;
+}
+
+ColorXform toColorXform(const swf::ColorTransform& ct) {
+    ColorXform c;
+    if (ct.hasMult) {
+        c.rMult = ct.multR / 256.0;
+        c.gMult = ct.multG / 256.0;
+        c.bMult = ct.multB / 256.0;
+        c.aMult = ct.multA / 256.0;
+    }
+    if (ct.hasAdd) {
+        c.rAdd = ct.addR;
+        c.gAdd = ct.addG;
+        c.bAdd = ct.addB;
+        c.aAdd = ct.addA;
+    }
+    return c;
 }
 
 Transform multiply(const Transform& o, const Transform& i) {

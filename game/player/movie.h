@@ -27,8 +27,10 @@ struct Slot {
     // depth gets a new serial; moves keep it. A clip is "held" across a jump
     // when the target frame has the same depth, character and serial.
     std::uint32_t serial = 0;
-    swf::Matrix matrix;
-    swf::ColorTransform color;
+    // Matrix and colour transform as a clip holds them, converted once when
+    // the movie loads rather than on every frame that moves the clip.
+    Transform transform;
+    ColorXform color;
     std::optional<std::uint16_t> ratio;
     // Name and filters are shared by every change that carries them on, so
     // that a long name moved on many frames is stored once.
@@ -37,8 +39,11 @@ struct Slot {
     std::shared_ptr<const std::vector<swf::Filter>> filters;
     bool visible = true;
 
-    const std::string& nameText() const;  // empty when none
-    const std::vector<swf::Filter>& filterList() const;
+    const std::string& nameText() const { return name ? *name : kNoName; }  // empty when none
+    const std::vector<swf::Filter>& filterList() const { return filters ? *filters : kNoFilters; }
+
+    static const std::string kNoName;
+    static const std::vector<swf::Filter> kNoFilters;
 };
 
 enum class ChangeKind : std::uint8_t {
@@ -129,6 +134,8 @@ private:
 
 // Doubles for a format matrix (translation stays in twips).
 Transform toTransform(const swf::Matrix& m);
+// Multipliers (1.0 = unchanged) and additions for a format colour transform.
+ColorXform toColorXform(const swf::ColorTransform& ct);
 Transform multiply(const Transform& outer, const Transform& inner);  // inner first, then outer
 std::optional<Transform> invert(const Transform& m);
 

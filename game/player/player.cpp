@@ -255,8 +255,10 @@ bool Player::chargeListWork(std::size_t steps) {
 bool Player::goToFrame(Clip& clip, int frame, bool rebuild) {
     if (listWork_ > bounds::kMaxListWorkPerTick) return chargeListWork(0);
     const FrameDef& def = clip.timeline_->frame(frame);
+    // The target list's buffer is the player's, lent out for this call.
     std::vector<const Slot*> target;
     if (rebuild) {
+        target.swap(rebuildTarget_);
         const std::size_t walked = clip.timeline_->displayAt(frame, target);
         chargeListWork(walked + clip.children_.size());
     } else {
@@ -268,43 +270,74 @@ bool Player::goToFrame(Clip& clip, int frame, bool rebuild) {
     }
     if (rebuild) {
         rebuildTo(clip, target);
+        target.clear();
+        rebuildTarget_.swap(target);
     } else {
-        for (const Change& change : def.changes) applyChange(clip, change);
+        applyChanges(clip, def.changes);
     }
     for (const auto& sound : def.sounds) startSound(sound.soundId, sound.info);
     return true;
 }
 
 namespace {
-// Children are kept in ascending depth: a look-up is a binary search.
-std::size_t findDepth(const std::vector<std::shared_ptr<Clip>>& children, std::uint16_t depth) {
-    const auto it = std::lower_bound(children.begin(), children.end(), depth,
-                                     [](const std::shared_ptr<Clip>& c, std::uint16_t d) { return c->depth() < d; });
-    if (it != children.end() && (*it)->depth() == depth) return static_cast<std::size_t>(it - children.begin());
-    return children.size();
+// From `from` on, the first child at `depth` or deeper. Children are kept in
+// ascending depth and a frame's changes come in ascending depth too, so the
+// next one is usually a step or two on; further off, a binary search.
+std::size_t seekDepth(const std::vector<std::shared_ptr<Clip>>& children, std::size_t from, std::uint16_t depth) {
+    const std::size_t n = children.size();
+    for (int steps = 0; from < n && children[from]->depth() < depth; ++from) {
+        if (++steps == 4) {
+            return static_cast<std::size_t>(
+                std::lower_bound(children.begin() + static_cast<std::ptrdiff_t>(from), children.end(), depth,
+                                 [](const std::shared_ptr<Clip>& c, std::uint16_t d) { return c->depth() < d; }) -
+                children.begin());
+        }
+    }
+    return from;
 }
 }  // namespace
 
-void Player::applyChange(Clip& clip, const Change& change) {
-    const std::size_t at = findDepth(clip.children_, change.slot.depth);
-    const bool present = at < clip.children_.size();
-    switch (change.kind) {
-        case ChangeKind::Remove:
-            if (present) removeChild(clip, at);
+// A frame's changes, in ascending depth, one a depth. Moves of the clips in
+// place (most frames, as animated parts move) are applied where they stand;
+// from the first change that adds or takes away a clip on, the children and
+// the changes are merged into a new list in one pass, so a frame costs the
+// length of the two lists however many depths it places or removes.
+void Player::applyChanges(Clip& clip, const std::vector<Change>& changes) {
+    std::vector<std::shared_ptr<Clip>>& kids = clip.children_;
+    std::size_t i = 0;  // children before i lie above the depth of the change at hand
+    std::size_t c = 0;
+    for (; c < changes.size(); ++c) {
+        const Change& change = changes[c];
+        i = seekDepth(kids, i, change.slot.depth);
+        const bool present = i < kids.size() && kids[i]->depth_ == change.slot.depth;
+        if (change.kind == ChangeKind::Move && present && kids[i]->serial_ == change.slot.serial) {
+            kids[i]->applySlot(change.slot);
+        } else if (change.kind != ChangeKind::Remove || present) {
             break;
-        case ChangeKind::Place:
-            if (present) removeChild(clip, at);
-            makeChild(clip, change.slot);
-            break;
-        case ChangeKind::Move:
-            if (present && clip.children_[at]->serial_ == change.slot.serial) {
-                clip.children_[at]->applySlot(change.slot);
-            } else {
-                if (present) removeChild(clip, at);
-                makeChild(clip, change.slot);
-            }
-            break;
+        }
     }
+    if (c == changes.size()) return;
+
+    std::vector<std::shared_ptr<Clip>> old;
+    old.swap(kids);
+    kids.reserve(old.size() + (changes.size() - c));
+    for (std::size_t k = 0; k < i; ++k) kids.push_back(std::move(old[k]));
+    for (; c < changes.size(); ++c) {
+        const Change& change = changes[c];
+        const std::uint16_t depth = change.slot.depth;
+        while (i < old.size() && old[i]->depth_ < depth) kids.push_back(std::move(old[i++]));
+        const bool present = i < old.size() && old[i]->depth_ == depth;
+        if (change.kind == ChangeKind::Move && present && old[i]->serial_ == change.slot.serial) {
+            old[i]->applySlot(change.slot);
+            kids.push_back(std::move(old[i++]));
+            continue;
+        }
+        // A removal, a placement, or a move of a placement not here: what
+        // stands at the depth goes, and a placement makes its clip.
+        if (present) dropClip(std::move(old[i++]));
+        if (change.kind != ChangeKind::Remove) makeChild(clip, change.slot);
+    }
+    while (i < old.size()) kids.push_back(std::move(old[i++]));
 }
 
 // A clip held at the same depth with the same placement keeps its state
@@ -402,12 +435,6 @@ void Player::attachScript(Clip& clip, const ScriptClass& cls) {
     s.listVersion_ = &listVersion_;
     s.class_ = &cls;
     queue_.push_back({Pending::Kind::Load, clip.shared_from_this(), 0});
-}
-
-void Player::removeChild(Clip& parent, std::size_t index) {
-    std::shared_ptr<Clip> child = std::move(parent.children_[index]);
-    parent.children_.erase(parent.children_.begin() + static_cast<std::ptrdiff_t>(index));
-    dropClip(std::move(child));
 }
 
 // A clip taken off the display list: gone for scripts now, freed at the end

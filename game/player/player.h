@@ -163,13 +163,12 @@ private:
 
     // Display-list work shared by advancing and jumping.
     bool goToFrame(Clip& clip, int frame, bool rebuild);
-    void applyChange(Clip& clip, const Change& change);
+    void applyChanges(Clip& clip, const std::vector<Change>& changes);
     void rebuildTo(Clip& clip, const std::vector<const Slot*>& target);
     // Takes `steps` from this tick's display-list budget; false (and a
     // warning) once it is spent.
     bool chargeListWork(std::size_t steps);
     std::shared_ptr<Clip> makeChild(Clip& parent, const Slot& slot);
-    void removeChild(Clip& parent, std::size_t index);
     void dropClip(std::shared_ptr<Clip> clip);
     void markRemoved(Clip& clip);
     void setButtonLook(Clip& button, ButtonLook look);
@@ -217,6 +216,7 @@ private:
     int scriptDepth_ = 0;  // scripts running now (nested through host calls)
     std::vector<std::shared_ptr<Clip>> removed_;
     std::vector<Clip*> scratch_;
+    std::vector<const Slot*> rebuildTarget_;  // goToFrame's buffer for a rebuild
     std::vector<Clip*> timelines_;  // timelineClips(), as of timelinesVersion_
     std::uint64_t timelinesVersion_ = 0;
 

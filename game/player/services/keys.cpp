@@ -38,6 +38,21 @@ bool KeyState::pressedSinceLastSample(int code) const {
     return valid(code) && snapshotPresses_.test(code);
 }
 
+int KeyState::nextPressSinceLastSample(int from) const {
+    if (from < 0) from = 0;
+    if (from >= kCodeCount) return kCodeCount;
+#ifdef __GLIBCXX__
+    // A word at a time (the library's own scan), not 256 bit tests.
+    return static_cast<int>(from == 0 ? snapshotPresses_._Find_first()
+                                      : snapshotPresses_._Find_next(static_cast<std::size_t>(from - 1)));
+#else
+    for (int code = from; code < kCodeCount; ++code) {
+        if (snapshotPresses_.test(static_cast<std::size_t>(code))) return code;
+    }
+    return kCodeCount;
+#endif
+}
+
 bool KeyState::isHeldNow(int code) const { return valid(code) && live_.test(code); }
 
 }  // namespace kestrimo::player

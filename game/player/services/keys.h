@@ -48,6 +48,9 @@ public:
     }
     // Whether any key went down between the two samples (most ticks: none).
     bool anyPressedSinceLastSample() const { return snapshotPresses_.any(); }
+    // The lowest code from `from` on that went down between the two samples,
+    // or kCodeCount when none did.
+    int nextPressSinceLastSample(int from) const;
 
     // The live state, for the host (not for scripts).
     bool isHeldNow(int code) const;
