@@ -78,44 +78,40 @@ TEST_F(Hits, KnockdownStartsAtTheEndFrame) {
     EXPECT_EQ(root().sco, 50 + 300);
 }
 
-// The third opponent's short hit clip lets it punch back on the very tick an
-// X punch that emptied it reaches its end frame; its contact runs first and
-// replaces the punch clip, so the punch's knockout test runs at the end of
-// the hit reaction instead. Its energy ran out first: it goes down, and the
-// player stays up even when the same hit took the player's last energy.
-TEST_F(Hits, KnockoutTestOfAPunchCutShortByAHitRunsAtTheReactionsEnd) {
-    for (const int mce : {100, 5}) {
-        SetUp();
-        player::SeededRandom random(29);  // X lands from 2, and the punch back meets its end frame
-        enterMatch(3, random);
-        zone().enme = 2;
-        bool xDown = false;
-        const bool cut = tickUntil(
-            [&] {
-                if (zone().enme < 0 && clip("zone.mc").currentFrame() == player_frames::kHit) return true;
-                xDown = !xDown && mc().ilok == 0;
-                xDown ? player_->keyDown(KeyCode::X) : player_->keyUp(KeyCode::X);
-                return false;
-            },
-            100);
-        ASSERT_TRUE(cut) << "no punch of the opponent cut an emptying X punch short with this seed";
-        player_->keyUp(KeyCode::X);
-        zone().mce = mce;
-        EXPECT_EQ(mc().ko, knockdown::kUp) << mce;
-        const int score = root().sco;
-        ticks(6);  // the hit reaction's frame 7
-        EXPECT_LT(zone().enme, 0) << mce;
-        EXPECT_EQ(mc().ko, knockdown::kUp) << mce;
-        ticks(1);  // its end frame: the knockdown, taken up by the referee in the same tick
-        EXPECT_EQ(zone().enme, 0) << mce;
-        EXPECT_EQ(zone().wasj, 0) << mce;
-        EXPECT_EQ(mc().ko, knockdown::kCounting) << mce;
-        EXPECT_EQ(mc().ilok, 1) << mce;
-        EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kDown) << mce;
-        EXPECT_EQ(root().sco, score + 300) << mce;
-        EXPECT_EQ(mc().mko, knockdown::kUp) << mce;
-        EXPECT_EQ(zone().mce, mce - 5) << mce;
-    }
+// When the hit that cuts short an X punch which emptied the opponent also
+// takes the player's last energy, the opponent goes down first (its energy
+// ran out first) and the player stays up at 0. (The cut itself, on a whole
+// game's road, is the case folder
+// fight/knockout_test_of_an_x_punch_cut_short_by_a_hit.)
+TEST_F(Hits, BothOutAtTheCutPunchsReactionTheOpponentGoesDown) {
+    player::SeededRandom random(29);  // X lands from 2, and the punch back meets its end frame
+    enterMatch(3, random);
+    zone().enme = 2;
+    bool xDown = false;
+    const bool cut = tickUntil(
+        [&] {
+            if (zone().enme < 0 && clip("zone.mc").currentFrame() == player_frames::kHit) return true;
+            xDown = !xDown && mc().ilok == 0;
+            xDown ? player_->keyDown(KeyCode::X) : player_->keyUp(KeyCode::X);
+            return false;
+        },
+        100);
+    ASSERT_TRUE(cut) << "no punch of the opponent cut an emptying X punch short with this seed";
+    player_->keyUp(KeyCode::X);
+    zone().mce = 5;  // the third opponent's punch takes 5
+    const int score = root().sco;
+    ticks(6);  // the hit reaction's frame 7: the player at 0, the opponent below it, both up
+    EXPECT_EQ(zone().mce, 0);
+    EXPECT_LT(zone().enme, 0);
+    EXPECT_EQ(mc().ko, knockdown::kUp);
+    ticks(1);  // its end frame: the opponent's knockdown, taken up by the referee in the same tick
+    EXPECT_EQ(zone().enme, 0);
+    EXPECT_EQ(mc().ko, knockdown::kCounting);
+    EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kDown);
+    EXPECT_EQ(root().sco, score + 300);
+    EXPECT_EQ(mc().mko, knockdown::kUp);
+    EXPECT_EQ(zone().mce, 0);
+    EXPECT_EQ(mc().ilok, 1);
 }
 
 // The opponent's punch lands unless the player guards: the hit reaction

@@ -49,6 +49,9 @@ public:
         for (const auto& e : out) script_ += playback::formatEvent(tick, e) + "\n";
         return out;
     }
+    // Finishing blows with X (the opponent at 3 energy or less) instead of
+    // Z: the road of the case folder of an X punch cut short by a hit.
+    bool finishWithX = false;
     // Every event chosen so far, one line each.
     const std::string& script() const { return script_; }
 
@@ -58,6 +61,7 @@ private:
     static constexpr int kSpace = static_cast<int>(player::KeyCode::Space);
     static constexpr int kZ = static_cast<int>(player::KeyCode::Z);
     static constexpr int kC = static_cast<int>(player::KeyCode::C);
+    static constexpr int kX = static_cast<int>(player::KeyCode::X);
 
     int choose(player::Player& p) {
         switch (p.root().currentFrame()) {
@@ -74,8 +78,9 @@ private:
         if (mc.ilok != 0) return 0;
         const int opponent = p.clipAt("zone.enm").currentFrame();
         if (opponent == opponent_frames::kPunch || opponent == opponent_frames::kPunch + 1) return kC;
-        if (p.clipAt("zone").vars<Arena>().jyu == kFullSuperGauge) return kSpace;
-        return kZ;
+        const auto& zone = p.clipAt("zone").vars<Arena>();
+        if (zone.jyu == kFullSuperGauge) return kSpace;
+        return finishWithX && zone.enme <= 3 ? kX : kZ;
     }
 
     Style style_;
