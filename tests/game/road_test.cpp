@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +59,9 @@ protected:
     }
     // The replay file under tests/game/replays: played on a fresh player it
     // must give the rows the scripted player's game gave, tick for tick,
-    // and end where that game reached the result panel.
+    // and end where that game reached the result panel. When a change of
+    // the rules moves the game, the game as it is now is written beside the
+    // test program, to replace the file once the change is meant.
     void replayMatches(const std::string& name, const std::string& script) {
         std::string error;
         const std::string path = std::string(KESTRIMO_REPLAYS_DIR) + "/" + name;
@@ -65,9 +69,16 @@ protected:
         ASSERT_TRUE(replay) << error;
         std::string recorded;
         for (const auto& [tick, event] : replay->input.events) recorded += playback::formatEvent(tick, event) + "\n";
-        ASSERT_EQ(recorded, script) << path << " is not the game the scripted player plays now; write its events "
-                                    << "again from ScriptedPlayer::script()";
-        ASSERT_EQ(replay->end, long(rows_.size()));
+        if (recorded != script || replay->end != long(rows_.size())) {
+            // The game the scripted player plays now, as a file to put in
+            // the old one's place once the change that moved it is meant.
+            std::ifstream old(path);
+            std::ofstream now(name + ".new");
+            for (std::string line; std::getline(old, line) && line.starts_with('#');) now << line << "\n";
+            now << "random " << *replay->input.random << "\n" << script << rows_.size() << " end\n";
+            FAIL() << path << " is not the game the scripted player plays now; that game is in "
+                   << std::filesystem::absolute(name + ".new").string();
+        }
 
         SetUp();
         auto random = playback::makeRandom(*replay->input.random);
