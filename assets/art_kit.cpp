@@ -2,9 +2,11 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/drawings.h"
+#include "assets/generators.h"
 #include "assets/shape_recorder.h"
 
 namespace kestrimo::assets {
@@ -65,6 +67,45 @@ std::uint16_t bitmapShape(Dictionary& dict, const QImage& image, std::uint16_t b
             p.drawRect(area);
         },
         [&](ShapeRecorder& r) { r.registerBitmap(image, bitmapId, swf::FillType::ClippedBitmap); }));
+    return id;
+}
+
+std::uint16_t hatchShape(Dictionary& dict, const QPainterPath& area) {
+    const QImage hatching = shadingImage();
+    const bool defined = std::any_of(dict.tags().begin(), dict.tags().end(), [](const swf::Tag& tag) {
+        const auto* b = std::get_if<swf::DefineBitsLossless>(&tag);
+        return b && b->id == kShadingBitmap;
+    });
+    if (!defined) dict.add(losslessBitmap(kShadingBitmap, hatching));
+    const std::uint16_t id = dict.newId();
+    dict.add(drawShape(
+        id,
+        [&](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QBrush(hatching));
+            p.drawPath(area);
+        },
+        [&](ShapeRecorder& r) { r.registerBitmap(hatching, kShadingBitmap, swf::FillType::RepeatingBitmap); }));
+    return id;
+}
+
+std::uint16_t floorShadow(Dictionary& dict) {
+    const QString key = QStringLiteral("floor shadow");
+    auto& shared = dict.sharedShapes();
+    if (const auto it = shared.find(key); it != shared.end()) return it->second;
+    const std::uint16_t flat = codeShape(dict, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x3A, 0x2A, 0x6E, 80));
+        p.drawEllipse(QPointF(0, 0), 80, 14);
+    });
+    QPainterPath core;
+    core.addEllipse(QPointF(6, 2), 60, 9);
+    const std::uint16_t hatch = hatchShape(dict, core);
+    const std::uint16_t id = dict.newId();
+    Frames frames(1);
+    frames[1] = {place({.depth = 1, .id = flat}), place({.depth = 2, .id = hatch})};
+    dict.add(sprite(id, frames));
+    shared.emplace(key, id);
     return id;
 }
 
@@ -196,12 +237,16 @@ std::vector<swf::ButtonCondAction> onRelease(std::optional<player::KeyCode> key)
 swf::DefineButton2 plateButton(Dictionary& dict, std::uint16_t id, const PlateStyle& style,
                                std::vector<swf::ButtonCondAction> actions) {
     const QSizeF size = style.size;
+    // The shadow: the plate's shape enlarged, a little down and right.
+    const QSizeF shadowSize = size * style.shadowScale;
+    QPainterPath shadowPath;
+    shadowPath.addRoundedRect(QRectF(-shadowSize.width() / 2 + 3, -shadowSize.height() / 2 + 4, shadowSize.width(),
+                                     shadowSize.height()),
+                              shadowSize.height() / 3, shadowSize.height() / 3);
     const std::uint16_t shadow = codeShape(dict, [&](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x1B, 0x10, 0x26, 150));
-        const QSizeF s = size * style.shadowScale;
-        p.drawRoundedRect(QRectF(-s.width() / 2 + 3, -s.height() / 2 + 4, s.width(), s.height()), s.height() / 3,
-                          s.height() / 3);
+        p.drawPath(shadowPath);
     });
     const std::uint16_t plate = codeShape(dict, [&](QPainter& p) { paintPlate(p, size, style.light, style.dark); });
     LetteringStyle captionStyle;
@@ -210,11 +255,22 @@ swf::DefineButton2 plateButton(Dictionary& dict, std::uint16_t id, const PlateSt
     captionStyle.gloss = false;
     if (style.captionShadow) captionStyle.shadowOffset = QPointF(1.5, 2);
     const std::uint16_t caption = styledLettering(dict, style.caption, style.captionPixels, captionStyle);
-    const QSizeF hit = style.hitArea.isEmpty() ? size : style.hitArea;
+    // The hit area: a rectangle when the style gives one, else the shadow's
+    // and the plate's shapes together.
+    QPainterPath hitPath;
+    if (!style.hitArea.isEmpty()) {
+        const QSizeF hit = style.hitArea;
+        hitPath.addRect(QRectF(-hit.width() / 2, -hit.height() / 2, hit.width(), hit.height()));
+    } else {
+        QPainterPath platePath;
+        platePath.addRoundedRect(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()),
+                                 size.height() / 3, size.height() / 3);
+        hitPath = shadowPath.united(platePath);
+    }
     const std::uint16_t hitShape = codeShape(dict, [&](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawRect(QRectF(-hit.width() / 2, -hit.height() / 2, hit.width(), hit.height()));
+        p.drawPath(hitPath);
     });
 
     using namespace swf;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QString>
 
 #include <array>
@@ -87,6 +88,16 @@ swf::PlaceObject withFilters(swf::PlaceObject placement, std::vector<swf::Filter
 std::uint16_t bitmapShape(Dictionary& dict, const QImage& image, std::uint16_t bitmapId, QRectF area,
                           std::uint16_t id = 0);
 
+// Bitmap 91: pen hatching (183 x 73, lossless with alpha) that the title
+// girl, the opponents' portraits and the boxers' clips lay over shadows.
+inline constexpr std::uint16_t kShadingBitmap = 91;
+// A shape of `area` (its own coordinates) hatched with bitmap 91, which is
+// defined at the first call.
+std::uint16_t hatchShape(Dictionary& dict, const QPainterPath& area);
+// A boxer's shadow on the floor: a flat violet ellipse 160 x 28 centred on
+// the origin, its core hatched; one shape, shared by every user.
+std::uint16_t floorShadow(Dictionary& dict);
+
 // A fully transparent square that marks an empty frame off the stage.
 std::uint16_t placeholderShape(Dictionary& dict);
 
@@ -101,7 +112,7 @@ struct PlateStyle {
     QColor light, dark;
     QString caption;
     double captionPixels = 22;
-    QSizeF hitArea;  // centred on the origin; empty: the plate itself
+    QSizeF hitArea;  // a rectangle centred on the origin; empty: the shadow's and the plate's shapes
     double shadowScale = 1.2;  // the shadow's size against the plate's
     // Glows around the plate under the pointer and pressed (none when
     // transparent), and a darkening of the whole plate under the pointer
@@ -115,7 +126,8 @@ struct PlateStyle {
 };
 
 // A captioned plate button over a soft blurred shadow of its shape, with
-// the over and pressed looks `style` asks for; the hit area is a rectangle.
+// the over and pressed looks `style` asks for; the hit area is the
+// rectangle the style gives, or else the shapes of the shadow and the plate.
 // `actions` are the button's conditions, with no action bytes: the game
 // binds them in code.
 swf::DefineButton2 plateButton(Dictionary& dict, std::uint16_t id, const PlateStyle& style,

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "assets/generators.h"
 #include "assets/rig.h"
 
 namespace kestrimo::assets::effects {
@@ -121,6 +122,10 @@ Shapes define(Dictionary& dict) {
         p.drawPath(tongue(55, 10));
     });
 
+    const QImage flash = guardFlashImage();
+    dict.add(jpegBitmap(kGuardFlashBitmap, flash, 80, true));
+    s.flash = bitmapShape(dict, flash, kGuardFlashBitmap, QRectF(-27.5, -27, 55, 54));
+
     s.panel = codeShape(dict, [](QPainter& p) {
         QLinearGradient g(0, -36, 0, 36);
         g.setColorAt(0, QColor(220, 245, 255, 150));
@@ -181,9 +186,17 @@ void guardFlash(Frames& frames, const Shapes& s, Dictionary& dict, std::uint16_t
             return l;
         });
     }
-    // Opacity of the ring frame by frame after it appears, of 256.
+    // Opacity of the light and the ring frame by frame after they appear, of 256.
     constexpr int kFade[] = {230, 187, 125, 74, 33, 0};
-    placeOver(frames, static_cast<std::uint16_t>(depth + 1), s.ring, frame, frame + 5, [&](int f) {
+    placeOver(frames, static_cast<std::uint16_t>(depth + 1), s.flash, frame, frame + 5, [&](int f) {
+        const int k = f - frame;
+        Look l;
+        l.at = centre;
+        l.scaleX = l.scaleY = size * (0.9 + 0.15 * k);
+        l.alpha = kFade[k];
+        return l;
+    });
+    placeOver(frames, static_cast<std::uint16_t>(depth + 2), s.ring, frame, frame + 5, [&](int f) {
         const int k = f - frame;
         Look l;
         l.at = centre;
@@ -203,7 +216,7 @@ void guardFlash(Frames& frames, const Shapes& s, Dictionary& dict, std::uint16_t
         ring[1].emplace_back(rig::placeBy(static_cast<std::uint16_t>(k + 1), s.spark, lookTransform(l)));
     }
     dict.add(sprite(sparks, ring));
-    placeOver(frames, static_cast<std::uint16_t>(depth + 2), sparks, frame, frame, [&](int) {
+    placeOver(frames, static_cast<std::uint16_t>(depth + 3), sparks, frame, frame, [&](int) {
         Look l;
         l.at = centre;
         l.scaleX = l.scaleY = size;
@@ -223,16 +236,20 @@ void impactBurst(Frames& frames, const Shapes& s, std::uint16_t depth, int from,
     });
 }
 
-void starRing(Frames& frames, const Shapes& s, std::uint16_t depth, const Track& at, double scale) {
+void ride(Frames& frames, std::uint16_t depth, std::uint16_t id, const Track& at, double scale) {
     QPointF last;
     for (int f = 1; f <= frames.count(); ++f) {
         Look l;
         l.at = at(f);
         l.scaleX = l.scaleY = scale;
-        if (f == 1) frames[f].emplace_back(rig::placeBy(depth, s.starRing, lookTransform(l)));
+        if (f == 1) frames[f].emplace_back(rig::placeBy(depth, id, lookTransform(l)));
         else if (l.at != last) frames[f].emplace_back(rig::placeBy(depth, 0, lookTransform(l)));
         last = l.at;
     }
+}
+
+void starRing(Frames& frames, const Shapes& s, std::uint16_t depth, const Track& at, double scale) {
+    ride(frames, depth, s.starRing, at, scale);
 }
 
 }  // namespace kestrimo::assets::effects

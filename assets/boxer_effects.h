@@ -15,6 +15,10 @@
 
 namespace kestrimo::assets::effects {
 
+// Bitmap 247: the flash of light between guarding gloves (55 x 54, JPEG
+// with an alpha plane).
+inline constexpr std::uint16_t kGuardFlashBitmap = 247;
+
 struct Shapes {
     std::uint16_t ring = 0;       // unit circle band, radius 20
     std::uint16_t spark = 0;      // a four-point star, 10 across
@@ -24,16 +28,17 @@ struct Shapes {
     std::uint16_t speedArc = 0;   // a white arc of motion lines, 80 across
     std::uint16_t flame = 0;      // a flame streak along +x, 120 long
     std::uint16_t panel = 0;      // a translucent guard panel, 60 x 72, centred
+    std::uint16_t flash = 0;      // bitmap 247 shown 55 x 54, centred
 };
 
 Shapes define(Dictionary& dict);
 
-// The guard flash: on `frame` the ring at small size with eight sparks
-// around `centre`; over the next five frames the ring grows while its
-// opacity steps down to nothing; it is removed after. With `panel`, a
-// translucent panel stands behind the ring for the first frames. Uses
-// depths `depth` (panel), `depth` + 1 (ring) and `depth` + 2 (sparks,
-// placed as one sprite).
+// The guard flash: on `frame` the flash of light and the ring at small size
+// with eight sparks around `centre`; over the next five frames the light and
+// the ring grow while their opacity steps down to nothing; they are removed
+// after. With `panel`, a translucent panel stands behind them for the first
+// frames. Uses depths `depth` (panel), `depth` + 1 (light), `depth` + 2
+// (ring) and `depth` + 3 (sparks, placed as one sprite).
 void guardFlash(Frames& frames, const Shapes& s, Dictionary& dict, std::uint16_t depth, int frame, QPointF centre,
                 double size, bool panel = false);
 
@@ -44,8 +49,11 @@ using Track = std::function<QPointF(int frame)>;
 // then removed.
 void impactBurst(Frames& frames, const Shapes& s, std::uint16_t depth, int from, int to, const Track& at, double size);
 
-// Places the ring of stars at `at` on frame 1 and keeps it there, frame by
-// frame, for the whole clip.
+// Places `id` at `at` on frame 1 and keeps it there, frame by frame, for
+// the whole clip (moved only on frames where `at` changes).
+void ride(Frames& frames, std::uint16_t depth, std::uint16_t id, const Track& at, double scale);
+
+// The ring of stars, riding on `at` for the whole clip.
 void starRing(Frames& frames, const Shapes& s, std::uint16_t depth, const Track& at, double scale);
 
 // One shape at `depth` from `from` to `to` (inclusive), placed by

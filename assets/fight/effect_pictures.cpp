@@ -29,14 +29,6 @@ QLinearGradient goldRim(QRectF r) {
     return g;
 }
 
-bool defines(Dictionary& dict, std::uint16_t id) {
-    for (const swf::Tag& tag : dict.tags()) {
-        if (const auto* j = std::get_if<swf::DefineBitsJpeg>(&tag); j && j->id == id) return true;
-        if (const auto* l = std::get_if<swf::DefineBitsLossless>(&tag); l && l->id == id) return true;
-    }
-    return false;
-}
-
 // One element (by id) of an SVG drawing, in the drawing's own coordinates.
 void paintSvgPart(QPainter& p, const QString& file, const QString& element) {
     QSvgRenderer svg(file);
@@ -272,16 +264,6 @@ std::uint16_t cutInFlash(Dictionary& dict, bool pale) {
         p.setBrush(pale ? QColor(255, 250, 200, 200) : QColor(255, 255, 255, 230));
         p.drawRect(QRectF(-380, -260, 760, 520));
     });
-}
-
-std::uint16_t guardFlash(Dictionary& dict) {
-    const QImage flash = guardFlashImage();
-    if (!defines(dict, kGuardFlashBitmap)) dict.add(jpegBitmap(kGuardFlashBitmap, flash, 80, true));
-    return bitmapShape(dict, flash, kGuardFlashBitmap, QRectF(-27.5, -27, 55, 54));
-}
-
-void defineShadingTexture(Dictionary& dict) {
-    if (!defines(dict, kShadingBitmap)) dict.add(losslessBitmap(kShadingBitmap, shadingImage()));
 }
 
 }  // namespace kestrimo::assets::fight::pictures

@@ -1,8 +1,7 @@
 // Pictures for the arena's effect clips, in the house style, each defined
 // into the dictionary and answered with its character id, for the effect
 // clips' timelines to place: the count display's backing, the mash gauge's
-// parts, the moving backdrop's two pictures, the super cut-in's pieces, the
-// guard flash and the shading texture.
+// parts, the moving backdrop's two pictures and the super cut-in's pieces.
 #pragma once
 
 #include <QImage>
@@ -13,10 +12,6 @@
 #include "assets/art_kit.h"
 
 namespace kestrimo::assets::fight::pictures {
-
-// Bitmap ids of the two small textures.
-inline constexpr std::uint16_t kGuardFlashBitmap = 247;
-inline constexpr std::uint16_t kShadingBitmap = 91;
 
 // A round gold-rimmed navy badge, about 100 x 84, centred on the origin,
 // under the count's two digits.
@@ -49,13 +44,5 @@ std::uint16_t cutInCaption(Dictionary& dict);
 std::uint16_t cutInStreak(Dictionary& dict);
 std::uint16_t cutInBurst(Dictionary& dict);
 std::uint16_t cutInFlash(Dictionary& dict, bool pale);
-
-// The guard flash: bitmap 247 (55 x 54, JPEG with alpha) defined once, and
-// a shape that shows it centred on the origin.
-std::uint16_t guardFlash(Dictionary& dict);
-
-// Defines bitmap 91, the hatching texture (183 x 73), once; shapes take
-// shadingImage() as a registered fill of it.
-void defineShadingTexture(Dictionary& dict);
 
 }  // namespace kestrimo::assets::fight::pictures

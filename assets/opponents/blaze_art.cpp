@@ -85,6 +85,7 @@ Figure blaze() {
 
     f.face = {0, -40};
     f.crown = {0, -64};
+    f.floor = 320;
     f.effectSize = 1.3;
     f.guardFlash = {0, -36};
     return f;

@@ -76,6 +76,7 @@ Figure brick() {
 
     f.face = {0, -72};
     f.crown = {0, -98};
+    f.floor = 140;
     f.effectSize = 1;
     f.guardFlash = {0, -64};
     return f;

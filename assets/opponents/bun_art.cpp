@@ -78,6 +78,7 @@ Figure bun() {
 
     f.face = {0, -32};
     f.crown = {0, -60};
+    f.floor = 208;
     f.effectSize = 1;
     f.guardFlash = {0, -30};
     return f;

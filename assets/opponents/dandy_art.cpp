@@ -83,6 +83,7 @@ Figure dandy() {
 
     f.face = {0, -92};
     f.crown = {0, -138};
+    f.floor = 226;
     f.effectSize = 1;
     f.guardFlash = {0, -82};
     return f;

@@ -69,6 +69,8 @@ struct Figure {
     QPointF crown;  // the top of the head, where the ring of stars circles
     double effectSize = 1;
     QPointF guardFlash;
+    // How far below the clip's origin its feet stand, where its shadow lies.
+    double floor = 0;
     // Extra art of the punch clip (e4's flame trail), given the effects, in
     // the clip's units.
     std::function<void(Frames&, const effects::Shapes&)> punchExtra;

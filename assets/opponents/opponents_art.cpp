@@ -14,13 +14,21 @@ namespace kestrimo::assets::opponents {
 
 namespace {
 
+// Below the rig's parts.
+constexpr std::uint16_t kShadowDepth = 5;
+
 // The opponent of each level, drawn in its clips.
 void definePoses(Dictionary& dict, const effects::Shapes& fx, const Figure& fig, const game::OpponentClips& c) {
     const rig::Boxer boxer = rig::defineBoxer(dict, fig.rig);
+    const std::uint16_t shadow = floorShadow(dict);
     auto define = [&](const game::PoseClip& p, const std::vector<rig::Key>& keys,
                       const std::function<void(Frames&)>& extra = {}) {
         const TimelineLayout& layout = layoutOf(p.id);
         Frames frames = rig::animate(boxer, keys, layout.frameCount);
+        // The shadow on the floor goes where the legs go.
+        effects::ride(frames, kShadowDepth, shadow,
+                      [&](int frame) { return rig::follow(fig.rig, keys, "legs", {0, fig.floor}, frame); },
+                      fig.rig.base.m11() / 1.3);
         if (extra) extra(frames);
         dict.add(sprite(layout, frames));
     };

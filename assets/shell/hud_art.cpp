@@ -378,8 +378,9 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
 
 void defineHud(Dictionary& dict, std::uint16_t placeholder) {
     defineGauge(dict);
-    // Three digit styles: ice-white on the clock, gold for the round number,
-    // white for the score.
+    // Four digit styles: ice-white on the clock, gold for the round number,
+    // white for the score, and the energy fill's red to yellow with a white
+    // halo for the spare.
     LetteringStyle clockStyle;
     clockStyle.fill = {{0, Qt::white}, {0.5, QColor(0xE8, 0xF6, 0xFF)}, {1, QColor(0x9F, 0xD4, 0xFF)}};
     clockStyle.outline = 1.0 / 8;
@@ -392,6 +393,12 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
     scoreStyle.fill = {{0, Qt::white}, {1, QColor(0xFF, 0xF2, 0xA8)}};
     scoreStyle.outline = 1.0 / 9;
     dict.add(digitSprite(layoutOf(ch::kDigitsScore), digitShapes(dict, scoreStyle)));
+    LetteringStyle spareStyle;
+    spareStyle.fill = {{0, QColor(0xFF, 0xF6, 0xB0)}, {0.45, QColor(0xFF, 0xD9, 0x3A)}, {1, QColor(0xFF, 0x3B, 0x1E)}};
+    spareStyle.outline = 1.0 / 8;
+    spareStyle.halo = Qt::white;
+    spareStyle.haloWidth = 1.5;
+    dict.add(digitSprite(layoutOf(hud::kDigitsSpare), digitShapes(dict, spareStyle)));
 
     // The clock's medallion: a gold badge with a navy face at the top centre.
     codeShape(dict, [](QPainter& p) {

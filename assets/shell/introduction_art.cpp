@@ -72,11 +72,7 @@ void defineIntroduction(Dictionary& dict) {
     // Opponent portrait: one frame per level, each the opponent of that
     // level in its idle loop, as it stands in the ring; the first two over
     // a shadow.
-    const std::uint16_t shadow = codeShape(dict, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x3A, 0x2A, 0x6E, 90));
-        p.drawEllipse(QPointF(0, 0), 80, 14);
-    });
+    const std::uint16_t shadow = floorShadow(dict);
     struct Stand {
         double x, y, scale, floor;
     };

@@ -124,6 +124,7 @@ std::vector<TimelineLayout> makeSprites() {
         {.id = ch::kDigitsClock, .frameCount = 10},
         {.id = ch::kDigitsRound, .frameCount = 10},
         {.id = ch::kDigitsScore, .frameCount = 10},
+        {.id = hud::kDigitsSpare, .frameCount = 10},
         // Announcements.
         {.id = ch::kFightCall,
          .frameCount = game::fight_call_frames::kCount,

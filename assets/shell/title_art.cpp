@@ -65,14 +65,22 @@ void defineTitleGirl(Dictionary& dict) {
     const std::uint16_t body = svgShape(dict, "title_girl.svg");
     const std::uint16_t rightFist = svgShape(dict, "title_girl_fist_left.svg");
     const std::uint16_t leftFist = svgShape(dict, "title_girl_fist_right.svg");
+    // Pen hatching over the cel shadows of her middle and her trunks, on the
+    // side away from the light (the shapes of those shadows in her drawing).
+    QPainterPath shade;
+    shade.addPolygon(QPolygonF({QPointF(73, 121), QPointF(86, 121), QPointF(90, 132), QPointF(71, 132)}));
+    shade.addPolygon(QPolygonF({QPointF(78, 142), QPointF(91, 142), QPointF(95, 175), QPointF(78, 176), QPointF(72, 164)}));
+    const std::uint16_t hatching = hatchShape(dict, shade);
     // The body sinks 2 units over frames 1 to 10 and rises back over 11 to
-    // 20; the fists go the same way by 3 and 4 units, so they lag and bounce.
+    // 20 (its hatching with it); the fists go the same way by 3 and 4 units,
+    // so they lag and bounce.
     const TimelineLayout& layout = layoutOf(ch::kTitleGirl);
     Frames frames(layout.frameCount);
-    frames[1] = {place({.depth = 1, .id = body}), place({.depth = 2, .id = rightFist}), place({.depth = 3, .id = leftFist})};
+    frames[1] = {place({.depth = 1, .id = body}), place({.depth = 2, .id = hatching}),
+                 place({.depth = 3, .id = rightFist}), place({.depth = 4, .id = leftFist})};
     for (int f = 2; f <= 20; ++f) {
         const double step = f <= 10 ? (f - 1) / 9.0 : (20 - f) / 9.0;
-        frames[f] = {moveTo(1, 0, 2 * step), moveTo(2, 0, 3 * step), moveTo(3, 0, 4 * step)};
+        frames[f] = {moveTo(1, 0, 2 * step), moveTo(2, 0, 2 * step), moveTo(3, 0, 3 * step), moveTo(4, 0, 4 * step)};
     }
     dict.add(sprite(layout, frames));
 }
