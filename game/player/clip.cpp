@@ -223,16 +223,13 @@ void Clip::warnNoClip(const char* operation) {
 
 // Takes the timeline's placement of this clip, unless a script has since set
 // its properties (then the timeline no longer moves it). Called for most
-// clips on most ticks, so it only copies what the movie prepared.
+// clips on most ticks, so it only copies what the movie prepared; names and
+// filters, which rarely change, are set out of line.
 void Clip::applySlot(const Slot& slot) {
-    if (!slot.name || slot.name->empty()) {
-        // Keeps the generated name of an unnamed clip.
-    } else if (name_.empty() || serial_ != slot.serial) {
-        name_ = *slot.name;
-    }
+    if (slot.name && (name_.empty() || serial_ != slot.serial)) takeName(*slot.name);
     serial_ = slot.serial;
     clipDepth_ = slot.clipDepth;
-    if (filters_ != slot.filters) filters_ = slot.filters;
+    if (filters_ != slot.filters) takeFilters(slot.filters);
     if (transformSource_ == TransformSource::Script) return;
     a_ = slot.transform.a;
     b_ = slot.transform.b;
@@ -244,5 +241,12 @@ void Clip::applySlot(const Slot& slot) {
     color_ = slot.color;
     visible_ = slot.visible;
 }
+
+// An empty name keeps the generated name of an unnamed clip.
+void Clip::takeName(const std::string& name) {
+    if (!name.empty()) name_ = name;
+}
+
+void Clip::takeFilters(const std::shared_ptr<const std::vector<swf::Filter>>& filters) { filters_ = filters; }
 
 }  // namespace kestrimo::player

@@ -137,6 +137,8 @@ private:
     const Derived& derived() const;
     void rebuildMatrix();
     void applySlot(const Slot& slot);
+    [[gnu::noinline, gnu::cold]] void takeName(const std::string& name);
+    [[gnu::noinline, gnu::cold]] void takeFilters(const std::shared_ptr<const std::vector<swf::Filter>>& filters);
 
     Player* player_;
     Clip* parent_;

@@ -151,6 +151,7 @@ void Player::advanceTimelines() {
         root_->timeline_ = &movie_->root();
         root_->bornTick_ = tick_;
         ++listVersion_;
+        ++treeVersion_;
         if (const ScriptClass* cls = bindings_.rootClass()) attachScript(*root_, *cls);
         goToFrame(*root_, 1, false);
         return;
@@ -175,11 +176,12 @@ void Player::runEnterFrames() {
     // Each clip: the symbol's handler, then the placement's, then one a
     // script assigned (each only while the clip is still there). A copy of
     // the list: handlers may place clips, which makes the cache collect anew.
+    timelineClips();
     std::vector<Clip*> clips;
     clips.swap(scratch_);
-    clips.assign(timelineClips().begin(), timelineClips().end());
+    clips.assign(scripted_.begin(), scripted_.end());
     for (Clip* clip : clips) {
-        if (!clip->exists() || !clip->script_) continue;
+        if (!clip->exists()) continue;
         if (Handler h = clip->script_->class_->enterFrame) {
             run(RunKind::EnterFrame, *clip, h, clip->frame_);
             drain();
@@ -212,13 +214,18 @@ void Player::releaseRemoved() {
     removed_.clear();
 }
 
-// The timeline clips as they stand, collected again only when a clip was
-// placed, removed or renamed since the last time.
+// The timeline clips as they stand (and, apart, those of them with a
+// script), collected again only when a clip that has or may hold a timeline
+// was placed or removed since the last time: shapes coming and going, as
+// animated parts swap their drawings, leave the list as it is.
 const std::vector<Clip*>& Player::timelineClips() {
-    if (timelinesVersion_ != listVersion_) {
+    if (timelinesVersion_ != treeVersion_) {
         timelines_.clear();
         collect(*root_, timelines_, false);
-        timelinesVersion_ = listVersion_;
+        scripted_.clear();
+        for (Clip* clip : timelines_)
+            if (clip->script_) scripted_.push_back(clip);
+        timelinesVersion_ = treeVersion_;
     }
     return timelines_;
 }
@@ -280,6 +287,9 @@ bool Player::goToFrame(Clip& clip, int frame, bool rebuild) {
 }
 
 namespace {
+// Shapes and unknown characters have neither a timeline nor children.
+bool mayHoldTimelines(ClipKind kind) { return kind != ClipKind::Shape && kind != ClipKind::Other; }
+
 // From `from` on, the first child at `depth` or deeper. Children are kept in
 // ascending depth and a frame's changes come in ascending depth too, so the
 // next one is usually a step or two on; further off, a binary search.
@@ -409,6 +419,7 @@ std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
                                       [](std::uint16_t d, const std::shared_ptr<Clip>& c) { return d < c->depth_; });
     parent.children_.insert(pos, child);
     ++listVersion_;
+    if (mayHoldTimelines(kind)) ++treeVersion_;
 
     if (kind == ClipKind::Sprite) {
         child->timeline_ = movie_->sprite(slot.characterId);
@@ -441,6 +452,7 @@ void Player::attachScript(Clip& clip, const ScriptClass& cls) {
 // of the tick.
 void Player::dropClip(std::shared_ptr<Clip> clip) {
     ++listVersion_;
+    if (mayHoldTimelines(clip->kind_)) ++treeVersion_;
     markRemoved(*clip);
     removed_.push_back(std::move(clip));
 }

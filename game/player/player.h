@@ -218,7 +218,10 @@ private:
     std::vector<Clip*> scratch_;
     std::vector<const Slot*> rebuildTarget_;  // goToFrame's buffer for a rebuild
     std::vector<Clip*> timelines_;  // timelineClips(), as of timelinesVersion_
+    std::vector<Clip*> scripted_;   // those of them with a script
     std::uint64_t timelinesVersion_ = 0;
+    // Bumped when a clip that has or may hold a timeline comes or goes.
+    std::uint64_t treeVersion_ = 1;
 
     std::deque<PointerEvent> pointer_;
     double pointerX_ = -1, pointerY_ = -1;
