@@ -91,6 +91,50 @@ TEST(Timeline, JumpsKeepHeldClipsCreateNewOnesAndDropTheRest) {
     EXPECT_EQ(run.read("held.v"), "9");
 }
 
+TEST(Timeline, AFrameThatMovesRemovesAndPlacesAtOnceKeepsDepthOrderAndHeldClips) {
+    // Frame 2, in depth order: a move, a removal, a new depth between two
+    // held ones, a new placement over a held depth, a move after those, and
+    // a new depth past the end.
+    Session run(movie({sprite(10, Frames(3)), sprite(11, Frames(3))},
+                      {{place(1, 10, "a"), place(2, 10, "b"), place(4, 10, "d"), place(6, 10, "f")},
+                       {moveTo(1, 5, 0), removeAt(2), place(3, 11, "c"), place(4, 11, "e"), moveTo(6, 7, 0),
+                        place(9, 11, "i")}}));
+    auto& b = run.player->bindings();
+    for (std::uint16_t id : {10, 11}) b.bindSymbol(id, traced(run.trace, {}, false));
+    run.tick();
+    run.trace.take();
+    Clip& root = run.player->root();
+    root.stop();
+    Clip& a = run.player->clipAt("a");
+    Clip& d = run.player->clipAt("d");
+    Clip& f = run.player->clipAt("f");
+    a.vars<Traced>().v = 3;
+
+    root.gotoAndStop(2);
+    // New clips load in depth order.
+    EXPECT_EQ(run.trace.take(), (Lines{"1 c load", "1 c frame1", "1 e load", "1 e frame1", "1 i load", "1 i frame1"}));
+    std::vector<std::pair<int, std::string>> shown;
+    for (const auto& child : root.children()) shown.emplace_back(child->depth(), child->name());
+    EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{1, "a"}, {3, "c"}, {4, "e"}, {6, "f"}, {9, "i"}}));
+    EXPECT_EQ(&run.player->clipAt("a"), &a);
+    EXPECT_EQ(&run.player->clipAt("f"), &f);
+    EXPECT_EQ(run.read("a.v"), "3");
+    EXPECT_EQ(run.read("a._x"), "5");
+    EXPECT_EQ(run.read("f._x"), "7");
+    EXPECT_FALSE(d.exists());
+    EXPECT_FALSE(run.player->clipAt("b").exists());
+    EXPECT_EQ(run.player->clipsAlive(), 5u);
+
+    // And back: frame 1's list again, the held clips still the same.
+    root.gotoAndStop(1);
+    shown.clear();
+    for (const auto& child : root.children()) shown.emplace_back(child->depth(), child->name());
+    EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{1, "a"}, {2, "b"}, {4, "d"}, {6, "f"}}));
+    EXPECT_EQ(&run.player->clipAt("a"), &a);
+    EXPECT_EQ(run.read("a._x"), "0");
+    EXPECT_EQ(run.player->clipsAlive(), 4u);
+}
+
 TEST(Timeline, LoadRunsAfterTheScriptWhoseJumpPlacedTheClipAndBeforeItsFirstEnterFrame) {
     Session run(movie({sprite(10, Frames(3))}, {{}, {place(1, 10, "kid")}}));
     auto& b = run.player->bindings();
