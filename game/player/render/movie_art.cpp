@@ -416,6 +416,26 @@ struct MovieArt::Impl {
     // reference player draws it.
     void drawFiltered(QPainter& p, const RenderNode& n, const QTransform& t, const ColorXform& cx,
                       const DrawContext& ctx) {
+        FilteredLayer layer;
+        const QRect device(0, 0, p.device()->width(), p.device()->height());
+        switch (makeLayer(n, t, cx, device, p.renderHints(), ctx, layer)) {
+        case LayerResult::Nothing:
+            return;
+        case LayerResult::TooLarge:
+            drawContent(p, n, t, cx, ctx);
+            return;
+        case LayerResult::Made:
+            MovieArt::drawLayer(p, layer);
+            return;
+        }
+    }
+
+    enum class LayerResult { Nothing, TooLarge, Made };
+
+    // The node drawn into a layer aligned to the device's pixels, then
+    // filtered and colour transformed (all but alpha).
+    LayerResult makeLayer(const RenderNode& n, const QTransform& t, const ColorXform& cx, const QRect& device,
+                          QPainter::RenderHints hints, const DrawContext& ctx, FilteredLayer& out) {
         QRectF bounds;
         if (n.characterId != 0) {
             if (const ShapeParts* parts = partsOf(n.characterId))
@@ -424,7 +444,7 @@ struct MovieArt::Impl {
         for (const RenderNode& c : n.children)
             collectBounds(c, t, bounds);
         if (bounds.isEmpty())
-            return;
+            return LayerResult::Nothing;
 
         // Filters run one after another, so their spreads add up.
         QMarginsF margin;
@@ -433,26 +453,24 @@ struct MovieArt::Impl {
         const QMargins whole(static_cast<int>(std::ceil(margin.left())), static_cast<int>(std::ceil(margin.top())),
                              static_cast<int>(std::ceil(margin.right())),
                              static_cast<int>(std::ceil(margin.bottom())));
-        const QRect device(0, 0, p.device()->width(), p.device()->height());
         const QRect layerRect =
             bounds.toAlignedRect().marginsAdded(whole) & device.marginsAdded(whole);
         if (layerRect.isEmpty())
-            return;
+            return LayerResult::Nothing;
         if (static_cast<qint64>(layerRect.width()) * layerRect.height() > kMaxLayerPixels) {
             warnOnce(WarnKind::LayerTooLarge, 0, [] {
                 return std::string("a filtered object is too large for a filter layer; drawn unfiltered");
             });
-            drawContent(p, n, t, cx, ctx);
-            return;
+            return LayerResult::TooLarge;
         }
 
         QImage layer(layerRect.size(), QImage::Format_ARGB32_Premultiplied);
         if (layer.isNull())
-            return;
+            return LayerResult::Nothing;
         layer.fill(Qt::transparent);
         {
             QPainter lp(&layer);
-            lp.setRenderHints(p.renderHints());
+            lp.setRenderHints(hints);
             drawContent(lp, n, t * QTransform::fromTranslate(-layerRect.left(), -layerRect.top()), ColorXform{},
                         ctx);
         }
@@ -462,20 +480,20 @@ struct MovieArt::Impl {
                     return std::string("a filter kind this player does not draw is skipped");
                 });
         }
-        p.save();
-        p.setTransform(QTransform());
+        out.opacity = 1;
         switch (classify(cx)) {
         case ColorXformKind::Identity:
             break;
         case ColorXformKind::AlphaOnly:
-            p.setOpacity(p.opacity() * cx.aMult);
+            out.opacity = cx.aMult;
             break;
         case ColorXformKind::General:
             layer = apply(cx, layer);
             break;
         }
-        p.drawImage(layerRect.topLeft(), layer);
-        p.restore();
+        out.image = std::move(layer);
+        out.topLeft = layerRect.topLeft();
+        return LayerResult::Made;
     }
 };
 
@@ -551,6 +569,24 @@ void MovieArt::drawNode(QPainter& painter, const RenderNode& node, const QTransf
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     d_->drawNode(painter, node, parentToDevice, parentColor, contextOf(scale));
+    painter.restore();
+}
+
+bool MovieArt::filteredLayer(const RenderNode& node, const QTransform& parentToDevice, const ColorXform& parentColor,
+                             const QRect& device, QPainter::RenderHints hints, DrawScale scale,
+                             FilteredLayer& out) const {
+    d_->settle();
+    const QTransform t = toQTransform(node.transform) * parentToDevice;
+    const ColorXform cx = compose(parentColor, node.color);
+    if (node.filters.empty() || (classify(cx) == ColorXformKind::AlphaOnly && cx.aMult <= 0)) return false;
+    return d_->makeLayer(node, t, cx, device, hints, contextOf(scale), out) == Impl::LayerResult::Made;
+}
+
+void MovieArt::drawLayer(QPainter& painter, const FilteredLayer& layer) {
+    painter.save();
+    painter.setTransform(QTransform());
+    if (layer.opacity != 1) painter.setOpacity(painter.opacity() * layer.opacity);
+    painter.drawImage(layer.topLeft, layer.image);
     painter.restore();
 }
 

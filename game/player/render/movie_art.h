@@ -68,6 +68,22 @@ public:
     // `parentToDevice` and `parentColor`, as drawTree draws it there.
     void drawNode(QPainter& painter, const RenderNode& node, const QTransform& parentToDevice,
                   const ColorXform& parentColor, DrawScale scale) const;
+    // The layer a filtered node (one with filters) is composited from when
+    // drawNode draws it under `parentToDevice` and `parentColor` on a device
+    // of `device` pixels: its pixels after the filters and any colour
+    // transform but alpha, which stays for the opacity it is drawn with, and
+    // where its top left goes. False when the node draws without a layer
+    // (nothing to draw, or too large for one): then drawNode it.
+    struct FilteredLayer {
+        QImage image;
+        QPoint topLeft;
+        double opacity = 1;
+    };
+    bool filteredLayer(const RenderNode& node, const QTransform& parentToDevice, const ColorXform& parentColor,
+                       const QRect& device, QPainter::RenderHints hints, DrawScale scale,
+                       FilteredLayer& out) const;
+    // Composites a layer made by filteredLayer as drawNode would.
+    static void drawLayer(QPainter& painter, const FilteredLayer& layer);
     // Everything the fills of a mask node's subtree cover, in device pixels.
     QPainterPath maskPath(const RenderNode& mask, const QTransform& parentToDevice) const;
 

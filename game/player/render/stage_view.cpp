@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/player/render/digest.h"
+
 namespace kestrimo::player::render {
 
 namespace {
@@ -150,6 +152,7 @@ void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& t
         // A new size: the rasters were made for the old scale.
         buffer_ = QImage(g.buffer.size(), QImage::Format_ARGB32_Premultiplied);
         cache_.clear();
+        clearLayers();
         if (!budgetFixed_) cache_.setBudget(budgetFor(g.buffer.size()));
         bufferValid_ = false;
     }
@@ -181,6 +184,8 @@ void StageView::redraw(const Geometry& g, const Damage& damage) {
     stats_ = FrameStats{};
     if (damage.empty()) return;
     cache_.nextFrame();
+    ++frame_;
+    dropStaleLayers();
     QPainter p(&buffer_);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QColor background = art_.background().value_or(Qt::white);
@@ -218,8 +223,27 @@ void StageView::applyClip(QPainter& p, const QRectF& rect, int clip) {
 void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
     const MovieArt::DrawScale scale{stageScale};
     if (item.kind == DrawItem::Kind::Layer) {
+        // The layer depends on the scale its filters are sized for as well.
+        const std::uint64_t key = mixReal(item.state, stageScale);
+        if (auto it = layers_.find(key); it != layers_.end()) {
+            it->second.lastUse = frame_;
+            ++stats_.layersKept;
+            MovieArt::drawLayer(p, it->second.layer);
+            return;
+        }
         ++stats_.drawn;
-        art_.drawNode(p, *item.node, item.toDevice, item.color, scale);
+        MovieArt::FilteredLayer layer;
+        if (!art_.filteredLayer(*item.node, item.toDevice, item.color, QRect(QPoint(0, 0), buffer_.size()),
+                                p.renderHints(), scale, layer)) {
+            art_.drawNode(p, *item.node, item.toDevice, item.color, scale);
+            return;
+        }
+        MovieArt::drawLayer(p, layer);
+        const auto bytes = static_cast<std::size_t>(layer.image.sizeInBytes());
+        if (layerBytes_ + bytes <= kLayerBudget) {
+            layerBytes_ += bytes;
+            layers_.emplace(key, KeptLayer{std::move(layer), frame_});
+        }
         return;
     }
     const QRectF bounds = art_.shapeBounds(item.shapeId);
@@ -248,6 +272,22 @@ void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
         ++stats_.drawn;
         art_.drawShape(p, item.shapeId, item.toDevice, item.color, scale);
     }
+}
+
+void StageView::dropStaleLayers() {
+    for (auto it = layers_.begin(); it != layers_.end();) {
+        if (frame_ - it->second.lastUse > kLayerStaleFrames) {
+            layerBytes_ -= static_cast<std::size_t>(it->second.layer.image.sizeInBytes());
+            it = layers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void StageView::clearLayers() {
+    layers_.clear();
+    layerBytes_ = 0;
 }
 
 }  // namespace kestrimo::player::render

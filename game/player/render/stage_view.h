@@ -18,6 +18,7 @@
 #include <QTransform>
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "game/player/render/draw_list.h"
@@ -86,7 +87,14 @@ public:
         int copied = 0;            // shapes copied from a raster
         int rasterised = 0;        // rasters made
         int drawn = 0;             // shapes and layers drawn from their paths
+        int layersKept = 0;        // filtered layers composited from the one kept
     };
+    // Filtered layers kept now, and their bytes.
+    std::size_t keptLayers() const { return layers_.size(); }
+    std::size_t keptLayerBytes() const { return layerBytes_; }
+    // The kept layers' memory bound, and how long an unused one stays.
+    static constexpr std::size_t kLayerBudget = 8u << 20;
+    static constexpr std::uint64_t kLayerStaleFrames = 60;
     const FrameStats& lastFrame() const { return stats_; }
 
 private:
@@ -122,6 +130,19 @@ private:
     bool budgetFixed_ = false;
     std::vector<int> clipChain_;
     FrameStats stats_;
+    // A filtered object's layer (filters are the dearest thing to draw),
+    // kept by the state of its draw item: the same object, transform,
+    // colour and subtree give the same layer, so one that holds still is
+    // filtered once, not on every frame that redraws the area under it.
+    struct KeptLayer {
+        MovieArt::FilteredLayer layer;
+        std::uint64_t lastUse = 0;
+    };
+    std::unordered_map<std::uint64_t, KeptLayer> layers_;
+    std::size_t layerBytes_ = 0;
+    std::uint64_t frame_ = 0;
+    void dropStaleLayers();
+    void clearLayers();
 };
 
 }  // namespace kestrimo::player::render

@@ -1,5 +1,5 @@
 // The stage view's cached drawing (a kept frame, damaged areas redrawn,
-// shapes copied from rasters) shows the same picture as drawing every frame
+// shapes copied from rasters, filtered layers kept) shows the same picture as drawing every frame
 // whole; a frame where nothing moved redraws nothing; the raster cache keeps
 // to its memory bound.
 #include <cmath>
@@ -118,7 +118,7 @@ std::vector<Case> cases() {
 
 TEST(StageCache, CachedDrawingShowsTheSamePictureAsDrawingWhole) {
     const MovieArt art(fixtureMovie());
-    int copied = 0;
+    int copied = 0, layersKept = 0;
     for (const Case& k : cases()) {
         SCOPED_TRACE(k.name);
         StageView cached(art, kStage), direct(art, kStage);
@@ -134,10 +134,12 @@ TEST(StageCache, CachedDrawingShowsTheSamePictureAsDrawingWhole) {
             }
             paintChanged(cached, tree, frame);
             copied += cached.lastFrame().copied;
+            layersKept += cached.lastFrame().layersKept;
             ASSERT_TRUE(samePicture(frame, paintWhole(direct, tree, size)));
         }
     }
     EXPECT_GT(copied, 100);  // the cached side really copied rasters
+    EXPECT_GT(layersKept, 10);  // and composited filtered layers it kept
 }
 
 TEST(StageCache, OnADenseScreenTheBufferHoldsDevicePixels) {
