@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "assets/drawings.h"
 #include "assets/generators.h"
 #include "assets/rig.h"
 
@@ -16,16 +17,7 @@ namespace {
 const QColor kInk(0x1B, 0x10, 0x26);
 
 QPainterPath star(int points, double outer, double inner, double turn = 0) {
-    QPainterPath p;
-    for (int i = 0; i < points * 2; ++i) {
-        const double a = turn + i * M_PI / points - M_PI / 2;
-        const double r = (i % 2) ? inner : outer;
-        const QPointF q(r * std::cos(a), r * std::sin(a));
-        if (i == 0) p.moveTo(q);
-        else p.lineTo(q);
-    }
-    p.closeSubpath();
-    return p;
+    return starPath(points, {outer, inner}, turn);
 }
 
 QTransform lookTransform(const Look& l) {

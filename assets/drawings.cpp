@@ -6,7 +6,9 @@
 #include <QLinearGradient>
 #include <QSvgRenderer>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "assets/shape_recorder.h"
 
@@ -91,13 +93,48 @@ void paintPlate(QPainter& painter, QSizeF size, QColor light, QColor dark) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(inner, radius - 2, radius - 2);
     // The gloss: white fading to clear over the top 45 %.
-    const QRectF gloss(inner.left() + 3, inner.top() + 1, inner.width() - 6, inner.height() * 0.45);
-    QLinearGradient shine(gloss.topLeft(), gloss.bottomLeft());
-    shine.setColorAt(0, QColor(255, 255, 255, 110));
-    shine.setColorAt(1, QColor(255, 255, 255, 10));
+    paintGloss(painter, QRectF(inner.left() + 3, inner.top() + 1, inner.width() - 6, inner.height() * 0.45), 110, 10);
+}
+
+QLinearGradient goldGradient(QPointF top, QPointF bottom, double middle) {
+    QLinearGradient g(top, bottom);
+    g.setColorAt(0, kGoldLight);
+    g.setColorAt(middle, kGold);
+    g.setColorAt(1, kGoldDeep);
+    return g;
+}
+
+void paintGloss(QPainter& painter, QRectF area, int topAlpha, int bottomAlpha) {
+    QLinearGradient shine(area.topLeft(), area.bottomLeft());
+    shine.setColorAt(0, QColor(255, 255, 255, topAlpha));
+    shine.setColorAt(1, QColor(255, 255, 255, bottomAlpha));
     painter.setPen(Qt::NoPen);
     painter.setBrush(shine);
-    painter.drawRoundedRect(gloss, gloss.height() / 2, gloss.height() / 2);
+    painter.drawRoundedRect(area, area.height() / 2, area.height() / 2);
+}
+
+void paintGaugeFill(QPainter& painter, QRectF area, const QGradientStops& along, QColor shade) {
+    QLinearGradient g(area.topLeft(), area.topRight());
+    g.setStops(along);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(g);
+    painter.drawRect(area);
+    painter.setBrush(shade);
+    painter.drawRect(QRectF(area.left(), area.bottom() - area.height() / 3, area.width(), area.height() / 3));
+}
+
+QPainterPath starPath(int points, std::initializer_list<double> radii, double turn) {
+    const std::vector<double> r(radii);
+    QPainterPath star;
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = turn + i * M_PI / points - M_PI / 2;
+        const double radius = r[static_cast<std::size_t>(i) % r.size()];
+        const QPointF q(radius * std::cos(a), radius * std::sin(a));
+        if (i == 0) star.moveTo(q);
+        else star.lineTo(q);
+    }
+    star.closeSubpath();
+    return star;
 }
 
 }  // namespace kestrimo::assets

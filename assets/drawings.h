@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QColor>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "game/player/swf/types.h"
@@ -53,6 +55,27 @@ Gradient twoTone(Gradient g, QColor from, QColor to) {
     g.setColorAt(1, to);
     return g;
 }
+
+// Gold trim (the house style's gold): light at `top`, the base colour at
+// `middle` of the way, the shadow at `bottom`.
+inline const QColor kGoldLight{0xFF, 0xF2, 0xA8};
+inline const QColor kGold{0xFF, 0xC8, 0x3A};
+inline const QColor kGoldDeep{0xC4, 0x78, 0x1A};
+QLinearGradient goldGradient(QPointF top, QPointF bottom, double middle = 0.5);
+
+// A gloss band over `area`: a pill of white fading from `topAlpha` at its
+// top to `bottomAlpha` at its bottom.
+void paintGloss(QPainter& painter, QRectF area, int topAlpha = 150, int bottomAlpha = 20);
+
+// A gauge's fill over `area`: a gradient along its length (`along`, from
+// its left end to its right) with a cel shadow of `shade` along its lower
+// third.
+void paintGaugeFill(QPainter& painter, QRectF area, const QGradientStops& along, QColor shade);
+
+// A star of `points` points round the origin, its corners at the radii of
+// `radii` taken in turn (outer, inner, ...), the first at the top turned
+// `turn` radians clockwise.
+QPainterPath starPath(int points, std::initializer_list<double> radii, double turn = 0);
 
 // A rounded plate of the given size centred on the origin: a top-to-bottom
 // gradient from `light` to `dark`, an ink outline, a thin light inner rim

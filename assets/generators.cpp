@@ -11,6 +11,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "assets/drawings.h"
 #include "game/player/swf/swf.h"
 
 namespace kestrimo::assets {
@@ -345,19 +346,8 @@ QImage guardFlashImage() {
     p.setBrush(halo);
     p.drawEllipse(QPointF(0, 0), 26, 26);
     // Eight spikes, the upright ones longer.
-    QPainterPath star;
-    for (int i = 0; i < 16; ++i) {
-        const double a = i * M_PI / 8 - M_PI / 2;
-        const double r = i % 2 ? 5.0 : (i % 4 == 0 ? 26.0 : 17.0);
-        const QPointF pt(r * std::cos(a), r * std::sin(a));
-        if (i == 0)
-            star.moveTo(pt);
-        else
-            star.lineTo(pt);
-    }
-    star.closeSubpath();
     p.setBrush(QColor(255, 255, 255, 240));
-    p.drawPath(star);
+    p.drawPath(starPath(8, {26, 5, 17, 5}));
     p.end();
     return image;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "assets/shape_recorder.h"
+
 namespace kestrimo::assets::rig {
 
 namespace {
@@ -29,8 +31,6 @@ Joint jointIn(const Key& key, const std::string& part) {
     const auto it = key.pose.find(part);
     return it == key.pose.end() ? Joint{} : it->second;
 }
-
-std::int32_t fixed16(double v) { return static_cast<std::int32_t>(std::lround(v * 65536.0)); }
 
 }  // namespace
 
@@ -157,16 +157,9 @@ Boxer defineBoxer(Dictionary& dict, Rig rig) {
 }
 
 swf::Matrix toMatrix(const QTransform& t) {
-    swf::Matrix m;
-    m.scaleX = fixed16(t.m11());
-    m.scaleY = fixed16(t.m22());
-    m.rotateSkew0 = fixed16(t.m12());
-    m.rotateSkew1 = fixed16(t.m21());
-    m.hasScale = m.scaleX != (1 << 16) || m.scaleY != (1 << 16);
-    m.hasRotate = m.rotateSkew0 != 0 || m.rotateSkew1 != 0;
-    m.translateX = static_cast<std::int32_t>(std::lround(t.dx() * swf::kTwipsPerPixel));
-    m.translateY = static_cast<std::int32_t>(std::lround(t.dy() * swf::kTwipsPerPixel));
-    return m;
+    // The shapes' own conversion, with the offset in twips.
+    return toSwfMatrix(QTransform(t.m11(), t.m12(), t.m21(), t.m22(), t.dx() * swf::kTwipsPerPixel,
+                                  t.dy() * swf::kTwipsPerPixel));
 }
 
 swf::PlaceObject placeBy(std::uint16_t depth, std::uint16_t id, const QTransform& t,

@@ -18,16 +18,7 @@ namespace {
 
 const QColor kNavyTop(0x2E, 0x28, 0x5A);
 const QColor kNavyBottom(0x0E, 0x0B, 0x22);
-const QColor kGold(0xFF, 0xC8, 0x3A);
-const QColor kGoldDeep(0xC4, 0x78, 0x1A);
-
-QLinearGradient goldRim(QRectF r) {
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
-    g.setColorAt(0.5, kGold);
-    g.setColorAt(1, kGoldDeep);
-    return g;
-}
+QLinearGradient goldRim(QRectF r) { return goldGradient(r.topLeft(), r.bottomLeft()); }
 
 // One element (by id) of an SVG drawing, in the drawing's own coordinates.
 void paintSvgPart(QPainter& p, const QString& file, const QString& element) {
@@ -78,27 +69,14 @@ std::uint16_t mashFrame(Dictionary& dict, QRectF bar) {
 
 std::uint16_t mashBar(Dictionary& dict, QRectF bar) {
     return codeShape(dict, [bar](QPainter& p) {
-        QLinearGradient g(bar.topLeft(), bar.topRight());
-        g.setColorAt(0, QColor(0x2A, 0x5C, 0xD8));
-        g.setColorAt(0.7, QColor(0x4A, 0xAE, 0xFF));
-        g.setColorAt(1, QColor(0xA8, 0xFF, 0xF4));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRect(bar);
-        p.setBrush(QColor(0x16, 0x14, 0x3A, 100));
-        p.drawRect(QRectF(bar.left(), bar.bottom() - bar.height() / 3, bar.width(), bar.height() / 3));
+        paintGaugeFill(p, bar, {{0, QColor(0x2A, 0x5C, 0xD8)}, {0.7, QColor(0x4A, 0xAE, 0xFF)}, {1, QColor(0xA8, 0xFF, 0xF4)}},
+                       QColor(0x16, 0x14, 0x3A, 100));
     });
 }
 
 std::uint16_t mashCover(Dictionary& dict, QRectF bar) {
     return codeShape(dict, [bar](QPainter& p) {
-        const QRectF shine(bar.left() + 2, bar.top() + 1.5, bar.width() - 4, bar.height() * 0.4);
-        QLinearGradient g(shine.topLeft(), shine.bottomLeft());
-        g.setColorAt(0, QColor(255, 255, 255, 150));
-        g.setColorAt(1, QColor(255, 255, 255, 20));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRoundedRect(shine, shine.height() / 2, shine.height() / 2);
+        paintGloss(p, QRectF(bar.left() + 2, bar.top() + 1.5, bar.width() - 4, bar.height() * 0.4));
         // Tick marks every tenth.
         p.setBrush(QColor(0x1B, 0x10, 0x26, 120));
         for (int k = 1; k < 10; ++k)
@@ -238,16 +216,8 @@ std::uint16_t cutInStreak(Dictionary& dict) {
 
 std::uint16_t cutInBurst(Dictionary& dict) {
     return codeShape(dict, [](QPainter& p) {
-        QPainterPath star;
-        for (int k = 0; k < 32; ++k) {
-            const double a = k * M_PI / 16, r = (k % 2) ? 34 : (k % 4 == 0 ? 90 : 70);
-            const QPointF pt(r * std::cos(a), r * std::sin(a));
-            if (k == 0)
-                star.moveTo(pt);
-            else
-                star.lineTo(pt);
-        }
-        star.closeSubpath();
+        // Sixteen points, long and short by turns, the first pointing right.
+        const QPainterPath star = starPath(16, {90, 34, 70, 34}, M_PI / 2);
         QRadialGradient g(QPointF(0, 0), 90);
         g.setColorAt(0, QColor(255, 255, 255));
         g.setColorAt(0.4, QColor(255, 240, 150));

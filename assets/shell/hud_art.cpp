@@ -25,17 +25,12 @@ namespace {
 const QColor kNavy(0x16, 0x14, 0x3A);
 // The paper texture's bitmap.
 constexpr std::uint16_t kPaperBitmap = 546;
-const QColor kGold(0xFF, 0xC8, 0x3A);
-const QColor kGoldDeep(0xC4, 0x78, 0x1A);
 
 void defineGauge(Dictionary& dict) {
     const QRectF fillArea(QPointF(-58.4, -30.65), QPointF(123.95, -2.85));
     const std::uint16_t frame = codeShape(dict, [fillArea](QPainter& p) {
         const QRectF outer(QPointF(-65.4, -36.3), QPointF(131.8, 5.05));
-        QLinearGradient gold(outer.topLeft(), outer.bottomLeft());
-        gold.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
-        gold.setColorAt(0.5, kGold);
-        gold.setColorAt(1, kGoldDeep);
+        const QLinearGradient gold = goldGradient(outer.topLeft(), outer.bottomLeft());
         p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(gold);
         p.drawRoundedRect(outer, 9, 9);
@@ -48,31 +43,16 @@ void defineGauge(Dictionary& dict) {
         p.drawRoundedRect(fillArea.adjusted(-1.5, -1.5, 1.5, 1.5), 5, 5);
         // Studs at the outer end.
         p.setPen(QPen(kInk, 1));
-        p.setBrush(QColor(0xFF, 0xF2, 0xA8));
+        p.setBrush(kGoldLight);
         p.drawEllipse(QPointF(-61.9, -16.6), 2.2, 2.2);
     });
     auto paintFill = [fillArea](QPainter& p) {
-        QLinearGradient g(fillArea.topLeft(), fillArea.topRight());
-        g.setColorAt(0, QColor(0xFF, 0x3B, 0x1E));
-        g.setColorAt(0.6, QColor(0xFF, 0x9A, 0x20));
-        g.setColorAt(1, QColor(0xFF, 0xD9, 0x3A));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRect(fillArea);
-        // The cel shadow along the lower third.
-        p.setBrush(QColor(0x9E, 0x14, 0x28, 110));
-        p.drawRect(QRectF(fillArea.left(), fillArea.bottom() - fillArea.height() / 3, fillArea.width(),
-                          fillArea.height() / 3));
+        paintGaugeFill(p, fillArea, {{0, QColor(0xFF, 0x3B, 0x1E)}, {0.6, QColor(0xFF, 0x9A, 0x20)}, {1, QColor(0xFF, 0xD9, 0x3A)}},
+                       QColor(0x9E, 0x14, 0x28, 110));
     };
     const std::uint16_t fill = codeShape(dict, paintFill);
     const std::uint16_t gloss = codeShape(dict, [fillArea](QPainter& p) {
-        const QRectF shine(fillArea.left() + 2, fillArea.top() + 2, fillArea.width() - 4, fillArea.height() * 0.38);
-        QLinearGradient g(shine.topLeft(), shine.bottomLeft());
-        g.setColorAt(0, QColor(255, 255, 255, 150));
-        g.setColorAt(1, QColor(255, 255, 255, 20));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRoundedRect(shine, shine.height() / 2, shine.height() / 2);
+        paintGloss(p, QRectF(fillArea.left() + 2, fillArea.top() + 2, fillArea.width() - 4, fillArea.height() * 0.38));
     });
     // `bar` draws the fill's own shape with its origin at the fill's inner end.
     const std::uint16_t barShape = codeShape(dict, [&](QPainter& p) {
@@ -124,10 +104,7 @@ void defineDial(Dictionary& dict) {
         QPainterPath ring;
         ring.addEllipse(QPointF(0, 0), 66, 71);
         ring.addEllipse(QPointF(0, 0), 61, 66);
-        QLinearGradient gold(QPointF(0, -71), QPointF(0, 71));
-        gold.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
-        gold.setColorAt(0.5, kGold);
-        gold.setColorAt(1, kGoldDeep);
+        const QLinearGradient gold = goldGradient(QPointF(0, -71), QPointF(0, 71));
         p.setPen(QPen(kInk, 1.5));
         p.setBrush(gold);
         p.drawPath(ring);
@@ -314,10 +291,7 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     // Result panel: a board, its caption and the restart button.
     const std::uint16_t board = codeShape(dict, [](QPainter& p) {
         const QRectF outer(-217, -153, 434, 279);
-        QLinearGradient gold(outer.topLeft(), outer.bottomLeft());
-        gold.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
-        gold.setColorAt(0.5, kGold);
-        gold.setColorAt(1, kGoldDeep);
+        const QLinearGradient gold = goldGradient(outer.topLeft(), outer.bottomLeft());
         p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(gold);
         p.drawRoundedRect(outer.adjusted(1.5, 1.5, -1.5, -1.5), 20, 20);
@@ -405,10 +379,7 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
         const QRectF outer(QPointF(240, -16), QPointF(400, 89));
         QPainterPath badge;
         badge.addRoundedRect(outer, 46, 46);
-        QLinearGradient gold(outer.topLeft(), outer.bottomLeft());
-        gold.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
-        gold.setColorAt(0.55, kGold);
-        gold.setColorAt(1, kGoldDeep);
+        const QLinearGradient gold = goldGradient(outer.topLeft(), outer.bottomLeft(), 0.55);
         p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(gold);
         p.drawPath(badge);

@@ -122,10 +122,7 @@ void defineIntroduction(Dictionary& dict) {
                 burst.lineTo(pt);
         }
         burst.closeSubpath();
-        QLinearGradient gold(QPointF(0, 0), QPointF(0, emblemSize.height()));
-        gold.setColorAt(0, QColor(0xFF, 0xF2, 0xA8));
-        gold.setColorAt(0.5, QColor(0xFF, 0xC8, 0x3A));
-        gold.setColorAt(1, QColor(0xC4, 0x78, 0x1A));
+        const QLinearGradient gold = goldGradient(QPointF(0, 0), QPointF(0, emblemSize.height()));
         p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(gold);
         p.drawPath(burst);
