@@ -26,6 +26,10 @@ struct Effect {
 
 constexpr int kLowRateKbps = 32;   // 11,025 Hz: the band ends at 5.5 kHz
 constexpr int kHighRateKbps = 64;  // 44,100 Hz mono
+// The music, two and a half minutes stored twice, is most of the movie's
+// bytes: encoded at an average bit rate aimed at 32 kbit/s, its quiet
+// passages take fewer bits (about 27 kbit/s over the piece).
+constexpr int kMusicKbps = 32;
 
 constexpr Effect kEffects[] = {
     {kSwish, [](const std::string&) { return swish(); }, -15, -3, kLowRateKbps},
@@ -54,7 +58,7 @@ const Effect& effectOf(std::uint16_t id) {
 std::vector<swf::DefineSound> makeSounds(const std::string& soundFont) {
     // Rendered once and stored twice: the match music is the same recording.
     const swf::DefineSound music =
-        encodeMp3(kTitleMusic, toPcm16(renderMusic(soundFont)), kMusicRate, kLowRateKbps, Ending::Loops);
+        encodeMp3(kTitleMusic, toPcm16(renderMusic(soundFont)), kMusicRate, kMusicKbps, Ending::Loops, Bitrate::Average);
     std::vector<swf::DefineSound> sounds;
     for (const SoundRow& row : kSounds) {
         if (row.id == kTitleMusic || row.id == kMatchMusic) {

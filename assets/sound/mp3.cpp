@@ -35,7 +35,7 @@ std::size_t frameBytes(const unsigned char* p, std::size_t left) {
 int mp3FrameSamples(int rate) { return rate >= 32000 ? 1152 : 576; }
 
 swf::DefineSound encodeMp3(std::uint16_t id, const std::vector<std::int16_t>& samples, int rate, int kbps,
-                           Ending ending) {
+                           Ending ending, Bitrate bitrate) {
     std::uint8_t rateCode = 0;
     switch (rate) {
         case 11025: rateCode = 1; break;
@@ -64,7 +64,12 @@ swf::DefineSound encodeMp3(std::uint16_t id, const std::vector<std::int16_t>& sa
     lame_set_mode(lame.get(), MONO);
     lame_set_in_samplerate(lame.get(), rate);
     lame_set_out_samplerate(lame.get(), rate);
-    lame_set_brate(lame.get(), kbps);
+    if (bitrate == Bitrate::Average) {
+        lame_set_VBR(lame.get(), vbr_abr);
+        lame_set_VBR_mean_bitrate_kbps(lame.get(), kbps);
+    } else {
+        lame_set_brate(lame.get(), kbps);
+    }
     lame_set_quality(lame.get(), 2);
     lame_set_bWriteVbrTag(lame.get(), 0);           // no info frame: only sound frames
     lame_set_write_id3tag_automatic(lame.get(), 0);  // no tags

@@ -148,18 +148,20 @@ TEST_F(MovieSounds, OneShotsFadeOut) {
     }
 }
 
-// The music loops: its last sample runs on into its first with no bend
-// sharper than the music's own attacks beside the seam (a click would be
-// one), and with no gap (every 5 ms either side of it is playing).
+// The music loops: its last sample runs on into its first with no step
+// larger than the music's own beside the seam (a click would be one), and
+// with no gap (every 5 ms either side of it is playing).
 TEST_F(MovieSounds, TheMusicLoopsWithoutAClickOrAGap) {
     auto clickAtSeam = [](const std::vector<std::int16_t>& m) {
         const long n = static_cast<long>(m.size());
         auto x = [&](long i) { return static_cast<int>(m[static_cast<std::size_t>((i % n + n) % n)]); };
-        auto bend = [&](long i) { return std::abs(x(i - 1) - 2 * x(i) + x(i + 1)); };
+        // Steps, not second differences: the music's own treble bends about
+        // as sharply as a quarter-scale jump would.
+        auto step = [&](long i) { return std::abs(x(i) - x(i - 1)); };
         int beside = 0;
         for (long i = -64; i <= 64; ++i)
-            if (std::abs(i) > 2) beside = std::max(beside, bend(i));
-        return std::max(bend(0), bend(-1)) > beside;
+            if (std::abs(i) > 2) beside = std::max(beside, step(i));
+        return step(0) > beside;
     };
     const auto& m = decoded_->at(kTitleMusic).samples;
     ASSERT_GT(m.size(), 2000u);
@@ -233,15 +235,21 @@ TEST(DefineSounds, RefusesABankThatLacksASoundOrHoldsAWrongOne) {
 }
 
 // A click encoded at a known sample decodes at that same sample, with the
-// length exact, for a one-shot and for a loop, at both rates.
+// length exact, for a one-shot and for a loop, at both rates, at a constant
+// bit rate and at an average one (the music's).
 TEST(Mp3, DecodesInStepWithWhatWentIn) {
-    for (int rate : {11025, 44100})
+    const struct {
+        int rate, kbps;
+        Bitrate bitrate;
+    } cases[] = {{11025, 32, Bitrate::Constant}, {44100, 64, Bitrate::Constant}, {11025, 32, Bitrate::Average}};
+    for (const auto& c : cases)
         for (Ending ending : {Ending::Once, Ending::Loops}) {
-            SCOPED_TRACE(std::to_string(rate) + (ending == Ending::Loops ? " loop" : " once"));
+            const int rate = c.rate;
+            SCOPED_TRACE(std::to_string(rate) + " at " + std::to_string(c.kbps) + (ending == Ending::Loops ? " loop" : " once"));
             std::vector<std::int16_t> pcm(static_cast<std::size_t>(rate / 2));
             const std::size_t clicks[] = {700, pcm.size() / 2, pcm.size() - 700};
             for (std::size_t at : clicks) pcm[at] = 24000;
-            const swf::DefineSound sound = encodeMp3(5, pcm, rate, rate == 11025 ? 32 : 64, ending);
+            const swf::DefineSound sound = encodeMp3(5, pcm, rate, c.kbps, ending, c.bitrate);
             const player::DecodedSound d = player::decodeSound(sound);
             ASSERT_EQ(d.status, player::SoundStatus::Ok) << d.error;
             ASSERT_EQ(d.frames(), pcm.size());
