@@ -248,11 +248,12 @@ TEST(Structure, EveryBoundSpriteHasOne) {
 
 // A few numbers the screens depend on, as the player reads them back.
 TEST_F(BuiltMovie, PlacementsTheScreensDependOn) {
-    for (const auto& tag : rootFrames()[game::root_frames::kMatch - 1])
+    const auto frames = rootFrames();  // a range-for over a temporary's element would outlive it
+    for (const auto& tag : frames[game::root_frames::kMatch - 1])
         if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == 59) {
             EXPECT_EQ(p->matrix->scaleX, -(1 << 16));  // the mirrored gauge
         }
-    for (const auto& tag : rootFrames()[game::root_frames::kTitle - 1])
+    for (const auto& tag : frames[game::root_frames::kTitle - 1])
         if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == 4) {
             EXPECT_EQ(p->matrix->translateX, 4020);
             EXPECT_EQ(p->matrix->translateY, 2514);
