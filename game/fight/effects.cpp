@@ -16,13 +16,7 @@ constexpr std::uint16_t kMashMaskDepth = 2;
 }  // namespace
 
 void CountDisplay::numv(int ints, std::string_view tgt, int legs) {
-    player::Clip& row = self().child(tgt);
-    long long divisor = 1;
-    for (i = 0; i < legs; ++i) {
-        const int digit = static_cast<int>((ints / divisor) % 10);  // truncated toward zero
-        row.child("b", i).gotoAndStop(digit + 1);                    // frame d + 1 shows the digit d
-        divisor *= 10;
-    }
+    showDigits(self().child(tgt), ints, legs, i);
 }
 
 void CountDigits::show() { display_->numv(zone_->cnt, "tim2", 2); }

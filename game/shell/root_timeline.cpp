@@ -76,14 +76,17 @@ void RootTimeline::SaveRank() {
     env().sendAndLoad(scorePostAddress(url, ran), request, request, "POST");
 }
 
-void RootTimeline::numv(int ints, std::string_view tgt, int legs) {
-    player::Clip& row = self().child(tgt);
+void showDigits(player::Clip& row, int value, int legs, int& counter) {
     long long divisor = 1;
-    for (i = 0; i < legs; ++i) {
-        const int digit = static_cast<int>((ints / divisor) % 10);  // truncated toward zero
-        row.child("b", i).gotoAndStop(digit + 1);                    // frame d + 1 shows the digit d
+    for (counter = 0; counter < legs; ++counter) {
+        const int digit = static_cast<int>((value / divisor) % 10);  // truncated toward zero
+        row.child("b", counter).gotoAndStop(digit + 1);              // frame d + 1 shows the digit d
         divisor *= 10;
     }
+}
+
+void RootTimeline::numv(int ints, std::string_view tgt, int legs) {
+    showDigits(self().child(tgt), ints, legs, i);
 }
 
 // A reply without `result_var` is a malformed one: nothing changes.

@@ -25,6 +25,11 @@ inline constexpr int kGameNumber = 67;
 
 // The root's variables. A variable nothing has written reads as 0, or as an
 // empty string for the text ones.
+// Shows `value` on the digit clips b0 (units) to b<legs - 1> of `row`,
+// leading zeros included; digits above `legs` are not shown. `counter` is
+// the caller's loop variable, which the digit routines count in.
+void showDigits(player::Clip& row, int value, int legs, int& counter);
+
 class RootTimeline : public player::TimelineScript<RootTimeline> {
 public:
     int lv = 0;        // level: the current opponent, 1 to 4; 5 after the fourth

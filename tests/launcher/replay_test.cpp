@@ -84,6 +84,19 @@ std::vector<std::string> lines(const QByteArray& text) {
     return out;
 }
 
+// The tool's rows of kPaths for each tick of a replay file, and its end
+// line; none when the tool fails.
+std::vector<std::string> replayHeadless(const QString& file) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QString printed;
+    for (const auto& p : kPaths) printed += (printed.isEmpty() ? "" : ",") + QString::fromStdString(p);
+    tool.start(QStringLiteral(KESTRIMO_MOVIE_TOOL), {QStringLiteral("play"), QStringLiteral(KESTRIMO_MOVIE_FILE),
+                                                     QStringLiteral("--replay"), file, QStringLiteral("--print"), printed});
+    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return {};
+    return lines(tool.readAllStandardOutput());
+}
+
 TEST(Replay, AGamePlayedInTheWindowReplaysTickForTickHeadlessAndInTheWindow) {
     QTemporaryDir dir;
     ReplayRecorder recorder(dir.filePath(QStringLiteral("replays")));
@@ -128,15 +141,7 @@ TEST(Replay, AGamePlayedInTheWindowReplaysTickForTickHeadlessAndInTheWindow) {
     const QString file = QDir(recorder.folder()).filePath(files.front());
 
     // Headless: the same rows, and the end line.
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QString printed;
-    for (const auto& p : kPaths) printed += (printed.isEmpty() ? "" : ",") + QString::fromStdString(p);
-    tool.start(QStringLiteral(KESTRIMO_MOVIE_TOOL), {QStringLiteral("play"), QStringLiteral(KESTRIMO_MOVIE_FILE),
-                                                     QStringLiteral("--replay"), file, QStringLiteral("--print"), printed});
-    ASSERT_TRUE(tool.waitForFinished(120000));
-    ASSERT_EQ(tool.exitCode(), 0);
-    auto rows = lines(tool.readAllStandardOutput());
+    auto rows = replayHeadless(file);
     ASSERT_EQ(rows.size(), played.size() + 1);
     const std::string end = rows.back();
     rows.pop_back();
@@ -225,15 +230,7 @@ TEST(Replay, AWholeGameInTheWindowRoundTripsBackToTheTitle) {
     EXPECT_EQ(replay->end, titleAgain - 1);
     played.resize(std::size_t(replay->end));
     EXPECT_NE(played.back().find(" _root._currentframe=7 _root.lv=1 "), std::string::npos) << played.back();
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QString printed;
-    for (const auto& p : kPaths) printed += (printed.isEmpty() ? "" : ",") + QString::fromStdString(p);
-    tool.start(QStringLiteral(KESTRIMO_MOVIE_TOOL), {QStringLiteral("play"), QStringLiteral(KESTRIMO_MOVIE_FILE),
-                                                     QStringLiteral("--replay"), file, QStringLiteral("--print"), printed});
-    ASSERT_TRUE(tool.waitForFinished(120000));
-    ASSERT_EQ(tool.exitCode(), 0);
-    auto rows = lines(tool.readAllStandardOutput());
+    auto rows = replayHeadless(file);
     ASSERT_EQ(rows.size(), played.size() + 1);
     EXPECT_EQ(rows.back().rfind("end " + std::to_string(replay->end) + " _root._currentframe=7 _root.lv=1 ", 0), 0u)
         << rows.back();
