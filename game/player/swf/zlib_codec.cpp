@@ -35,8 +35,10 @@ Bytes inflateBounded(std::span<const std::uint8_t> input, std::size_t expected, 
         ~Guard() { inflateEnd(zs); }
     } guard{&zs};
 
-    // The output grows as data arrives, so a short stream that claims a huge
-    // size costs no more memory than it actually inflates to.
+    // The output grows as data arrives (doubling from a small first step), so
+    // a short stream that claims a huge size costs no more memory, and no more
+    // zero-filling, than it actually inflates to.
+    constexpr std::size_t kFirstStep = 4096;
     constexpr std::size_t kChunk = 256 * 1024;
     Bytes out;
     const std::size_t limit = expected + 1;
@@ -46,7 +48,7 @@ Bytes inflateBounded(std::span<const std::uint8_t> input, std::size_t expected, 
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
         if (produced == limit) break;
-        const std::size_t grow = std::min(kChunk, limit - produced);
+        const std::size_t grow = std::min({kChunk, limit - produced, std::max(kFirstStep, produced)});
         out.resize(produced + grow);
         zs.next_out = out.data() + produced;
         zs.avail_out = static_cast<uInt>(grow);
