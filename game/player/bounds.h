@@ -35,9 +35,10 @@ constexpr std::size_t kMaxParsedBytes = 64u * 1024u * 1024u;
 // ---- playing ----
 
 // Clips alive at once, across the whole display list. A sprite that places
-// itself at two depths would otherwise double at every level. Ours: 89 at
-// most.
-constexpr std::size_t kMaxClips = 50'000;
+// itself at two depths would otherwise double at every level; every clip
+// alive is walked each tick, so the cap also bounds a tick's work. Ours:
+// about 200 at most.
+constexpr std::size_t kMaxClips = 10'000;
 
 // Clips nested inside one another.
 constexpr int kMaxNesting = 64;
