@@ -54,7 +54,8 @@ TEST(PlayerBounds, FramesDeclaredButNotShownTakeNoRoom) {
 }
 
 TEST(PlayerBounds, AWideDisplayListStaysInDepthOrderThroughChangesAndRebuilds) {
-    constexpr int kDepths = 20000;
+    // As wide as the cap on clips alive allows.
+    constexpr int kDepths = static_cast<int>(bounds::kMaxClips);
     auto p = playerOf(hostile::wideRoot(kDepths));
     const auto depthsInOrder = [&] {
         const auto& c = p->root().children();
