@@ -15,6 +15,7 @@
 #include "bench/bench_options.h"
 #include "bench/scenes.h"
 #include "game/player/player.h"
+#include "game/player/render/stage_view.h"
 #include "launcher/game_surface.h"
 #include "launcher/runtime/browser_box.h"
 
@@ -57,9 +58,14 @@ int runWindow(const Options& options) {
     auto owned = std::make_unique<launcher::GameSurface>();
     launcher::GameSurface* surface = owned.get();
     box.setSurface(std::move(owned));
+    // Each load makes a new view; a bound asked for goes to every one.
+    const auto bound = [&] {
+        if (options.cacheMb > 0 && surface->view()) surface->view()->setCacheBudget(std::size_t(options.cacheMb) << 20);
+    };
     box.resize(size);
     box.show();
     box.navigate(QStringLiteral(KESTRIMO_MOVIE_FILE));
+    bound();
     if (box.state() != runtime::BoxState::Playing || !surface->player()) {
         std::fprintf(stderr, "draw_bench: the box does not play the built movie\n");
         return 1;
@@ -88,6 +94,7 @@ int runWindow(const Options& options) {
         if (done >= chosen->ticks && chosen->name != "title") {
             restarted += surface->player()->tickCount();
             box.navigate(QStringLiteral(KESTRIMO_MOVIE_FILE));
+            bound();
             base = surface->player()->tickCount();
             next = 0;
         }

@@ -598,6 +598,14 @@ QPainterPath MovieArt::maskPath(const RenderNode& mask, const QTransform& parent
     return path;
 }
 
+bool MovieArt::fadesAsAWhole(std::uint16_t id) const {
+    d_->settle();
+    if (!hasShape(id)) return false;
+    const ShapeParts* parts = d_->partsOf(id);
+    return parts && parts->groups.size() == 1 && parts->groups.front().fills.size() == 1 &&
+           parts->groups.front().lines.empty();
+}
+
 bool MovieArt::hasShape(std::uint16_t id) const {
     d_->settle();
     return d_->shapes.count(id) != 0;

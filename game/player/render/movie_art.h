@@ -87,6 +87,11 @@ public:
     // Everything the fills of a mask node's subtree cover, in device pixels.
     QPainterPath maskPath(const RenderNode& mask, const QTransform& parentToDevice) const;
 
+    // Whether the shape is one fill and no lines: drawn under an alpha
+    // multiplier it shows the same as drawn plain and faded as a whole (with
+    // several fills or lines, each fades on its own and overlaps show).
+    bool fadesAsAWhole(std::uint16_t id) const;
+
     bool hasShape(std::uint16_t id) const;
     bool hasBitmap(std::uint16_t id) const;
     // The decoded bitmap (premultiplied ARGB32); null if it is missing or

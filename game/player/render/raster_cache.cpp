@@ -68,13 +68,27 @@ const RasterCache::Entry* RasterCache::find(const RasterKey& key) {
 }
 
 void RasterCache::nextFrame() {
-    if (++frame_ % kDecayFrames != 0) return;
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastUse + kStaleFrames < frame_) {
+            bytes_ -= bytesOf(it->second.image);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (frame_ % kDecayFrames != 0) return;
     for (auto& [key, e] : entries_) e.uses /= 2;
     for (Sighting& s : seen_) s.count /= 2;
 }
 
+std::uint64_t RasterCache::reuseFrames(std::size_t bytes) const {
+    const std::size_t frames = budget_ / (2 * std::max<std::size_t>(bytes, 1));
+    return std::clamp<std::uint64_t>(frames, 2, kStaleFrames);
+}
+
 bool RasterCache::yields(const Entry& e, std::uint32_t count) const {
-    return e.lastUse + kStaleFrames < frame_ || e.uses < count;
+    return e.uses < count;
 }
 
 std::size_t RasterCache::yieldingBytes(std::uint32_t count) const {
@@ -87,8 +101,8 @@ std::size_t RasterCache::yieldingBytes(std::uint32_t count) const {
 bool RasterCache::admit(const RasterKey& key, std::size_t bytes) {
     const std::uint64_t h = key.hash() | 1;  // 0 marks an empty slot
     Sighting& slot = seen_[h % kSeenSlots];
-    const bool again = slot.hash == h;
-    slot = Sighting{h, again ? slot.count + 1 : 1};
+    const bool again = slot.hash == h && slot.frame + reuseFrames(bytes) >= frame_;
+    slot = Sighting{h, frame_, again ? slot.count + 1 : 1};
     if (!again || bytes > budget_ / 4) return false;
     admitted_ = slot.count;
     return bytes_ + bytes <= budget_ || bytes_ - yieldingBytes(slot.count) + bytes <= budget_;

@@ -10,16 +10,23 @@
 // it, so a shape that holds still is copied exactly where it would be
 // drawn, and one that moves lands at most 1/8 + 1/16 pixel from there.
 //
-// Memory is bounded, and a raster has to earn its place. A key is cached on
-// its second sighting, so a shape that changes every frame (a spin, a zoom,
-// a fade) is drawn directly. When the budget is full, a new raster goes in
-// only by pushing out rasters that are stale (unused for kStaleFrames) or
-// used less often than the new key was asked for; counts halve now and then
-// so the cache follows the scene. Least-recently-used eviction would do
-// worse: a looping animation larger than the budget would push every raster
-// out before its turn came again, and each frame would pay for rasters it
-// never reuses. This way the art drawn every frame stays, and what does not
-// fit is drawn from its paths as before.
+// Memory is bounded, and a raster has to earn its place. A key is cached
+// when it is asked for again soon enough for its size: within kStaleFrames
+// for a raster that takes a small share of the budget, within a frame or two
+// for one as large as the stage. So a shape that changes every frame (a
+// spin, a zoom, a fade) is drawn directly, and so is a frame of a long loop
+// drawn over the whole stage (a sky animated frame by frame would otherwise
+// fill the budget with stage-sized frames seen again only once a loop),
+// while a small part that moves through the same few places keeps its
+// rasters. A raster not used for kStaleFrames is dropped, needed or not, so
+// the cache holds what the scene shows now. When the budget is full, a new
+// raster goes in only by pushing out rasters used less often than the new
+// key was asked for; counts halve now and then so the cache follows the
+// scene. Least-recently-used eviction would do worse: a looping animation
+// larger than the budget would push every raster out before its turn came
+// again, and each frame would pay for rasters it never reuses. This way the
+// art drawn every frame stays, and what does not fit is drawn from its paths
+// as before.
 #pragma once
 
 #include <QImage>
@@ -74,11 +81,16 @@ public:
 
     // The raster for `key`, or null; a hit counts as a use.
     const Entry* find(const RasterKey& key);
-    // Rasters not used for this many frames may be dropped for new ones.
+    // Rasters not used for this many frames are dropped.
     static constexpr std::uint64_t kStaleFrames = 60;
+    // How many frames may pass between two sightings of a key for a raster
+    // of `bytes` to be made: kStaleFrames for a small one, fewer as it takes
+    // more of the budget (down to 2 frames at a quarter of it, the largest
+    // raster kept).
+    std::uint64_t reuseFrames(std::size_t bytes) const;
     static constexpr std::uint64_t kDecayFrames = 128;
 
-    // Marks the start of a frame's drawing.
+    // Marks the start of a frame's drawing; drops stale rasters.
     void nextFrame();
     // Whether a raster of `bytes` for `key` is worth making now, and there
     // is room for it (see above). Remembers the sighting.
@@ -100,6 +112,7 @@ private:
     static constexpr std::size_t kSeenSlots = 1024;
     struct Sighting {
         std::uint64_t hash = 0;  // 0: empty
+        std::uint64_t frame = 0;  // when last asked for
         std::uint32_t count = 0;
     };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/player/render/color.h"
 #include "game/player/render/digest.h"
 
 namespace kestrimo::player::render {
@@ -73,10 +74,13 @@ QImage stagePicture(const QSize& size, const QSizeF& stage, const MovieArt& art,
 namespace {
 
 constexpr std::size_t kMinBudget = 8u << 20;
-constexpr std::size_t kMaxBudget = 64u << 20;
-// Rasters kept, in frames' worth of device pixels: enough for the title's
-// and the match's static art and a share of their loops.
-constexpr std::size_t kFramesOfRasters = 12;
+constexpr std::size_t kMaxBudget = 48u << 20;
+// Rasters kept, in frames' worth of device pixels. The title holds about 5
+// (its stage-sized backdrop and frame; its sky changes every frame and is
+// drawn, not kept), the introduction about 9 (the boxer it shows comes in
+// at several scales); the match fills what is left with the poses its
+// boxers come back to.
+constexpr std::size_t kFramesOfRasters = 10;
 
 }  // namespace
 
@@ -247,7 +251,15 @@ void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
         return;
     }
     const QRectF bounds = art_.shapeBounds(item.shapeId);
-    const RasterPlacement place = placeRaster(item.shapeId, bounds, item.toDevice, item.color);
+    // A shape that fades as a whole shares one raster over all its alphas,
+    // composited with the alpha as opacity.
+    ColorXform color = item.color;
+    double opacity = 1;
+    if (classify(color) == ColorXformKind::AlphaOnly && art_.fadesAsAWhole(item.shapeId)) {
+        opacity = color.aMult;
+        color = ColorXform{};
+    }
+    const RasterPlacement place = placeRaster(item.shapeId, bounds, item.toDevice, color);
     const RasterCache::Entry* entry = cache_.find(place.key);
     if (!entry) {
         const QRect area = place.local.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
@@ -258,7 +270,7 @@ void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
                 raster.fill(Qt::transparent);
                 QPainter rp(&raster);
                 art_.drawShape(rp, item.shapeId, place.local * QTransform::fromTranslate(-area.left(), -area.top()),
-                               item.color, scale);
+                               color, scale);
                 rp.end();
                 entry = cache_.insert(place.key, std::move(raster), area.topLeft());
                 ++stats_.rasterised;
@@ -267,7 +279,14 @@ void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
     }
     if (entry) {
         ++stats_.copied;
-        p.drawImage(place.origin + entry->offset, entry->image);
+        if (opacity != 1) {
+            const double before = p.opacity();
+            p.setOpacity(before * opacity);
+            p.drawImage(place.origin + entry->offset, entry->image);
+            p.setOpacity(before);
+        } else {
+            p.drawImage(place.origin + entry->offset, entry->image);
+        }
     } else {
         ++stats_.drawn;
         art_.drawShape(p, item.shapeId, item.toDevice, item.color, scale);

@@ -15,7 +15,8 @@ namespace {
 constexpr QSizeF kStage(640, 480);
 
 // Shapes with something for every kind of drawing: a square with an
-// outline, a gradient bar, a bitmap-less plain bar, a mask shape.
+// outline, one with a thick outline, a gradient bar, a bitmap-less plain
+// bar, a mask shape.
 swf::Movie fixtureMovie() {
     std::vector<swf::ShapeRecord> outlined;
     rectRecords(outlined, 0, 0, px(60), px(60), 0, 1);
@@ -26,11 +27,21 @@ swf::Movie fixtureMovie() {
     square.styles.lines.push_back(line);
     std::get<swf::StyleChange>(square.records.front()).line = 1;
 
+    // A fill under a thick outline: faded, the fill shows through the
+    // inner half of the outline.
+    std::vector<swf::ShapeRecord> thick;
+    rectRecords(thick, 0, 0, px(80), px(80), 0, 1);
+    swf::DefineShape framed = shapeWith(5, swf::Rect{0, px(80), 0, px(80)}, {solid(40, 60, 220)}, thick);
+    line.width = px(24);
+    line.color = swf::Rgba{250, 240, 20, 255};
+    framed.styles.lines.push_back(line);
+    std::get<swf::StyleChange>(framed.records.front()).line = 1;
+
     swf::FillStyle gradient;
     gradient.type = swf::FillType::LinearGradient;
     gradient.matrix = scaleMatrix(0.02, px(150), px(20));
     gradient.gradient.records = {{0, swf::Rgba{0, 80, 200, 255}}, {255, swf::Rgba{250, 220, 40, 255}}};
-    return movieOf({square, rectShape(2, 0, 0, px(300), px(40), gradient),
+    return movieOf({square, framed, rectShape(2, 0, 0, px(300), px(40), gradient),
                     rectShape(3, 0, 0, px(640), px(480), solid(90, 140, 90)),
                     rectShape(4, 0, 0, px(120), px(120), solid(0, 255, 0))});
 }
@@ -81,6 +92,17 @@ std::vector<Case> cases() {
                        return withBackground({n, node(2, 6, placed(100, 100 + t % 3))});
                    },
                    30});
+    all.push_back({"fades that come back: a plain square faded whole, and one whose thick outline shows "
+                   "over its fill",
+                   [](int t) {
+                       const double alpha[] = {1.0, 0.7, 0.4, 0.7};
+                       RenderNode plain = node(4, 5, placed(60, 60));
+                       plain.color.aMult = alpha[t % 4];
+                       RenderNode outlined = node(5, 6, placed(300, 120, 20));
+                       outlined.color.aMult = alpha[(t + 1) % 4];
+                       return withBackground({plain, outlined});
+                   },
+                   24});
     all.push_back({"a mask that moves across a bar, and a shape that moves under a still mask",
                    [](int t) {
                        RenderNode moving = node(4, 4, placed(100 + 10 * (t % 10), 120));
@@ -262,6 +284,47 @@ TEST(RasterCache, PlacesShareARasterUnlessTheyDifferByMoreThanItsSteps) {
             EXPECT_LE(std::abs(exact.y() - landed.y()), 0.1875);
         }
     }
+}
+
+TEST(RasterCache, AKeyIsCachedWhenItComesBackSoonEnoughForItsSize) {
+    constexpr std::size_t kBudget = 16u << 20;
+    auto keyOf = [](std::uint16_t id) { return placeRaster(id, QRectF(0, 0, 100, 100), QTransform(), {}).key; };
+    struct Probe {
+        const char* name;
+        std::size_t bytes;
+        int gap;  // frames between the two sightings
+        bool cached;
+    };
+    const std::vector<Probe> probes = {
+        {"a small raster seen again a second later", 64 * 1024, 30, true},
+        {"a small raster seen again after it would have gone stale", 64 * 1024,
+         int(RasterCache::kStaleFrames) + 1, false},
+        {"a stage-sized raster seen again the next frame", kBudget / 5, 1, true},
+        {"a stage-sized raster seen again once a loop", kBudget / 5, 40, false},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.name);
+        RasterCache cache(kBudget);
+        EXPECT_FALSE(cache.admit(keyOf(1), p.bytes));
+        for (int f = 0; f < p.gap; ++f) cache.nextFrame();
+        EXPECT_EQ(cache.admit(keyOf(1), p.bytes), p.cached);
+    }
+}
+
+TEST(RasterCache, ARasterNotUsedForAWhileIsDropped) {
+    RasterCache cache(1u << 20);
+    auto keyOf = [](std::uint16_t id) { return placeRaster(id, QRectF(0, 0, 100, 100), QTransform(), {}).key; };
+    QImage raster(100, 100, QImage::Format_ARGB32_Premultiplied);
+    ASSERT_NE(cache.insert(keyOf(1), raster, {}), nullptr);
+    ASSERT_NE(cache.insert(keyOf(2), raster, {}), nullptr);
+    for (std::uint64_t f = 0; f <= RasterCache::kStaleFrames; ++f) {
+        cache.nextFrame();
+        ASSERT_NE(cache.find(keyOf(1)), nullptr);  // in use every frame
+    }
+    cache.nextFrame();
+    EXPECT_NE(cache.find(keyOf(1)), nullptr);
+    EXPECT_EQ(cache.find(keyOf(2)), nullptr);
+    EXPECT_EQ(cache.bytes(), std::size_t(raster.sizeInBytes()));
 }
 
 TEST(RasterCache, AFullCacheTakesANewRasterOnlyForOneUsedMoreOften) {
