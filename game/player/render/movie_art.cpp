@@ -257,20 +257,39 @@ struct MovieArt::Impl {
     // line whose width is set in device pixels (cosmetic) covers a twips
     // width that depends on the scale, so it is stroked again when the
     // scale changes; any other line's outline holds at every scale.
-    static const QPainterPath& outlineOf(LinePart& line, const QPen& pen, double twipsToDevice) {
-        const double key = pen.isCosmetic() ? twipsToDevice : 0;
+    static const QPainterPath& outlineOf(LinePart& line, const LineStroke& stroke, double twipsToDevice) {
+        const double key = stroke.cosmetic ? twipsToDevice : 0;
         if (line.outlineReady && line.outlineScale == key)
             return line.outline;
         QPainterPathStroker stroker;
-        stroker.setWidth(pen.isCosmetic() ? pen.widthF() / twipsToDevice : pen.widthF());
-        stroker.setCapStyle(pen.capStyle());
-        stroker.setJoinStyle(pen.joinStyle());
-        stroker.setMiterLimit(pen.miterLimit());
+        stroker.setWidth(stroke.cosmetic ? stroke.width / twipsToDevice : stroke.width);
+        stroker.setCapStyle(stroke.cap);
+        stroker.setJoinStyle(stroke.join);
+        stroker.setMiterLimit(stroke.miterLimit);
         line.outline = stroker.createStroke(line.path);
         line.outline.setFillRule(Qt::WindingFill);
         line.outlineScale = key;
         line.outlineReady = true;
         return line.outline;
+    }
+
+    QBrush lineBrush(LinePart& l, const ColorXform& cx, ColorXformKind kind) {
+        if (kind == ColorXformKind::Identity && l.plainBrushReady)
+            return l.plainBrush;
+        QBrush brush;
+        if (l.style.fill) {
+            const swf::FillStyle& fs = *l.style.fill;
+            brush = isBitmapFill(fs.type)
+                        ? fillBrush(fs, cx, tinted(decoded(fs.bitmapId), cx), toQTransform(fs.matrix))
+                        : fillBrush(fs, cx);
+        } else {
+            brush = QBrush(apply(cx, l.style.color));
+        }
+        if (kind == ColorXformKind::Identity) {
+            l.plainBrush = brush;
+            l.plainBrushReady = true;
+        }
+        return brush;
     }
 
     void drawShape(QPainter& p, std::uint16_t id, const QTransform& toDevice, const ColorXform& color,
@@ -300,19 +319,11 @@ struct MovieArt::Impl {
                 p.fillPath(pathFor(f), brush);
             }
             for (LinePart& l : g.lines) {
-                QBrush brush;
-                if (l.style.fill) {
-                    const swf::FillStyle& fs = *l.style.fill;
-                    brush = isBitmapFill(fs.type) ? fillBrush(fs, cx, tinted(decoded(fs.bitmapId), cx),
-                                                              toQTransform(fs.matrix))
-                                                  : fillBrush(fs, cx);
-                } else {
-                    brush = QBrush(apply(cx, l.style.color));
-                }
+                const QBrush brush = lineBrush(l, cx, kind);
                 if (brush.style() == Qt::NoBrush)
                     continue;
-                const QPen pen = linePen(l.style, brush, scale, ctx.stageTwipsScale, parts->version);
-                p.fillPath(outlineOf(l, pen, scale), brush);
+                const LineStroke stroke = lineStroke(l.style, scale, ctx.stageTwipsScale, parts->version);
+                p.fillPath(outlineOf(l, stroke, scale), brush);
             }
         }
         p.setOpacity(opacity);
@@ -557,10 +568,15 @@ QRectF MovieArt::shapeBounds(std::uint16_t id) const {
 void MovieArt::drawShape(QPainter& painter, std::uint16_t id, const QTransform& toDevice, const ColorXform& color,
                          DrawScale scale) const {
     d_->settle();
-    painter.save();
+    // What the draw changes is put back by hand: save() and restore() would
+    // copy the painter's whole state on every shape.
+    const QTransform transform = painter.transform();
+    const QPainter::RenderHints hints = painter.renderHints();
     painter.setRenderHint(QPainter::Antialiasing, true);
     d_->drawShape(painter, id, toDevice, color, contextOf(scale));
-    painter.restore();
+    painter.setTransform(transform);
+    painter.setRenderHint(QPainter::Antialiasing, hints.testFlag(QPainter::Antialiasing));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, hints.testFlag(QPainter::SmoothPixmapTransform));
 }
 
 void MovieArt::drawNode(QPainter& painter, const RenderNode& node, const QTransform& parentToDevice,
@@ -583,11 +599,13 @@ bool MovieArt::filteredLayer(const RenderNode& node, const QTransform& parentToD
 }
 
 void MovieArt::drawLayer(QPainter& painter, const FilteredLayer& layer) {
-    painter.save();
+    const QTransform transform = painter.transform();
+    const double opacity = painter.opacity();
     painter.setTransform(QTransform());
-    if (layer.opacity != 1) painter.setOpacity(painter.opacity() * layer.opacity);
+    if (layer.opacity != 1) painter.setOpacity(opacity * layer.opacity);
     painter.drawImage(layer.topLeft, layer.image);
-    painter.restore();
+    painter.setTransform(transform);
+    painter.setOpacity(opacity);
 }
 
 QPainterPath MovieArt::maskPath(const RenderNode& mask, const QTransform& parentToDevice) const {

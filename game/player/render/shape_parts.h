@@ -40,6 +40,9 @@ struct LinePart {
     QPainterPath outline;
     double outlineScale = 0;
     bool outlineReady = false;
+    // The brush without a colour transform, kept once made.
+    QBrush plainBrush;
+    bool plainBrushReady = false;
 };
 
 struct StyleGroup {

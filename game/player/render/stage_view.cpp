@@ -1,6 +1,8 @@
 #include "game/player/render/stage_view.h"
 
 #include <QPaintDevice>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -86,7 +88,38 @@ constexpr std::size_t kFramesOfRasters = 10;
 
 void limitDrawingThreads(int threads) { QThreadPool::globalInstance()->setMaxThreadCount(threads); }
 
-StageView::StageView(const MovieArt& art, QSizeF stage) : art_(art), stage_(stage), cache_(kMinBudget) {}
+// One frame's redraw as a task for the drawing pool, made once per view.
+class StageView::FrameTask : public QRunnable {
+public:
+    explicit FrameTask(StageView& view) : view_(view) { setAutoDelete(false); }
+    const Geometry* geometry = nullptr;
+    QSemaphore done;
+    void run() override {
+        view_.redraw(*geometry, view_.damage_);
+        done.release();
+    }
+
+private:
+    StageView& view_;
+};
+
+StageView::StageView(const MovieArt& art, QSizeF stage)
+    : art_(art), stage_(stage), cache_(kMinBudget), frameTask_(std::make_unique<FrameTask>(*this)) {}
+
+StageView::~StageView() = default;
+
+void StageView::redrawOnPool(const Geometry& g) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->maxThreadCount() != 1) {
+        redraw(g, damage_);
+        return;
+    }
+    // Queued behind whatever the thread is finishing (often the last
+    // frame's task, not yet back to waiting).
+    frameTask_->geometry = &g;
+    pool->start(frameTask_.get());
+    frameTask_->done.acquire();
+}
 
 void StageView::setMode(Mode mode) {
     mode_ = mode;
@@ -169,7 +202,7 @@ void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& t
     else
         next_.diff(drawn_, damage_);
     geometry_ = g;
-    redraw(g, damage_);
+    redrawOnPool(g);
     std::swap(drawn_, next_);
     bufferValid_ = true;
 

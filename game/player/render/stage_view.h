@@ -18,6 +18,7 @@
 #include <QTransform>
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -50,7 +51,11 @@ QImage stagePicture(const QSize& size, const QSizeF& stage, const MovieArt& art,
 // slices for its global thread pool and waits for them. On two cores the
 // hand-over costs more CPU than it saves and wins no time (see the drawing
 // benchmark's window mode); the program and the benchmark keep the pool to
-// this many threads. Call once, before drawing.
+// this many threads. Call once, before drawing. With one thread the slices
+// still go to it, one wake-up and a few allocations each, while the caller
+// waits; so StageView hands a frame's whole drawing to that thread instead,
+// where Qt does not slice (it never hands work to the pool from a thread
+// of the pool), and pays one hand-over a frame.
 constexpr int kDrawingThreads = 1;
 void limitDrawingThreads(int threads = kDrawingThreads);
 
@@ -61,6 +66,7 @@ public:
     // `stage` in stage pixels (640 x 480 for our movie). `art` must outlive
     // the view.
     StageView(const MovieArt& art, QSizeF stage);
+    ~StageView();
 
     void setMode(Mode mode);
     Mode mode() const { return mode_; }
@@ -113,6 +119,11 @@ private:
         }
     };
     Geometry geometryFor(const QRectF& target, const QTransform& deviceTransform) const;
+    // Redraws the damaged area on the drawing pool's thread and waits for
+    // it (see limitDrawingThreads); here when the pool has more threads.
+    void redrawOnPool(const Geometry& g);
+    class FrameTask;
+    std::unique_ptr<FrameTask> frameTask_;
     void paintDirect(QPainter& painter, const RenderNode& tree, const QRectF& target) const;
     void redraw(const Geometry& g, const Damage& damage);
     void drawItem(QPainter& p, const DrawItem& item, double stageScale);

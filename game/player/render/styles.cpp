@@ -98,29 +98,26 @@ QBrush fillBrush(const swf::FillStyle& fill, const ColorXform& color, const QIma
     return brush;
 }
 
-QPen linePen(const swf::LineStyle& line, const QBrush& brush, double twipsToDevice,
-             double stageTwipsToDevice, std::uint8_t shapeVersion) {
-    QPen pen(brush, line.width);
-    Qt::PenCapStyle cap = Qt::RoundCap;
-    Qt::PenJoinStyle join = Qt::RoundJoin;
+LineStroke lineStroke(const swf::LineStyle& line, double twipsToDevice, double stageTwipsToDevice,
+                      std::uint8_t shapeVersion) {
+    LineStroke out;
+    out.width = line.width;
     if (shapeVersion >= 4) {
-        cap = line.startCap == 1 ? Qt::FlatCap : line.startCap == 2 ? Qt::SquareCap : Qt::RoundCap;
-        join = line.join == 1 ? Qt::BevelJoin : line.join == 2 ? Qt::MiterJoin : Qt::RoundJoin;
-        if (join == Qt::MiterJoin)
-            pen.setMiterLimit(std::max(1.0, line.miterLimit / 256.0));
+        out.cap = line.startCap == 1 ? Qt::FlatCap : line.startCap == 2 ? Qt::SquareCap : Qt::RoundCap;
+        out.join = line.join == 1 ? Qt::BevelJoin : line.join == 2 ? Qt::MiterJoin : Qt::RoundJoin;
+        if (out.join == Qt::MiterJoin)
+            out.miterLimit = std::max(1.0, line.miterLimit / 256.0);
     }
-    pen.setCapStyle(cap);
-    pen.setJoinStyle(join);
     // Lines are at least one device pixel wide: hairlines (width 0) and lines
     // scaled below a pixel are drawn as one-pixel cosmetic lines.
     if (shapeVersion >= 4 && (line.noHScale || line.noVScale)) {
-        pen.setCosmetic(true);
-        pen.setWidthF(std::max(1.0, line.width * stageTwipsToDevice));
+        out.cosmetic = true;
+        out.width = std::max(1.0, line.width * stageTwipsToDevice);
     } else if (line.width * twipsToDevice < 1.0) {
-        pen.setCosmetic(true);
-        pen.setWidthF(1.0);
+        out.cosmetic = true;
+        out.width = 1.0;
     }
-    return pen;
+    return out;
 }
 
 }  // namespace kestrimo::player::render

@@ -1,10 +1,9 @@
-// Fill and line styles as QPainter brushes and pens, with a colour transform
-// applied to their colours.
+// Fill and line styles as QPainter brushes and line strokes, with a colour
+// transform applied to their colours.
 #pragma once
 
 #include <QBrush>
 #include <QImage>
-#include <QPen>
 #include <QTransform>
 
 #include "game/player/render_tree.h"
@@ -30,12 +29,19 @@ bool isSmoothedBitmapFill(swf::FillType t);
 QBrush fillBrush(const swf::FillStyle& fill, const ColorXform& color, const QImage& bitmap = QImage(),
                  const QTransform& bitmapToShape = QTransform());
 
-// The pen for a line style. `brush` is what the line is painted with
-// (its colour, or its fill); `twipsToDevice` is the scale from the shape's
-// twips to device pixels, so that lines never get thinner than one pixel.
-// A line that must not scale with its object (either no-scale flag) keeps
-// its width at the stage's scale, `stageTwipsToDevice`.
-QPen linePen(const swf::LineStyle& line, const QBrush& brush, double twipsToDevice,
-             double stageTwipsToDevice, std::uint8_t shapeVersion);
+// How a line style is stroked. `twipsToDevice` is the scale from the
+// shape's twips to device pixels, so that lines never get thinner than one
+// pixel. A line that must not scale with its object (either no-scale flag)
+// keeps its width at the stage's scale, `stageTwipsToDevice`. A cosmetic
+// width is in device pixels, any other in the shape's twips.
+struct LineStroke {
+    double width = 0;
+    bool cosmetic = false;
+    Qt::PenCapStyle cap = Qt::RoundCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin;
+    double miterLimit = 2;
+};
+LineStroke lineStroke(const swf::LineStyle& line, double twipsToDevice, double stageTwipsToDevice,
+                      std::uint8_t shapeVersion);
 
 }  // namespace kestrimo::player::render

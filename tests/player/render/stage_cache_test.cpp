@@ -2,8 +2,12 @@
 // shapes copied from rasters, filtered layers kept) shows the same picture as drawing every frame
 // whole; a frame where nothing moved redraws nothing; the raster cache keeps
 // to its memory bound.
+#include <QThreadPool>
+
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "fixtures.h"
 #include "game/player/render/raster_cache.h"
@@ -138,11 +142,27 @@ std::vector<Case> cases() {
     return all;
 }
 
+// Keeps Qt's drawing pool at `threads` while it lives.
+struct DrawingThreads {
+    const int before = QThreadPool::globalInstance()->maxThreadCount();
+    explicit DrawingThreads(int threads) { limitDrawingThreads(threads); }
+    ~DrawingThreads() { limitDrawingThreads(before); }
+};
+
 TEST(StageCache, CachedDrawingShowsTheSamePictureAsDrawingWhole) {
     const MovieArt art(fixtureMovie());
     int copied = 0, layersKept = 0;
-    for (const Case& k : cases()) {
+    // Drawn where the caller is, and, as the program has it, handed to the
+    // drawing pool's one thread.
+    for (const auto& [k, threads] : [] {
+             std::vector<std::pair<Case, int>> all;
+             for (const Case& c : cases())
+                 for (int threads : {QThreadPool::globalInstance()->maxThreadCount(), 1}) all.push_back({c, threads});
+             return all;
+         }()) {
         SCOPED_TRACE(k.name);
+        SCOPED_TRACE("drawing threads " + std::to_string(threads));
+        const DrawingThreads pool(threads);
         StageView cached(art, kStage), direct(art, kStage);
         direct.setMode(StageView::Mode::Direct);
         QImage frame;
