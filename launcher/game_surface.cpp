@@ -76,7 +76,6 @@ QString GameSurface::load(swf::Movie movie) {
         def_.reset();
         return QStringLiteral("memory ran out while loading the movie");
     }
-    art_->prepareInBackground();
     // A hostile movie can have thousands of these; the first few tell the story.
     constexpr std::size_t kWarningsShown = 20;
     for (std::size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i)
@@ -202,6 +201,9 @@ const player::RenderNode& GameSurface::tree() {
 void GameSurface::paint(QPainter& painter, const QRectF& target) {
     if (!player_ || !view_) return;
     view_->paint(painter, tree(), target);
+    // Once the movie's first frame is on screen its sounds decode behind it
+    // (a call that starts them only once per player).
+    if (player_->tickCount() > 0) player_->decodeSoundsInBackground();
     // The movie's first frame is on screen once a tick has run.
     if (firstPaint_ && player_->tickCount() > 0) {
         firstPaint_ = false;

@@ -37,9 +37,8 @@ Player::Player(std::shared_ptr<const MovieDef> movie) : movie_(std::move(movie))
     for (const swf::Tag& tag : movie_->source().tags) {
         if (auto* sound = std::get_if<swf::DefineSound>(&tag)) sounds_.add(*sound);
     }
-    // Decoded now, so that the tick that first starts a sound does not pay
-    // for decoding it.
-    sounds_.decodeAll();
+    // Not decoded yet: a movie's first frame needs none of its sounds (see
+    // decodeSoundsInBackground).
 }
 
 Player::~Player() {

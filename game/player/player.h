@@ -86,6 +86,11 @@ public:
         mixer_.setOutput(out);
     }
     void setTraceSink(TraceSink* sink) { host_.setTraceSink(sink); }
+    // Decodes the movie's sounds on a thread of their own from now on, so
+    // that the tick that first starts one seldom waits for it. Without
+    // this, each sound is decoded on the tick that first starts it. Either
+    // way every sound plays the same samples from the same tick.
+    void decodeSoundsInBackground() { sounds_.decodeInBackground(); }
     // Told of every script and handler that runs; not owned; null: none.
     void setRunObserver(RunObserver* observer) { observer_ = observer; }
 

@@ -6,8 +6,6 @@
 #include <QtGlobal>
 #include <cmath>
 #include <string>
-#include <thread>
-#include <malloc.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -73,38 +71,6 @@ struct MovieArt::Impl {
     std::unordered_map<std::uint16_t, BitmapEntry> bitmaps;
     qint64 decodedPixels = 0;
     std::optional<QColor> background;
-
-    // Converts shapes and decodes bitmaps ahead of the first draw (see
-    // prepareInBackground); every public call waits for it first.
-    std::thread preparer;
-    void settle() {
-        if (preparer.joinable())
-            preparer.join();
-    }
-    void prepareAll() {
-        try {
-            prepareEach();
-        } catch (const std::bad_alloc&) {
-            // What was not prepared is prepared (or fails) when first drawn.
-            qWarning("render: out of memory while preparing the movie's art");
-        }
-        // The scratch of decoding (a few MB for a stage-sized bitmap) goes
-        // back to the system rather than staying in this thread's heap.
-        malloc_trim(0);
-    }
-    void prepareEach() {
-        for (auto& [id, entry] : shapes) {
-            ShapeParts* parts = partsOf(id);
-            if (!parts)
-                continue;
-            for (StyleGroup& g : parts->groups)
-                for (FillPart& f : g.fills)
-                    if (isBitmapFill(f.style.type))
-                        prepareBitmap(f);
-        }
-        for (auto& [id, entry] : bitmaps)
-            decoded(id);
-    }
 
     // Caches filled in while drawing.
     std::vector<TintedImage> tintedCache;
@@ -528,15 +494,9 @@ MovieArt::MovieArt(std::shared_ptr<const swf::Movie> movie) : d_(std::make_uniqu
     }
 }
 
-MovieArt::~MovieArt() { d_->settle(); }
-
-void MovieArt::prepareInBackground() {
-    d_->settle();
-    d_->preparer = std::thread([impl = d_.get()] { impl->prepareAll(); });
-}
+MovieArt::~MovieArt() = default;
 
 void MovieArt::drawTree(QPainter& painter, const RenderNode& root, const QTransform& stageToDevice) const {
-    d_->settle();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     const DrawContext ctx = contextOf(DrawScale{scaleOf(stageToDevice)});
@@ -557,7 +517,6 @@ QTransform MovieArt::fitStage(const QSizeF& stage, const QSizeF& box) {
 std::optional<QColor> MovieArt::background() const { return d_->background; }
 
 QRectF MovieArt::shapeBounds(std::uint16_t id) const {
-    d_->settle();
     auto it = d_->shapes.find(id);
     if (it == d_->shapes.end())
         return QRectF();
@@ -567,7 +526,6 @@ QRectF MovieArt::shapeBounds(std::uint16_t id) const {
 
 void MovieArt::drawShape(QPainter& painter, std::uint16_t id, const QTransform& toDevice, const ColorXform& color,
                          DrawScale scale) const {
-    d_->settle();
     // What the draw changes is put back by hand: save() and restore() would
     // copy the painter's whole state on every shape.
     const QTransform transform = painter.transform();
@@ -581,7 +539,6 @@ void MovieArt::drawShape(QPainter& painter, std::uint16_t id, const QTransform& 
 
 void MovieArt::drawNode(QPainter& painter, const RenderNode& node, const QTransform& parentToDevice,
                         const ColorXform& parentColor, DrawScale scale) const {
-    d_->settle();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     d_->drawNode(painter, node, parentToDevice, parentColor, contextOf(scale));
@@ -591,7 +548,6 @@ void MovieArt::drawNode(QPainter& painter, const RenderNode& node, const QTransf
 bool MovieArt::filteredLayer(const RenderNode& node, const QTransform& parentToDevice, const ColorXform& parentColor,
                              const QRect& device, QPainter::RenderHints hints, DrawScale scale,
                              FilteredLayer& out) const {
-    d_->settle();
     const QTransform t = toQTransform(node.transform) * parentToDevice;
     const ColorXform cx = compose(parentColor, node.color);
     if (node.filters.empty() || (classify(cx) == ColorXformKind::AlphaOnly && cx.aMult <= 0)) return false;
@@ -609,7 +565,6 @@ void MovieArt::drawLayer(QPainter& painter, const FilteredLayer& layer) {
 }
 
 QPainterPath MovieArt::maskPath(const RenderNode& mask, const QTransform& parentToDevice) const {
-    d_->settle();
     QPainterPath path;
     bool any = false;
     d_->collectMask(mask, parentToDevice, path, any);
@@ -617,7 +572,6 @@ QPainterPath MovieArt::maskPath(const RenderNode& mask, const QTransform& parent
 }
 
 bool MovieArt::fadesAsAWhole(std::uint16_t id) const {
-    d_->settle();
     if (!hasShape(id)) return false;
     const ShapeParts* parts = d_->partsOf(id);
     return parts && parts->groups.size() == 1 && parts->groups.front().fills.size() == 1 &&
@@ -625,17 +579,14 @@ bool MovieArt::fadesAsAWhole(std::uint16_t id) const {
 }
 
 bool MovieArt::hasShape(std::uint16_t id) const {
-    d_->settle();
     return d_->shapes.count(id) != 0;
 }
 
 bool MovieArt::hasBitmap(std::uint16_t id) const {
-    d_->settle();
     return d_->bitmaps.count(id) != 0;
 }
 
 QImage MovieArt::bitmapImage(std::uint16_t id) const {
-    d_->settle();
     if (!hasBitmap(id))
         return QImage();
     return d_->decoded(id);

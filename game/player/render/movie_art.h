@@ -31,11 +31,6 @@ public:
     explicit MovieArt(swf::Movie&& movie);
     ~MovieArt();
 
-    // Converts every shape and decodes every bitmap on a thread of its own,
-    // so that work overlaps whatever the caller does next (a window being
-    // set up) instead of holding up the first draw. Any other call waits
-    // for it to finish first.
-    void prepareInBackground();
     MovieArt(const MovieArt&) = delete;
     MovieArt& operator=(const MovieArt&) = delete;
 

@@ -6,16 +6,20 @@
 // frames and buttons fire and mix() (or advance() when its output plays the
 // voices itself) once a tick, so that "is it still playing" follows game time.
 //
-// Not thread-safe: start(), mix() and advance() run on the player's thread.
+// Not thread-safe: start(), mix() and advance() run on the player's thread
+// (the library may decode on a thread of its own; see SoundLibrary).
 // A voice is a plain value, so an audio device can play its own copies.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/player/bounds.h"
@@ -60,29 +64,62 @@ struct DecodedSound {
 // sound's seek-samples field is skipped. Never throws on bad data.
 DecodedSound decodeSound(const swf::DefineSound& sound);
 
-// The movie's sounds by id, each decoded on first use (or all at once with
-// decodeAll(), to keep the decoding out of the ticks).
+// The movie's sounds by id, each decoded on first use, or ahead of use on a
+// thread of its own (decodeInBackground) so that neither the start-up nor
+// the tick that first starts a sound pays for decoding it. Sounds with the
+// same bytes and format (a recording stored twice) share one decoding.
+//
+// Thread use: every call on one thread (the player's); the background
+// thread only decodes. get() of a sound the background thread is decoding
+// waits for it; of one it has not reached yet, decodes it at once. Either
+// way the result is the same as decoding it in place, so play does not
+// depend on how far the background has got.
 class SoundLibrary {
 public:
     explicit SoundLibrary(std::size_t maxAllSamples = bounds::kMaxAllSoundSamples) : maxAllSamples_(maxAllSamples) {}
-    void add(const swf::DefineSound& sound);  // replaces a sound of the same id
+    ~SoundLibrary();
+    SoundLibrary(const SoundLibrary&) = delete;
+    SoundLibrary& operator=(const SoundLibrary&) = delete;
+
+    // Replaces a sound of the same id. Waits for a background decoding to
+    // finish first.
+    void add(const swf::DefineSound& sound);
     bool contains(std::uint16_t id) const;
     std::size_t size() const { return entries_.size(); }
-    // nullptr for an unknown id; a failed decode is returned with its status.
-    // Sounds decode until all of them together would pass `maxAllSamples`;
-    // a sound past that stays silent (TooLong).
+    // nullptr for an unknown id; a failed decode is returned with its status
+    // (its `id` is that of the first sound added with these bytes).
+    // What a sound may decode to is reserved as it is added, in the order
+    // sounds are added: a sound that would take the reservations past
+    // `maxAllSamples` stays silent (TooLong), whichever sound is decoded first.
     std::shared_ptr<const DecodedSound> get(std::uint16_t id);
     void decodeAll();
-    std::size_t decodedSamples() const { return decodedSamples_; }
+    void decodeInBackground();
+    // Samples decoded so far, each shared decoding counted once.
+    std::size_t decodedSamples() const;
 
 private:
-    struct Entry {
-        swf::DefineSound definition;  // dropped once decoded
+    // One decoding, shared by the ids whose sounds have the same bytes.
+    struct Decoding {
+        enum class State { Waiting, Decoding, Done };
+        swf::DefineSound definition;  // its bytes dropped once decoded
+        bool fits = true;             // within the reservations
+        State state = State::Waiting;
         std::shared_ptr<const DecodedSound> decoded;
     };
-    std::map<std::uint16_t, Entry> entries_;
+    std::shared_ptr<const DecodedSound> decode(Decoding& d, std::unique_lock<std::mutex>& lock);
+    void stopBackground();
+
+    std::map<std::uint16_t, std::shared_ptr<Decoding>> entries_;
+    // The decodings by a digest of their bytes, to find a sound stored twice.
+    std::multimap<std::uint64_t, std::weak_ptr<Decoding>> byDigest_;
     std::size_t maxAllSamples_;
+    std::size_t reserved_ = 0;
     std::size_t decodedSamples_ = 0;
+
+    mutable std::mutex mutex_;  // guards the decodings' state and decodedSamples_
+    std::condition_variable done_;
+    std::thread background_;
+    bool stopping_ = false;
 };
 
 // One playing instance of a sound: where it is and how it goes on. It holds

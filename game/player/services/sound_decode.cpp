@@ -169,37 +169,127 @@ DecodedSound decodeSound(const swf::DefineSound& sound) {
     }
 }
 
+namespace {
+
+// A digest of what a sound decodes from, to find sounds stored twice.
+std::uint64_t digestOf(const swf::DefineSound& s) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    mix(std::uint64_t(s.format));
+    mix(s.rate);
+    mix(s.is16Bit);
+    mix(s.stereo);
+    mix(s.sampleCount);
+    for (std::uint8_t b : s.data) mix(b);
+    return h;
+}
+
+bool sameSound(const swf::DefineSound& a, const swf::DefineSound& b) {
+    return a.format == b.format && a.rate == b.rate && a.is16Bit == b.is16Bit && a.stereo == b.stereo &&
+           a.sampleCount == b.sampleCount && a.data == b.data;
+}
+
+// The most a sound can decode to: its declared frames, two channels when
+// stereo or MP3 (whose stream may be stereo whatever the header says).
+std::size_t mostSamples(const swf::DefineSound& s) {
+    const bool twoChannels = s.stereo || s.format == swf::SoundFormat::Mp3;
+    return std::size_t{s.sampleCount} * (twoChannels ? 2 : 1);
+}
+
+}  // namespace
+
+SoundLibrary::~SoundLibrary() { stopBackground(); }
+
+void SoundLibrary::stopBackground() {
+    if (!background_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    background_.join();
+    stopping_ = false;
+}
+
 void SoundLibrary::add(const swf::DefineSound& sound) {
-    entries_[sound.id] = Entry{sound, nullptr};
+    // A background decoding could be holding the decoding this replaces.
+    if (background_.joinable()) background_.join();
+    const std::uint64_t digest = digestOf(sound);
+    std::shared_ptr<Decoding> shared;
+    for (auto [it, end] = byDigest_.equal_range(digest); it != end && !shared; ++it) {
+        auto other = it->second.lock();
+        // A decoded sound has dropped its bytes; its id still has its decoding.
+        if (other && other->state == Decoding::State::Waiting && sameSound(other->definition, sound))
+            shared = std::move(other);
+    }
+    if (!shared) {
+        shared = std::make_shared<Decoding>();
+        shared->definition = sound;
+        const std::size_t most = mostSamples(sound);
+        shared->fits = reserved_ + most <= maxAllSamples_;
+        if (shared->fits) reserved_ += most;
+        byDigest_.emplace(digest, shared);
+    }
+    entries_[sound.id] = std::move(shared);
 }
 
 bool SoundLibrary::contains(std::uint16_t id) const { return entries_.count(id) != 0; }
 
+std::shared_ptr<const DecodedSound> SoundLibrary::decode(Decoding& d, std::unique_lock<std::mutex>& lock) {
+    d.state = Decoding::State::Decoding;
+    lock.unlock();
+    auto decoded = std::make_shared<const DecodedSound>(
+        d.fits ? decodeSound(d.definition)
+               : failed(d.definition, SoundStatus::TooLong,
+                        "the movie's sounds together would pass " + std::to_string(maxAllSamples_) + " samples"));
+    lock.lock();
+    d.decoded = decoded;
+    d.state = Decoding::State::Done;
+    decodedSamples_ += decoded->samples.size();
+    swf::Bytes().swap(d.definition.data);  // the encoded bytes are not needed again
+    done_.notify_all();
+    return decoded;
+}
+
 std::shared_ptr<const DecodedSound> SoundLibrary::get(std::uint16_t id) {
     auto it = entries_.find(id);
     if (it == entries_.end()) return nullptr;
-    Entry& entry = it->second;
-    if (!entry.decoded) {
-        const swf::DefineSound& def = entry.definition;
-        // The most it can decode to: its declared frames, two channels when
-        // stereo or MP3 (whose stream may be stereo whatever the header says).
-        const bool twoChannels = def.stereo || def.format == swf::SoundFormat::Mp3;
-        const std::size_t most = std::size_t{def.sampleCount} * (twoChannels ? 2 : 1);
-        if (decodedSamples_ + most > maxAllSamples_) {
-            entry.decoded = std::make_shared<const DecodedSound>(
-                failed(def, SoundStatus::TooLong,
-                       "the movie's sounds together would pass " + std::to_string(maxAllSamples_) + " samples"));
-        } else {
-            entry.decoded = std::make_shared<const DecodedSound>(decodeSound(def));
-            decodedSamples_ += entry.decoded->samples.size();
-        }
-        swf::Bytes().swap(entry.definition.data);  // the encoded bytes are not needed again
+    Decoding& d = *it->second;
+    std::unique_lock lock(mutex_);
+    switch (d.state) {
+        case Decoding::State::Done: return d.decoded;
+        case Decoding::State::Decoding:
+            done_.wait(lock, [&] { return d.state == Decoding::State::Done; });
+            return d.decoded;
+        case Decoding::State::Waiting: break;
     }
-    return entry.decoded;
+    return decode(d, lock);
 }
 
 void SoundLibrary::decodeAll() {
     for (auto& [id, entry] : entries_) get(id);
+}
+
+void SoundLibrary::decodeInBackground() {
+    if (background_.joinable()) return;
+    // The decodings in id order, fixed now: add() waits for this thread, so
+    // the list does not change under it.
+    std::vector<std::shared_ptr<Decoding>> order;
+    for (auto& [id, entry] : entries_) order.push_back(entry);
+    background_ = std::thread([this, order = std::move(order)] {
+        for (const auto& d : order) {
+            std::unique_lock lock(mutex_);
+            if (stopping_) return;
+            if (d->state == Decoding::State::Waiting) decode(*d, lock);
+        }
+    });
+}
+
+std::size_t SoundLibrary::decodedSamples() const {
+    std::lock_guard lock(mutex_);
+    return decodedSamples_;
 }
 
 }  // namespace kestrimo::player

@@ -107,7 +107,8 @@ TEST(SoundDecode, BadSoundsGiveAStatusAndSilence) {
 
 TEST(SoundDecode, SoundsStopDecodingWhereAllTogetherWouldPassTheBound) {
     SoundLibrary library(2500);
-    for (std::uint16_t id : {1, 2, 3}) library.add(pcmSound(id, kRate11k, constant(1000, 5)));
+    // Each its own (sounds with the same bytes share one decoding).
+    for (std::uint16_t id : {1, 2, 3}) library.add(pcmSound(id, kRate11k, constant(1000, std::int16_t(5 + id))));
     library.decodeAll();
     EXPECT_EQ(library.get(1)->status, SoundStatus::Ok);
     EXPECT_EQ(library.get(2)->status, SoundStatus::Ok);
@@ -120,6 +121,62 @@ TEST(SoundDecode, SoundsStopDecodingWhereAllTogetherWouldPassTheBound) {
     swf::DefineSound mp3 = mp3Sound(4, sine(1300, 440, 11025, 8000));
     small.add(mp3);
     EXPECT_EQ(small.get(4)->status, SoundStatus::TooLong);
+}
+
+TEST(SoundDecode, SoundsStoredTwiceShareOneDecodingAndOneReservation) {
+    // Room for one 1000-sample sound and a half: the copy of the first
+    // takes no room of its own, the different third does not fit.
+    SoundLibrary library(1500);
+    library.add(pcmSound(1, kRate11k, ramp(1000, 3)));
+    library.add(pcmSound(2, kRate11k, ramp(1000, 3)));
+    library.add(pcmSound(3, kRate11k, ramp(1000, 4)));
+    library.add(pcmSound(4, kRate22k, ramp(1000, 3)));  // same bytes, another rate
+    const auto first = library.get(1);
+    ASSERT_EQ(first->status, SoundStatus::Ok);
+    EXPECT_EQ(library.get(2), first);
+    EXPECT_EQ(library.get(3)->status, SoundStatus::TooLong);
+    EXPECT_EQ(library.get(4)->status, SoundStatus::TooLong);
+    EXPECT_EQ(library.decodedSamples(), 1000u);
+}
+
+TEST(SoundDecode, DecodingInTheBackgroundGivesWhatDecodingInPlaceGives) {
+    std::vector<swf::DefineSound> sounds;
+    for (std::uint16_t id = 1; id <= 6; ++id) sounds.push_back(mp3Sound(id, sine(11025, 110.0 * id, 11025, 9000)));
+    sounds.push_back(pcmSound(7, kRate44k, ramp(3000, 5)));
+    auto corrupt = sounds[0];
+    corrupt.id = 8;
+    corrupt.data.resize(corrupt.data.size() / 3);
+    sounds.push_back(corrupt);
+    std::vector<DecodedSound> inPlace;
+    for (const auto& s : sounds) inPlace.push_back(decodeSound(s));
+
+    // Asked for at once, last first: some before the background thread
+    // gets to them, one perhaps while it decodes it, some after.
+    SoundLibrary library;
+    for (const auto& s : sounds) library.add(s);
+    library.decodeInBackground();
+    for (std::size_t i = sounds.size(); i-- > 0;) {
+        const auto got = library.get(sounds[i].id);
+        ASSERT_TRUE(got) << sounds[i].id;
+        EXPECT_EQ(got->status, inPlace[i].status) << sounds[i].id;
+        EXPECT_EQ(got->channels, inPlace[i].channels) << sounds[i].id;
+        EXPECT_EQ(got->sampleRate, inPlace[i].sampleRate) << sounds[i].id;
+        EXPECT_TRUE(got->samples == inPlace[i].samples) << sounds[i].id;
+    }
+
+    // A library dropped while its background thread decodes stops it; one
+    // given another sound meanwhile waits for it, then takes the sound.
+    {
+        SoundLibrary dropped;
+        for (const auto& s : sounds) dropped.add(s);
+        dropped.decodeInBackground();
+    }
+    SoundLibrary growing;
+    for (const auto& s : sounds) growing.add(s);
+    growing.decodeInBackground();
+    growing.add(pcmSound(9, kRate11k, ramp(100, 7)));
+    EXPECT_EQ(growing.get(9)->frames(), 100u);
+    EXPECT_TRUE(growing.get(1)->samples == inPlace[0].samples);
 }
 
 TEST(SoundDecode, Mp3DecodesToTheDeclaredLengthAndLinesUp) {
