@@ -201,9 +201,15 @@ const player::RenderNode& GameSurface::tree() {
 void GameSurface::paint(QPainter& painter, const QRectF& target) {
     if (!player_ || !view_) return;
     view_->paint(painter, tree(), target);
-    // Once the movie's first frame is on screen its sounds decode behind it
-    // (a call that starts them only once per player).
-    if (player_->tickCount() > 0) player_->decodeSoundsInBackground();
+    // Once the movie's first frame is on screen, what it did not need
+    // starts: the sounds decode on another core (the title music, a few
+    // ticks later, is ready by then on all but a crowded machine, where its
+    // tick waits for it), the pads are looked for. Calls that do their
+    // work once.
+    if (player_->tickCount() > 0) {
+        player_->decodeSoundsInBackground();
+        if (options_.gamepad) options_.gamepad->start();
+    }
     // The movie's first frame is on screen once a tick has run.
     if (firstPaint_ && player_->tickCount() > 0) {
         firstPaint_ = false;

@@ -16,7 +16,11 @@ constexpr int kPollMs = 8;
 
 }  // namespace
 
-Gamepad::Gamepad() : mapper_(std::make_unique<PadMapper>()) {
+Gamepad::Gamepad() : mapper_(std::make_unique<PadMapper>()) {}
+
+void Gamepad::start() {
+    if (tried_) return;
+    tried_ = true;
     // SDL is a guest here: it keeps its hands off the process's signals,
     // and with no window of its own it must not wait for focus to report.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

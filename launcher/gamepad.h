@@ -31,6 +31,10 @@ public:
     Gamepad();
     ~Gamepad() override;
 
+    // Starts SDL's controller support, once; later calls do nothing. Not
+    // done on construction: SDL's start takes tens of milliseconds, which
+    // the program spends after its first frame is on screen.
+    void start();
     // Whether SDL's controller support started.
     bool available() const { return started_; }
     // How many pads are open now.
@@ -47,6 +51,7 @@ public:
 private:
     void deliver(const std::vector<PadKeyChange>& changes);
 
+    bool tried_ = false;
     bool started_ = false;
     std::unique_ptr<PadMapper> mapper_;
     std::map<int, void*> pads_;  // instance id -> SDL_GameController*

@@ -9,6 +9,7 @@ class PadMapper {};
 
 Gamepad::Gamepad() = default;
 Gamepad::~Gamepad() = default;
+void Gamepad::start() {}
 int Gamepad::padCount() const { return 0; }
 void Gamepad::deliver(const std::vector<PadKeyChange>&) {}
 void Gamepad::releaseAll() {}

@@ -24,6 +24,8 @@ TEST(Gamepad, EventsInSdlsQueueReachTheSinkAsKeys) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     Gamepad pad;
+    EXPECT_FALSE(pad.available()) << "started only when asked";
+    pad.start();
     if (!pad.available()) GTEST_SKIP() << "SDL's controller support does not start here";
     std::vector<PadKeyChange> got;
     pad.setSink([&](int code, bool down) { got.push_back({code, down}); });

@@ -127,6 +127,17 @@ struct MovieArt::Impl {
         return e.image;
     }
 
+    // Lets a decoded bitmap go; the next use decodes it again. A bitmap that
+    // failed stays failed, warned about once.
+    void release(std::uint16_t id) {
+        auto it = bitmaps.find(id);
+        if (it == bitmaps.end() || it->second.image.isNull())
+            return;
+        decodedPixels -= qint64(it->second.image.width()) * it->second.image.height();
+        it->second.image = QImage();
+        it->second.decoded = false;
+    }
+
     // An image under a colour transform that is not alpha-only, kept in a
     // small cache keyed by the image's identity and the transform.
     QImage tinted(const QImage& base, const ColorXform& color) {
@@ -188,6 +199,10 @@ struct MovieArt::Impl {
         const int left = grow(-reach.left()), top = grow(-reach.top());
         const int right = grow(reach.right() - img.width()), bottom = grow(reach.bottom() - img.height());
         part.bitmap = extendEdges(img, left, top, right, bottom);
+        // The grown copy is what this fill draws from now on; the bitmap as
+        // decoded goes (and is decoded again should another fill or a line
+        // use it), so that a bitmap is not held twice.
+        release(part.style.bitmapId);
         part.bitmapToShape = QTransform::fromTranslate(-left, -top) * m;
         if (cut) {
             QPainterPath area;

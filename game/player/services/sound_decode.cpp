@@ -274,10 +274,15 @@ void SoundLibrary::decodeAll() {
 
 void SoundLibrary::decodeInBackground() {
     if (background_.joinable()) return;
-    // The decodings in id order, fixed now: add() waits for this thread, so
-    // the list does not change under it.
+    // The longest first: a short sound asked for before the thread gets to
+    // it costs little to decode at once, a long one (music) would hold up
+    // its tick. Fixed now: add() waits for this thread, so the list does not
+    // change under it.
     std::vector<std::shared_ptr<Decoding>> order;
     for (auto& [id, entry] : entries_) order.push_back(entry);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a->definition.data.size() > b->definition.data.size();
+    });
     background_ = std::thread([this, order = std::move(order)] {
         for (const auto& d : order) {
             std::unique_lock lock(mutex_);

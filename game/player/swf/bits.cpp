@@ -1,5 +1,6 @@
 #include "game/player/swf/bits.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace kestrimo::swf::detail {
@@ -148,11 +149,18 @@ std::string BitReader::string() {
 }
 
 std::uint32_t BitReader::ub(int bits) {
+    // As many bits at a time as the current byte holds: shapes are mostly
+    // bit fields, and a bit at a time was most of the cost of reading them.
     std::uint32_t v = 0;
-    for (int i = 0; i < bits; ++i) {
+    while (bits > 0) {
         if (bitPos_ == 0) need(1, "a bit field");
-        v = (v << 1) | ((data_[pos_] >> (7 - bitPos_)) & 1u);
-        if (++bitPos_ == 8) {
+        const int left = 8 - bitPos_;
+        const int take = std::min(left, bits);
+        const std::uint32_t chunk = (std::uint32_t{data_[pos_]} >> (left - take)) & ((1u << take) - 1u);
+        v = (v << take) | chunk;
+        bits -= take;
+        bitPos_ += take;
+        if (bitPos_ == 8) {
             bitPos_ = 0;
             ++pos_;
         }

@@ -67,6 +67,7 @@ Movie readMovie(std::span<const std::uint8_t> file, ReadFigures* figures) {
         movie.tags.push_back(std::move(tag));
         if (end) break;
     }
+    movie.tags.shrink_to_fit();  // kept as long as the movie plays: no room to grow
     if (!r.atEnd())
         fail(ErrorKind::LengthMismatch, std::to_string(r.remaining()) + " bytes follow the End tag", -1,
              r.offset());

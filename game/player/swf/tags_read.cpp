@@ -198,6 +198,7 @@ DefineSprite readSprite(BitReader& r) {
         s.tags.push_back(std::move(t));
         if (end) break;
     }
+    s.tags.shrink_to_fit();  // kept as long as the movie plays: no room to grow
     return s;
 }
 

@@ -96,6 +96,30 @@ TEST(RenderFills, LosslessBitmapClippedAndRepeating) {
     }
 }
 
+// A clipped fill draws from its own grown copy of the bitmap and lets the
+// bitmap as decoded go: fills that come after it, clipped or repeating,
+// still find the bitmap, on the first draw and on later ones.
+TEST(RenderFills, OneBitmapInSeveralFillsDrawsTheSameInEach) {
+    const QColor red(255, 0, 0), green(0, 255, 0), yellow(255, 255, 0);
+    const swf::Movie movie = movieOf(
+        {quadBitmap(7), rectShape(1, 0, 0, px(20), px(20), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 7, 5)),
+         rectShape(2, 0, 0, px(20), px(20), bitmapFill(swf::FillType::NonSmoothedRepeatingBitmap, 7, 5)),
+         rectShape(3, 0, 0, px(20), px(20), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 7, 5))});
+    MovieArt art(movie);
+    const RenderNode root =
+        rootOf({node(1, 1, translate(0, 0)), node(2, 2, translate(22, 0)), node(3, 3, translate(44, 0))});
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        const QImage img = draw(art, root, 70, 24);
+        for (const auto& [left, beyondRight] : {std::pair{0, green}, {22, red}, {44, green}}) {
+            SCOPED_TRACE(testing::Message() << "draw " << drawn << ", shape at x " << left);
+            EXPECT_TRUE(near(img, left + 2, 2, red, 0));
+            EXPECT_TRUE(near(img, left + 7, 7, yellow, 0));
+            EXPECT_TRUE(near(img, left + 12, 2, beyondRight, 0));
+        }
+    }
+    EXPECT_FALSE(art.bitmapImage(7).isNull());
+}
+
 TEST(RenderFills, BitmapFillTakesTheColourTransform) {
     const swf::Movie movie = movieOf(
         {quadBitmap(7),

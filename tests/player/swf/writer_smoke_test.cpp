@@ -1,8 +1,10 @@
-// The writer's header and the layout of a minimal movie, checked byte by byte.
+// The writer's header and the layout of a minimal movie, checked byte by byte;
+// bit fields as the reader reads them back.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
+#include "game/player/swf/bits.h"
 #include "game/player/swf/swf.h"
 
 namespace swf = kestrimo::swf;
@@ -56,4 +58,38 @@ TEST(SwfWriter, CompressedBodyInflatesToThePlainBody) {
     plain.resize(plainSize);
     EXPECT_EQ(plain, kPlainBody);
     EXPECT_EQ(swf::write(minimalMovie(true)), file);
+}
+
+// Bit fields of every width from 0 to 32, signed and unsigned, packed one
+// after another so that they start at every bit of a byte, read back as
+// written; one bit past the end is a typed error.
+TEST(BitFields, EveryWidthReadsBackWhereverItStarts) {
+    namespace detail = swf::detail;
+    detail::BitWriter w;
+    std::vector<std::pair<int, std::uint32_t>> written;
+    std::uint32_t pattern = 0x9E3779B9u;
+    for (int lead = 0; lead < 8; ++lead) {
+        w.ub(0, lead);
+        written.push_back({lead, 0});
+        for (int bits = 0; bits <= 32; ++bits) {
+            pattern = pattern * 1664525u + 1013904223u;
+            const std::uint32_t v = bits == 32 ? pattern : pattern & ((1u << bits) - 1u);
+            w.ub(v, bits);
+            written.push_back({bits, v});
+        }
+        w.sb(-3, 5);
+        written.push_back({-5, std::uint32_t(-3)});
+    }
+    w.ub(5, 3);  // the last byte's first bits
+    const swf::Bytes bytes = w.take();
+    detail::BitReader r(bytes, 0, -1, swf::ErrorKind::Truncated);
+    for (const auto& [bits, v] : written) {
+        if (bits < 0)
+            ASSERT_EQ(r.sb(-bits), std::int32_t(v));
+        else
+            ASSERT_EQ(r.ub(bits), v) << bits << " bits";
+    }
+    EXPECT_EQ(r.ub(3), 5u);
+    EXPECT_EQ(r.ub(5), 0u);  // the writer's zero padding
+    EXPECT_THROW(r.ub(1), detail::ParseError);
 }
