@@ -62,7 +62,7 @@ TEST(SwfWriter, CompressedBodyInflatesToThePlainBody) {
 
 // Bit fields of every width from 0 to 32, signed and unsigned, packed one
 // after another so that they start at every bit of a byte, read back as
-// written; one bit past the end is a typed error.
+// written; a field that runs past the end is a typed error.
 TEST(BitFields, EveryWidthReadsBackWhereverItStarts) {
     namespace detail = swf::detail;
     detail::BitWriter w;
@@ -80,7 +80,6 @@ TEST(BitFields, EveryWidthReadsBackWhereverItStarts) {
         w.sb(-3, 5);
         written.push_back({-5, std::uint32_t(-3)});
     }
-    w.ub(5, 3);  // the last byte's first bits
     const swf::Bytes bytes = w.take();
     detail::BitReader r(bytes, 0, -1, swf::ErrorKind::Truncated);
     for (const auto& [bits, v] : written) {
@@ -89,7 +88,10 @@ TEST(BitFields, EveryWidthReadsBackWhereverItStarts) {
         else
             ASSERT_EQ(r.ub(bits), v) << bits << " bits";
     }
-    EXPECT_EQ(r.ub(3), 5u);
-    EXPECT_EQ(r.ub(5), 0u);  // the writer's zero padding
+    r.align();
+    EXPECT_TRUE(r.atEnd());
     EXPECT_THROW(r.ub(1), detail::ParseError);
+    detail::BitReader oneByte(std::span<const std::uint8_t>(bytes).first(1), 0, -1, swf::ErrorKind::Truncated);
+    oneByte.ub(3);
+    EXPECT_THROW(oneByte.ub(6), detail::ParseError);
 }
