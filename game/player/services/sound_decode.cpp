@@ -118,6 +118,10 @@ DecodedSound decodeMp3(const swf::DefineSound& sound) {
             out.channels = channels;
             out.sampleRate = double(rate);
             formatKnown = true;
+            // Room for the declared length and one read past it, so that a
+            // long sound is not copied as it grows (nor left with room to
+            // spare: it is kept as long as the movie plays).
+            out.samples.reserve(wantFrames * std::size_t(channels) + buffer.size() / sizeof(std::int16_t));
             continue;
         }
         if (ret == MPG123_ERR) return failed(sound, SoundStatus::Corrupt, mpg123_strerror(m.h));
