@@ -2,7 +2,11 @@
 
 #include <QGuiApplication>
 
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <string>
+#include <type_traits>
 
 #include "launcher/pad_mapper.h"
 
@@ -14,6 +18,54 @@ namespace {
 // when nothing is queued.
 constexpr int kPollMs = 8;
 
+// SDL's functions, found in its library when the pads are first looked for.
+// The program does not link SDL: loading it and the score of libraries it
+// brings (windowing, sound, input) would come before the program's first
+// line and hold up its first frame. SDL's header gives the types.
+struct Sdl {
+    decltype(&SDL_SetHint) SetHint = nullptr;
+    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&SDL_GetError) GetError = nullptr;
+    decltype(&SDL_PollEvent) PollEvent = nullptr;
+    decltype(&SDL_GameControllerOpen) GameControllerOpen = nullptr;
+    decltype(&SDL_GameControllerClose) GameControllerClose = nullptr;
+    decltype(&SDL_GameControllerGetJoystick) GameControllerGetJoystick = nullptr;
+    decltype(&SDL_JoystickInstanceID) JoystickInstanceID = nullptr;
+};
+
+// The functions, or null with why not; the library stays loaded.
+const Sdl* loadSdl(std::string& why) {
+    static Sdl sdl;
+    static std::string failure;
+    static const bool loaded = [] {
+        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* e = dlerror();
+            failure = e ? e : "SDL's library does not load";
+            return false;
+        }
+        bool all = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            if (!fn && all) failure = std::string("SDL's library lacks ") + name;
+            all = all && fn;
+        };
+        find(sdl.SetHint, "SDL_SetHint");
+        find(sdl.InitSubSystem, "SDL_InitSubSystem");
+        find(sdl.QuitSubSystem, "SDL_QuitSubSystem");
+        find(sdl.GetError, "SDL_GetError");
+        find(sdl.PollEvent, "SDL_PollEvent");
+        find(sdl.GameControllerOpen, "SDL_GameControllerOpen");
+        find(sdl.GameControllerClose, "SDL_GameControllerClose");
+        find(sdl.GameControllerGetJoystick, "SDL_GameControllerGetJoystick");
+        find(sdl.JoystickInstanceID, "SDL_JoystickInstanceID");
+        return all;
+    }();
+    why = failure;
+    return loaded ? &sdl : nullptr;
+}
+
 }  // namespace
 
 Gamepad::Gamepad() : mapper_(std::make_unique<PadMapper>()) {}
@@ -21,12 +73,19 @@ Gamepad::Gamepad() : mapper_(std::make_unique<PadMapper>()) {}
 void Gamepad::start() {
     if (tried_) return;
     tried_ = true;
+    std::string why;
+    sdl_ = loadSdl(why);
+    if (!sdl_) {
+        std::fprintf(stderr, "kestrimo: no game controllers: %s\n", why.c_str());
+        return;
+    }
+    const Sdl& sdl = *static_cast<const Sdl*>(sdl_);
     // SDL is a guest here: it keeps its hands off the process's signals,
     // and with no window of its own it must not wait for focus to report.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "kestrimo: no game controllers: %s\n", SDL_GetError());
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl.SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (sdl.InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "kestrimo: no game controllers: %s\n", sdl.GetError());
         return;
     }
     started_ = true;
@@ -37,8 +96,9 @@ void Gamepad::start() {
 
 Gamepad::~Gamepad() {
     if (!started_) return;
-    for (const auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    const Sdl& sdl = *static_cast<const Sdl*>(sdl_);
+    for (const auto& [id, pad] : pads_) sdl.GameControllerClose(static_cast<SDL_GameController*>(pad));
+    sdl.QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
 int Gamepad::padCount() const { return int(pads_.size()); }
@@ -52,22 +112,23 @@ void Gamepad::releaseAll() { deliver(mapper_->releaseAll()); }
 
 void Gamepad::poll() {
     if (!started_) return;
+    const Sdl& sdl = *static_cast<const Sdl*>(sdl_);
     const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl.PollEvent(&event)) {
         if (event.type == SDL_CONTROLLERDEVICEADDED) {
             // `which` is a device index here; the pad is known by its
             // instance id from now on. Opened once however often announced.
-            SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+            SDL_GameController* pad = sdl.GameControllerOpen(event.cdevice.which);
             if (!pad) continue;
-            const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-            if (pads_.contains(id)) SDL_GameControllerClose(pad);
+            const int id = sdl.JoystickInstanceID(sdl.GameControllerGetJoystick(pad));
+            if (pads_.contains(id)) sdl.GameControllerClose(pad);
             else pads_[id] = pad;
             continue;
         }
         if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
             if (const auto it = pads_.find(event.cdevice.which); it != pads_.end()) {
-                SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+                sdl.GameControllerClose(static_cast<SDL_GameController*>(it->second));
                 pads_.erase(it);
             }
         }

@@ -53,6 +53,7 @@ private:
 
     bool tried_ = false;
     bool started_ = false;
+    const void* sdl_ = nullptr;  // SDL's functions, once loaded (gamepad.cpp)
     std::unique_ptr<PadMapper> mapper_;
     std::map<int, void*> pads_;  // instance id -> SDL_GameController*
     Sink sink_;
