@@ -76,7 +76,9 @@ QImage stagePicture(const QSize& size, const QSizeF& stage, const MovieArt& art,
 namespace {
 
 constexpr std::size_t kMinBudget = 8u << 20;
-constexpr std::size_t kMaxBudget = 48u << 20;
+// At 1920 x 1080 ten frames are 62 MB, and the introduction's rasters at
+// that size about 54 MB.
+constexpr std::size_t kMaxBudget = 64u << 20;
 // Rasters kept, in frames' worth of device pixels. The title holds about 5
 // (its stage-sized backdrop and frame; its sky changes every frame and is
 // drawn, not kept), the introduction about 9 (the boxer it shows comes in
