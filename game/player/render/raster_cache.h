@@ -4,11 +4,11 @@
 // image to a whole-pixel position instead of filling its paths again.
 //
 // Keys are quantised so that float noise and sub-pixel motion do not defeat
-// them: the position's fraction to an eighth of a pixel, the 2x2 part of the
+// them: the position's fraction to a sixteenth of a pixel, the 2x2 part of the
 // matrix to a step that moves no point of the shape by more than 1/16 pixel.
 // A raster is made with the exact transform of the draw that first asked for
 // it, so a shape that holds still is copied exactly where it would be
-// drawn, and one that moves lands at most 1/8 + 1/16 pixel from there.
+// drawn, and one that moves lands at most 1/16 + 1/16 pixel from there.
 //
 // Memory is bounded, and a raster has to earn its place. A key is cached
 // when it is asked for again soon enough for its size: within kStaleFrames
