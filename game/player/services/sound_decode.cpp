@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <string_view>
 
 #include "game/player/services/sound.h"
 
@@ -175,20 +177,11 @@ DecodedSound decodeSound(const swf::DefineSound& sound) {
 
 namespace {
 
-// A digest of what a sound decodes from, to find sounds stored twice.
+// A digest of a sound's bytes, to find sounds stored twice (sameSound()
+// confirms a match, header fields included).
 std::uint64_t digestOf(const swf::DefineSound& s) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    auto mix = [&](std::uint64_t v) {
-        h ^= v;
-        h *= 1099511628211ull;
-    };
-    mix(std::uint64_t(s.format));
-    mix(s.rate);
-    mix(s.is16Bit);
-    mix(s.stereo);
-    mix(s.sampleCount);
-    for (std::uint8_t b : s.data) mix(b);
-    return h;
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(s.data.data()), s.data.size()));
 }
 
 bool sameSound(const swf::DefineSound& a, const swf::DefineSound& b) {
