@@ -86,6 +86,25 @@ constexpr std::size_t kMaxBudget = 64u << 20;
 // boxers come back to.
 constexpr std::size_t kFramesOfRasters = 10;
 
+// Begins `painter` on `image`; `hints` gets a new painter's hints, which
+// the kept one is put back to before each use.
+bool begin(QPainter& painter, QImage& image, QPainter::RenderHints& hints) {
+    if (image.isNull() || !painter.begin(&image)) return false;
+    hints = painter.renderHints();
+    return true;
+}
+
+// Puts back what a draw may leave changed on a kept painter, as a new one
+// would have it (the clip is set where it is needed).
+void resetState(QPainter& p, QPainter::RenderHints hints) {
+    p.resetTransform();
+    p.setOpacity(1);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHints(~hints, false);
+    p.setRenderHints(hints, true);
+    p.setClipping(false);
+}
+
 }  // namespace
 
 void limitDrawingThreads(int threads) { QThreadPool::globalInstance()->setMaxThreadCount(threads); }
@@ -106,7 +125,7 @@ private:
 };
 
 StageView::StageView(const MovieArt& art, QSizeF stage)
-    : art_(art), stage_(stage), cache_(kMinBudget), frameTask_(std::make_unique<FrameTask>(*this)) {}
+    : frameTask_(std::make_unique<FrameTask>(*this)), art_(art), stage_(stage), cache_(kMinBudget) {}
 
 StageView::~StageView() = default;
 
@@ -189,6 +208,8 @@ void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& t
     if (g.buffer.isEmpty()) return;
     if (g.buffer.size() != buffer_.size()) {
         // A new size: the rasters were made for the old scale.
+        if (painter_.isActive()) painter_.end();
+        clipRect_.reset();
         buffer_ = QImage(g.buffer.size(), QImage::Format_ARGB32_Premultiplied);
         cache_.clear();
         clearLayers();
@@ -225,20 +246,25 @@ void StageView::redraw(const Geometry& g, const Damage& damage) {
     cache_.nextFrame();
     ++frame_;
     dropStaleLayers();
-    QPainter p(&buffer_);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    if (!painter_.isActive() && !begin(painter_, buffer_, freshHints_)) return;
+    QPainter& p = painter_;
+    resetState(p, freshHints_ | QPainter::Antialiasing);
     const QColor background = art_.background().value_or(Qt::white);
     for (const QRect& r : damage) {
         stats_.redrawnPixels += qint64(r.width()) * r.height();
-        p.setClipRect(r);
+        // The fills cover the rectangle exactly (the stage's edge, which may
+        // fall inside a pixel, smoothed as under a clip to the rectangle),
+        // so only the shapes need the clip.
+        p.setClipping(false);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(r, Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.fillRect(g.stageInBuffer, background);
         // Nothing is drawn past the stage's edge, cut as the direct drawing
         // cuts it.
         const QRectF area = QRectF(r) & g.stageInBuffer;
-        p.setClipRect(area);
+        if (area.isEmpty()) continue;
+        p.fillRect(area, background);
+        setClipRect(p, area);
         int clip = -1;
         for (const DrawItem& item : next_.items()) {
             if (!item.bounds.intersects(r)) continue;
@@ -251,10 +277,23 @@ void StageView::redraw(const Geometry& g, const Damage& damage) {
     }
 }
 
-void StageView::applyClip(QPainter& p, const QRectF& rect, int clip) {
+void StageView::setClipRect(QPainter& p, const QRectF& rect) {
+    // Qt makes a new clip each time one is set; the one already there is
+    // switched back on when it is the same (the title's sky redraws the
+    // whole stage every frame).
+    if (clipRect_ && *clipRect_ == rect) {
+        p.setClipping(true);
+        return;
+    }
     p.setClipRect(rect);
+    clipRect_ = rect;
+}
+
+void StageView::applyClip(QPainter& p, const QRectF& rect, int clip) {
+    setClipRect(p, rect);
     clipChain_.clear();
     for (int c = clip; c >= 0; c = next_.clips()[static_cast<std::size_t>(c)].parent) clipChain_.push_back(c);
+    if (!clipChain_.empty()) clipRect_.reset();
     for (auto it = clipChain_.rbegin(); it != clipChain_.rend(); ++it)
         p.setClipPath(next_.clipPath(art_, *it), Qt::IntersectClip);
 }
@@ -300,13 +339,10 @@ void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
         const QRect area = place.local.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
         const auto bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
         if (cache_.admit(place.key, bytes)) {
-            QImage raster(area.size(), QImage::Format_ARGB32_Premultiplied);
+            QImage raster = rasterise(area, item.shapeId,
+                                      place.local * QTransform::fromTranslate(-area.left(), -area.top()), color,
+                                      stageScale);
             if (!raster.isNull()) {
-                raster.fill(Qt::transparent);
-                QPainter rp(&raster);
-                art_.drawShape(rp, item.shapeId, place.local * QTransform::fromTranslate(-area.left(), -area.top()),
-                               color, scale);
-                rp.end();
                 entry = cache_.insert(place.key, std::move(raster), area.topLeft());
                 ++stats_.rasterised;
             }
@@ -326,6 +362,35 @@ void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
         ++stats_.drawn;
         art_.drawShape(p, item.shapeId, item.toDevice, item.color, scale);
     }
+}
+
+QImage StageView::rasterise(const QRect& area, std::uint16_t shapeId, const QTransform& toArea,
+                            const ColorXform& color, double stageScale) {
+    const MovieArt::DrawScale scale{stageScale};
+    const QSize size = area.size();
+    if (static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) * 4 > kScratchBytes) {
+        // A large raster (a backdrop, made once) is drawn where it is kept.
+        QImage raster(size, QImage::Format_ARGB32_Premultiplied);
+        if (raster.isNull()) return raster;
+        raster.fill(Qt::transparent);
+        QPainter rp(&raster);
+        art_.drawShape(rp, shapeId, toArea, color, scale);
+        return raster;
+    }
+    if (size.width() > scratch_.width() || size.height() > scratch_.height()) {
+        if (scratchPainter_.isActive()) scratchPainter_.end();
+        scratch_ = QImage(size.expandedTo(scratch_.size()), QImage::Format_ARGB32_Premultiplied);
+    }
+    if (!scratchPainter_.isActive() && !begin(scratchPainter_, scratch_, scratchHints_)) return QImage();
+    // Drawn as on a new image of the raster's size: cleared, state as new;
+    // what a shape puts past the raster's size is not copied out.
+    QPainter& rp = scratchPainter_;
+    resetState(rp, scratchHints_);
+    rp.setCompositionMode(QPainter::CompositionMode_Source);
+    rp.fillRect(QRect(QPoint(0, 0), size), Qt::transparent);
+    rp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    art_.drawShape(rp, shapeId, toArea, color, scale);
+    return scratch_.copy(QRect(QPoint(0, 0), size));
 }
 
 void StageView::dropStaleLayers() {

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -128,6 +129,11 @@ private:
     void redraw(const Geometry& g, const Damage& damage);
     void drawItem(QPainter& p, const DrawItem& item, double stageScale);
     void applyClip(QPainter& p, const QRectF& rect, int clip);
+    // Clips painter_ to `rect`, unless it is clipped to just that already.
+    void setClipRect(QPainter& p, const QRectF& rect);
+    // A raster of `area` (device pixels) for one shape, drawn with `toArea`.
+    QImage rasterise(const QRect& area, std::uint16_t shapeId, const QTransform& toArea, const ColorXform& color,
+                     double stageScale);
 
     const MovieArt& art_;
     QSizeF stage_;
@@ -135,6 +141,18 @@ private:
     Geometry geometry_;
     QImage buffer_;
     bool bufferValid_ = false;
+    // Painters kept open from frame to frame, so that a frame does not make
+    // a painter, its state and its clip again (Qt allocates each anew), and
+    // so that their paint engines keep the scratch memory a fill grows.
+    // painter_ draws on buffer_ (whose pixels the box reads between frames;
+    // nothing draws on them then), scratchPainter_ on scratch_, where small
+    // rasters are drawn before they are copied out at their size.
+    QPainter painter_;
+    QImage scratch_;
+    QPainter scratchPainter_;
+    QPainter::RenderHints freshHints_, scratchHints_;
+    std::optional<QRectF> clipRect_;  // painter_'s clip, when a rectangle alone
+    static constexpr std::size_t kScratchBytes = 512u << 10;
     DrawList drawn_, next_;
     Damage damage_;
     RasterCache cache_;
