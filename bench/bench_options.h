@@ -1,6 +1,8 @@
 // The drawing benchmark's options and its two modes.
 #pragma once
 
+#include <cstdint>
+
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -36,8 +38,10 @@ bool parseOptions(const QStringList& args, Options& options, std::string& error)
 double clockMs(clockid_t clock);
 
 // Paints one frame into `frame` as the browser box paints its widget: the
-// page white, then the stage into `stage`.
-void paintFrame(launcher::GameSurface& surface, QImage& frame, const QRectF& stage);
+// page white, then the stage into `stage`. Returns the heap allocations the
+// stage view made (asking what changed and painting it), apart from the
+// box's own painter.
+std::uint64_t paintFrame(launcher::GameSurface& surface, QImage& frame, const QRectF& stage);
 
 // Every frame of every scene, timed one by one.
 int runFrames(const Options& options);

@@ -3,7 +3,9 @@
 // does, through the surface the launcher plays the movie with. Reports, per
 // scene and window size, the median and 99th percentile of the CPU a frame
 // costs (every thread of the process, so Qt's helper threads count too),
-// allocations per frame, and the ticking cost beside it.
+// allocations per frame (all of them, and the stage view's alone: the box's
+// own painter is Qt's, made by every paint event), and the ticking cost
+// beside it.
 //
 //   draw_bench [--sizes 727x605,1920x1080] [--scene NAME] [--png DIR --every N]
 //              [--direct 1] (every frame drawn whole, uncached) [--raster-threads N]
@@ -41,6 +43,12 @@ double wallMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+double mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -70,7 +78,7 @@ void applyInput(launcher::GameSurface& surface, const Scene& scene, int tick) {
 }
 
 struct Samples {
-    std::vector<double> drawCpu, drawWall, tickCpu, allocs, tickAllocs;
+    std::vector<double> drawCpu, drawWall, tickCpu, allocs, viewAllocs, tickAllocs;
     double firstDrawCpu = 0;
 };
 
@@ -94,7 +102,7 @@ Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size,
         const double t1 = processCpuMs();
         const std::uint64_t a1 = allocationCount();
         const double w1 = wallMs();
-        paintFrame(surface, frame, stage);
+        const std::uint64_t viewAllocs = paintFrame(surface, frame, stage);
         const double t2 = processCpuMs();
         const double w2 = wallMs();
         const std::uint64_t a2 = allocationCount();
@@ -111,6 +119,7 @@ Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size,
             s.drawWall.push_back(w2 - w1);
             s.tickAllocs.push_back(static_cast<double>(a1 - a0));
             s.allocs.push_back(static_cast<double>(a2 - a1));
+            s.viewAllocs.push_back(static_cast<double>(viewAllocs));
         }
         if (!options.pngDir.isEmpty() && tick % options.pngEvery == 0) {
             const QString name = QStringLiteral("%1/%2_%3x%4_%5.png")
@@ -125,23 +134,29 @@ Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size,
 
 void report(const Scene& scene, const QSize& size, const Samples& s) {
     std::printf("%-13s %4dx%-4d  draw cpu ms median %6.3f p99 %6.3f max %6.3f | wall median %6.3f p99 %6.3f"
-                " | allocs/frame median %4.0f max %5.0f | tick us median %5.1f allocs %3.0f | first frame %6.2f ms\n",
+                " | allocs/frame median %4.0f max %5.0f (view median %3.0f mean %5.1f) | tick us median %5.1f allocs %3.0f"
+                " | first frame %6.2f ms\n",
                 scene.name.c_str(), size.width(), size.height(), percentile(s.drawCpu, 0.5),
                 percentile(s.drawCpu, 0.99), percentile(s.drawCpu, 1.0), percentile(s.drawWall, 0.5),
                 percentile(s.drawWall, 0.99), percentile(s.allocs, 0.5), percentile(s.allocs, 1.0),
+                percentile(s.viewAllocs, 0.5), mean(s.viewAllocs),
                 percentile(s.tickCpu, 0.5) * 1e3, percentile(s.tickAllocs, 0.5), s.firstDrawCpu);
 }
 
 }  // namespace
 
-void paintFrame(launcher::GameSurface& surface, QImage& frame, const QRectF& stage) {
+std::uint64_t paintFrame(launcher::GameSurface& surface, QImage& frame, const QRectF& stage) {
     // As the box: asks what changed, and repaints only that, if anything.
+    const std::uint64_t a0 = allocationCount();
     const QRect changed = surface.changedArea(stage, 1.0);
-    if (changed.isEmpty()) return;
+    std::uint64_t view = allocationCount() - a0;
+    if (changed.isEmpty()) return view;
     QPainter painter(&frame);
     painter.setClipRect(changed);
     painter.fillRect(frame.rect(), Qt::white);
+    const std::uint64_t a1 = allocationCount();
     surface.paint(painter, stage);
+    return view + allocationCount() - a1;
 }
 
 int runFrames(const Options& options) {
