@@ -77,6 +77,59 @@ struct MovieArt::Impl {
     std::uint64_t useClock = 0;
     std::unordered_set<std::uint32_t> warned;
 
+    // Bitmaps held decoded, by id: when a fill or line last drew from one
+    // (in frames of a caching view), and the parts that keep its pixels.
+    struct HeldBitmap {
+        std::uint64_t lastUse = 0;
+        std::vector<FillPart*> fills;
+        std::vector<LinePart*> lines;
+    };
+    std::unordered_map<std::uint16_t, HeldBitmap> held;
+    std::uint64_t frame = 0;
+
+    HeldBitmap& use(std::uint16_t id) {
+        HeldBitmap& h = held[id];
+        h.lastUse = frame;
+        return h;
+    }
+
+    // Lets go every decoded copy of bitmap `id` (the decoded bitmap, the
+    // parts' grown copies and brushes, its tinted copies); the next draw
+    // that needs it decodes it again.
+    void letGo(std::uint16_t id, HeldBitmap& h) {
+        std::vector<qint64> keys;
+        auto it = bitmaps.find(id);
+        if (it != bitmaps.end() && !it->second.image.isNull()) keys.push_back(it->second.image.cacheKey());
+        release(id);
+        for (FillPart* f : h.fills) {
+            if (!f->bitmap.isNull()) keys.push_back(f->bitmap.cacheKey());
+            f->bitmap = QImage();
+            f->bitmapPath = QPainterPath();
+            f->bitmapReady = false;
+            f->plainBrush = QBrush();
+            f->plainBrushReady = false;
+        }
+        for (LinePart* l : h.lines) {
+            l->plainBrush = QBrush();
+            l->plainBrushReady = false;
+        }
+        std::erase_if(tintedCache, [&](const TintedImage& t) {
+            return std::find(keys.begin(), keys.end(), t.imageKey) != keys.end();
+        });
+    }
+
+    void nextFrame() {
+        ++frame;
+        for (auto it = held.begin(); it != held.end();) {
+            if (frame - it->second.lastUse > MovieArt::kBitmapStaleFrames) {
+                letGo(it->first, it->second);
+                it = held.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     // Warns once per subject; the text is only built the first time.
     template <class Text>
     void warnOnce(WarnKind kind, std::uint16_t id, Text text) {
@@ -124,6 +177,8 @@ struct MovieArt::Impl {
             decodedPixels += pixels * !d.image.isNull();
             e.image = std::move(d.image);
         }
+        if (!e.image.isNull())
+            use(id);
         return e.image;
     }
 
@@ -173,6 +228,7 @@ struct MovieArt::Impl {
         const QImage& img = decoded(part.style.bitmapId);
         if (img.isNull())
             return;
+        use(part.style.bitmapId).fills.push_back(&part);
         const QTransform m = toQTransform(part.style.matrix);
         if (!isClippedBitmapFill(part.style.type)) {
             part.bitmap = img;
@@ -215,8 +271,11 @@ struct MovieArt::Impl {
 
     QBrush brushFor(FillPart& part, const ColorXform& color, ColorXformKind kind) {
         const bool bitmap = isBitmapFill(part.style.type);
-        if (bitmap)
+        if (bitmap) {
             prepareBitmap(part);
+            if (!part.bitmap.isNull())
+                use(part.style.bitmapId);
+        }
         if (kind == ColorXformKind::Identity) {
             if (!part.plainBrushReady) {
                 part.plainBrush = fillBrush(part.style, color, part.bitmap, part.bitmapToShape);
@@ -255,14 +314,21 @@ struct MovieArt::Impl {
     }
 
     QBrush lineBrush(LinePart& l, const ColorXform& cx, ColorXformKind kind) {
-        if (kind == ColorXformKind::Identity && l.plainBrushReady)
+        const bool bitmap = l.style.fill && isBitmapFill(l.style.fill->type);
+        if (kind == ColorXformKind::Identity && l.plainBrushReady) {
+            if (bitmap)
+                use(l.style.fill->bitmapId);
             return l.plainBrush;
+        }
         QBrush brush;
-        if (l.style.fill) {
+        if (bitmap) {
             const swf::FillStyle& fs = *l.style.fill;
-            brush = isBitmapFill(fs.type)
-                        ? fillBrush(fs, cx, tinted(decoded(fs.bitmapId), cx), toQTransform(fs.matrix))
-                        : fillBrush(fs, cx);
+            const QImage& img = decoded(fs.bitmapId);
+            brush = fillBrush(fs, cx, tinted(img, cx), toQTransform(fs.matrix));
+            if (!img.isNull() && kind == ColorXformKind::Identity)
+                use(fs.bitmapId).lines.push_back(&l);
+        } else if (l.style.fill) {
+            brush = fillBrush(*l.style.fill, cx);
         } else {
             brush = QBrush(apply(cx, l.style.color));
         }
@@ -591,6 +657,27 @@ bool MovieArt::fadesAsAWhole(std::uint16_t id) const {
     const ShapeParts* parts = d_->partsOf(id);
     return parts && parts->groups.size() == 1 && parts->groups.front().fills.size() == 1 &&
            parts->groups.front().lines.empty();
+}
+
+void MovieArt::nextFrame() const { d_->nextFrame(); }
+
+std::size_t MovieArt::heldBitmapBytes() const {
+    std::vector<qint64> seen;
+    std::size_t bytes = 0;
+    auto add = [&](const QImage& img) {
+        if (img.isNull() || std::find(seen.begin(), seen.end(), img.cacheKey()) != seen.end())
+            return;
+        seen.push_back(img.cacheKey());
+        bytes += static_cast<std::size_t>(img.sizeInBytes());
+    };
+    for (const auto& [id, b] : d_->bitmaps)
+        add(b.image);
+    for (const auto& [id, h] : d_->held)
+        for (const FillPart* f : h.fills)
+            add(f->bitmap);
+    for (const TintedImage& t : d_->tintedCache)
+        add(t.image);
+    return bytes;
 }
 
 bool MovieArt::hasShape(std::uint16_t id) const {

@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QTransform>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -86,6 +87,18 @@ public:
     // multiplier it shows the same as drawn plain and faded as a whole (with
     // several fills or lines, each fades on its own and overlaps show).
     bool fadesAsAWhole(std::uint16_t id) const;
+
+    // Marks the start of a frame of a caching view's drawing. A bitmap that
+    // no fill or line has drawn from for kBitmapStaleFrames such frames is
+    // let go, every decoded copy of it, and decoded again when a draw needs
+    // it: a shape copied from a kept raster does not draw from its bitmap,
+    // and a screen left behind (the title's sky, forty frames of it) no
+    // longer holds its pictures. Drawing without frames keeps them all.
+    void nextFrame() const;
+    static constexpr std::uint64_t kBitmapStaleFrames = 60;
+    // Bytes of bitmap pixels held now: decoded bitmaps, their grown copies
+    // for clipped fills and their colour-transformed copies.
+    std::size_t heldBitmapBytes() const;
 
     bool hasShape(std::uint16_t id) const;
     bool hasBitmap(std::uint16_t id) const;

@@ -244,6 +244,7 @@ void StageView::redraw(const Geometry& g, const Damage& damage) {
     stats_ = FrameStats{};
     if (damage.empty()) return;
     cache_.nextFrame();
+    art_.nextFrame();
     ++frame_;
     dropStaleLayers();
     if (!painter_.isActive() && !begin(painter_, buffer_, freshHints_)) return;

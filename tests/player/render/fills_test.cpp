@@ -53,19 +53,6 @@ TEST(RenderFills, FocalGradientPeaksAtItsFocalPoint) {
     EXPECT_GT(img.pixelColor(65, 50).red(), img.pixelColor(35, 50).red() + 60);
 }
 
-// A 2 x 2 lossless bitmap with alpha: red, green / blue, yellow.
-swf::DefineBitsLossless quadBitmap(std::uint16_t id) {
-    const swf::Bytes argb = {255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0};
-    swf::DefineBitsLossless b;
-    b.id = id;
-    b.version = 2;
-    b.format = 5;
-    b.width = 2;
-    b.height = 2;
-    b.zlibData = swf::deflate(argb);
-    return b;
-}
-
 TEST(RenderFills, LosslessBitmapClippedAndRepeating) {
     const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0), white(255, 255, 255);
     struct Case {

@@ -11,6 +11,7 @@
 
 #include "game/player/render/movie_art.h"
 #include "game/player/render_tree.h"
+#include "game/player/swf/swf.h"
 #include "game/player/swf/types.h"
 
 namespace kestrimo::player::render::test {
@@ -42,6 +43,19 @@ inline swf::FillStyle bitmapFill(swf::FillType type, std::uint16_t bitmapId, dou
     f.bitmapId = bitmapId;
     f.matrix = scaleMatrix(pixelsPerTexel * swf::kTwipsPerPixel);
     return f;
+}
+
+// A 2 x 2 lossless bitmap with alpha: red, green / blue, yellow.
+inline swf::DefineBitsLossless quadBitmap(std::uint16_t id) {
+    const swf::Bytes argb = {255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0};
+    swf::DefineBitsLossless b;
+    b.id = id;
+    b.version = 2;
+    b.format = 5;
+    b.width = 2;
+    b.height = 2;
+    b.zlibData = swf::deflate(argb);
+    return b;
 }
 
 inline swf::StyleChange moveTo(int x, int y) {

@@ -20,7 +20,7 @@ constexpr QSizeF kStage(640, 480);
 
 // Shapes with something for every kind of drawing: a square with an
 // outline, one with a thick outline, a gradient bar, a bitmap-less plain
-// bar, a mask shape.
+// bar, a mask shape, a picture (a bitmap fill).
 swf::Movie fixtureMovie() {
     std::vector<swf::ShapeRecord> outlined;
     rectRecords(outlined, 0, 0, px(60), px(60), 0, 1);
@@ -47,7 +47,8 @@ swf::Movie fixtureMovie() {
     gradient.gradient.records = {{0, swf::Rgba{0, 80, 200, 255}}, {255, swf::Rgba{250, 220, 40, 255}}};
     return movieOf({square, framed, rectShape(2, 0, 0, px(300), px(40), gradient),
                     rectShape(3, 0, 0, px(640), px(480), solid(90, 140, 90)),
-                    rectShape(4, 0, 0, px(120), px(120), solid(0, 255, 0))});
+                    rectShape(4, 0, 0, px(120), px(120), solid(0, 255, 0)), quadBitmap(7),
+                    rectShape(6, 0, 0, px(60), px(60), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 7, 30))});
 }
 
 Transform placed(double x, double y, double degrees = 0, double scale = 1) {
@@ -245,6 +246,55 @@ TEST(StageCache, AFrameWhereNothingMovedRedrawsNothing) {
     EXPECT_LE(moved.width() * moved.height(), 46 * 36);
     // A different size: all of it again.
     EXPECT_EQ(view.damage(same, QRectF(0, 0, 400, 300), 1.0), QRect(0, 0, 400, 300));
+}
+
+TEST(StageCache, ABitmapNothingDrawsFromForAWhileIsLetGoAndDecodedAgainWhenNeeded) {
+    // The whole pictures come from art of their own, which draws the
+    // picture every frame and so keeps its bitmap.
+    const MovieArt art(fixtureMovie()), wholeArt(fixtureMovie());
+    StageView cached(art, kStage), direct(wholeArt, kStage);
+    direct.setMode(StageView::Mode::Direct);
+    QImage frame(640, 480, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    // A square moving to and fro across the picture, so that every frame
+    // redraws it, from its raster once one is kept.
+    ColorXform tint;
+    tint.rMult = 0.5;
+    auto scene = [&](int t, bool picture, double turn, const ColorXform& color) {
+        std::vector<RenderNode> shown;
+        if (picture) {
+            RenderNode p = node(6, 5, placed(400, 80, turn));
+            p.color = color;
+            shown.push_back(p);
+        }
+        shown.push_back(node(1, 6, placed(380 + 4 * (t % 10), 90)));
+        return withBackground(std::move(shown));
+    };
+    const auto stale = static_cast<int>(MovieArt::kBitmapStaleFrames);
+    int t = 0;
+    auto run = [&](int frames, bool picture, double turn, const ColorXform& color) {
+        for (int end = t + frames; t < end; ++t) paintChanged(cached, scene(t, picture, turn, color), frame);
+        return paintWhole(direct, scene(t - 1, picture, turn, color), frame.size());
+    };
+
+    run(1, true, 0, {});
+    EXPECT_GT(art.heldBitmapBytes(), 0u);
+    // Copied from its raster, the picture no longer draws from its bitmap.
+    QImage whole = run(stale + 5, true, 0, {});
+    EXPECT_GT(cached.lastFrame().copied, 0);
+    EXPECT_EQ(art.heldBitmapBytes(), 0u);
+    EXPECT_TRUE(samePicture(frame, whole));
+    // Turned and tinted it needs new rasters: decoded again, and a tinted
+    // copy made, drawn as the whole drawing draws it.
+    whole = run(3, true, 30, tint);
+    EXPECT_GT(art.heldBitmapBytes(), 0u);
+    EXPECT_TRUE(samePicture(frame, whole));
+    // Gone from the stage, all of it goes in time, and not before.
+    run(stale - 1, false, 0, {});
+    EXPECT_GT(art.heldBitmapBytes(), 0u);
+    run(3, false, 0, {});
+    EXPECT_EQ(art.heldBitmapBytes(), 0u);
+    EXPECT_TRUE(samePicture(frame, run(2, true, 10, {})));
 }
 
 TEST(StageCache, RasterCacheKeepsToItsBound) {
