@@ -31,6 +31,7 @@
 #include "game/player/render/stage_view.h"
 #include "game/player/swf/swf.h"
 #include "launcher/game_surface.h"
+#include "launcher/memory_policy.h"
 
 namespace kestrimo::bench {
 
@@ -178,6 +179,7 @@ int runFrames(const Options& options) {
 }  // namespace kestrimo::bench
 
 int main(int argc, char** argv) {
+    kestrimo::launcher::returnLargeBlocksToTheSystem();  // as the program does
     QApplication app(argc, argv);
     kestrimo::bench::Options options;
     std::string error;

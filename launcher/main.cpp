@@ -17,6 +17,7 @@
 #include "launcher/game_surface.h"
 #include "launcher/gamepad.h"
 #include "launcher/launcher.h"
+#include "launcher/memory_policy.h"
 #include "launcher/movie_array.h"
 #include "launcher/movie_path.h"
 #include "launcher/play_settings.h"
@@ -27,6 +28,7 @@
 #include "tools/playback/playback.h"
 
 int main(int argc, char** argv) {
+    kestrimo::launcher::returnLargeBlocksToTheSystem();
     kestrimo::launcher::startupMark("main");
     // Read before anything starts: a replay that cannot be played is
     // refused with the line at fault, and no window opens.
