@@ -67,10 +67,10 @@ QString GameSurface::load(swf::Movie movie) {
     const swf::StageSize stage = swf::stageSize(movie.frameSize);
     std::vector<std::string> warnings;
     try {
-        // One movie, shared by the dictionary and the art: never copied.
-        auto shared = std::make_shared<const swf::Movie>(std::move(movie));
-        def_ = player::MovieDef::load(shared, &warnings);
-        art_ = std::make_unique<player::render::MovieArt>(std::move(shared));
+        // One movie, shared by the dictionary and the art: never copied
+        // (and its sprites' timelines kept once, as the dictionary's).
+        def_ = player::MovieDef::load(std::move(movie), &warnings);
+        art_ = std::make_unique<player::render::MovieArt>(def_->sharedSource());
     } catch (const std::bad_alloc&) {
         art_.reset();
         def_.reset();

@@ -179,6 +179,17 @@ std::shared_ptr<const MovieDef> MovieDef::load(const swf::Movie& movie, std::vec
     return load(std::make_shared<const swf::Movie>(movie), warnings);
 }
 
+std::shared_ptr<const MovieDef> MovieDef::load(swf::Movie&& movie, std::vector<std::string>* warnings) {
+    auto owned = std::make_shared<swf::Movie>(std::move(movie));
+    auto def = load(std::shared_ptr<const swf::Movie>(owned), warnings);
+    // The timelines were copied into the dictionary; the tables point at
+    // the root's definitions, which do not move.
+    for (swf::Tag& tag : owned->tags) {
+        if (auto* sprite = std::get_if<swf::DefineSprite>(&tag)) std::vector<swf::Tag>().swap(sprite->tags);
+    }
+    return def;
+}
+
 std::shared_ptr<const MovieDef> MovieDef::load(std::shared_ptr<const swf::Movie> movie,
                                                std::vector<std::string>* warnings) {
     // Built in place: the shape and sound tables point into `source_`.

@@ -97,10 +97,16 @@ public:
     // The same over a copy of `movie` (tests and fixtures).
     static std::shared_ptr<const MovieDef> load(const swf::Movie& movie,
                                                 std::vector<std::string>* warnings = nullptr);
+    // The same, taking `movie` over. Once the sprites' timelines are read
+    // into the dictionary, their own tags (placements, frames, sounds) are
+    // let go: nothing reads them again, and they are the largest part of a
+    // parsed movie after its shapes. The definitions stay where they are.
+    static std::shared_ptr<const MovieDef> load(swf::Movie&& movie, std::vector<std::string>* warnings = nullptr);
     // Not copied: the tables point into the movie it holds.
     MovieDef(const MovieDef&) = delete;
     MovieDef& operator=(const MovieDef&) = delete;
 
+    // The movie read (a sprite's own tags empty when taken over, see load).
     const swf::Movie& source() const { return *source_; }
     const std::shared_ptr<const swf::Movie>& sharedSource() const { return source_; }
     const TimelineDef& root() const { return root_; }

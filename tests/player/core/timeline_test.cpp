@@ -37,6 +37,48 @@ TEST(Timeline, PlacedClipShowsFrameNOnTickTPlusNMinusOneAndGoesWhenRemoved) {
     EXPECT_FALSE(run.player->clipAt("b").exists());
 }
 
+TEST(Timeline, AMovieTakenOverKeepsItsTimelinesAndLetsItsSpritesOwnTagsGo) {
+    const swf::Movie m = movie({rectShape(5, 0, 0, 20, 20),
+                                sprite(10, {{place(1, 5, "box"), startSound(3)}, {moveTo(1, 30, 40)}, {removeAt(1)}})},
+                               {{place(1, 10, "a")}});
+    const auto copied = MovieDef::load(m);
+    const auto taken = MovieDef::load(swf::Movie(m));
+    // The same timelines as read from a copy, change for change.
+    auto same = [](const TimelineDef& x, const TimelineDef& y) {
+        if (x.id != y.id || x.declaredFrames != y.declaredFrames || x.frames.size() != y.frames.size()) return false;
+        for (std::size_t f = 0; f < x.frames.size(); ++f) {
+            const FrameDef &a = x.frames[f], &b = y.frames[f];
+            if (a.changes.size() != b.changes.size() || a.sounds.size() != b.sounds.size()) return false;
+            for (std::size_t c = 0; c < a.changes.size(); ++c) {
+                const Slot &p = a.changes[c].slot, &q = b.changes[c].slot;
+                if (a.changes[c].kind != b.changes[c].kind || p.depth != q.depth || p.characterId != q.characterId ||
+                    !(p.transform == q.transform) || p.nameText() != q.nameText())
+                    return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_EQ(taken->sprites().size(), 1u);
+    EXPECT_TRUE(same(taken->sprites()[0], copied->sprites()[0]));
+    EXPECT_TRUE(same(taken->root(), copied->root()));
+    EXPECT_EQ(taken->sprites()[0].frames.size(), 3u);
+    // The sprite's own tags are gone; the shape is where it was.
+    for (const swf::Tag& tag : taken->source().tags) {
+        if (auto* s = std::get_if<swf::DefineSprite>(&tag)) {
+            EXPECT_TRUE(s->tags.empty());
+        }
+    }
+    ASSERT_NE(taken->shape(5), nullptr);
+    EXPECT_EQ(taken->shape(5)->bounds, copied->shape(5)->bounds);
+    // And it plays: the sprite's child moves, then goes.
+    Player player(taken);
+    player.tick();
+    player.tick();
+    EXPECT_EQ(player.clipAt("a.box").x(), 30);
+    player.tick();
+    EXPECT_FALSE(player.clipAt("a.box").exists());
+}
+
 TEST(Timeline, JumpsKeepHeldClipsCreateNewOnesAndDropTheRest) {
     Session run(movie({sprite(10, Frames(3)), sprite(11, Frames(3)), sprite(12, Frames(3))},
                   {{place(1, 10, "held")},
