@@ -369,8 +369,11 @@ QImage StageView::rasterise(const QRect& area, std::uint16_t shapeId, const QTra
                             const ColorXform& color, double stageScale) {
     const MovieArt::DrawScale scale{stageScale};
     const QSize size = area.size();
-    if (static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) * 4 > kScratchBytes) {
-        // A large raster (a backdrop, made once) is drawn where it is kept.
+    // The scratch grows to hold the rasters it is given, within its bound;
+    // one that would take it past (a backdrop, made once; a wide raster
+    // after tall ones) is drawn where it is kept.
+    const QSize grown = size.expandedTo(scratch_.size());
+    if (static_cast<std::size_t>(grown.width()) * static_cast<std::size_t>(grown.height()) * 4 > kScratchBytes) {
         QImage raster(size, QImage::Format_ARGB32_Premultiplied);
         if (raster.isNull()) return raster;
         raster.fill(Qt::transparent);
@@ -378,9 +381,9 @@ QImage StageView::rasterise(const QRect& area, std::uint16_t shapeId, const QTra
         art_.drawShape(rp, shapeId, toArea, color, scale);
         return raster;
     }
-    if (size.width() > scratch_.width() || size.height() > scratch_.height()) {
+    if (grown != scratch_.size()) {
         if (scratchPainter_.isActive()) scratchPainter_.end();
-        scratch_ = QImage(size.expandedTo(scratch_.size()), QImage::Format_ARGB32_Premultiplied);
+        scratch_ = QImage(grown, QImage::Format_ARGB32_Premultiplied);
     }
     if (!scratchPainter_.isActive() && !begin(scratchPainter_, scratch_, scratchHints_)) return QImage();
     // Drawn as on a new image of the raster's size: cleared, state as new;

@@ -145,14 +145,16 @@ private:
     // a painter, its state and its clip again (Qt allocates each anew), and
     // so that their paint engines keep the scratch memory a fill grows.
     // painter_ draws on buffer_ (whose pixels the box reads between frames;
-    // nothing draws on them then), scratchPainter_ on scratch_, where small
-    // rasters are drawn before they are copied out at their size.
+    // nothing draws on them then), scratchPainter_ on scratch_, where
+    // rasters are drawn before they are copied out at their size; scratch_
+    // grows to hold them up to kScratchBytes (rasters past that, made
+    // rarely, are drawn where they are kept).
     QPainter painter_;
     QImage scratch_;
     QPainter scratchPainter_;
     QPainter::RenderHints freshHints_, scratchHints_;
     std::optional<QRectF> clipRect_;  // painter_'s clip, when a rectangle alone
-    static constexpr std::size_t kScratchBytes = 512u << 10;
+    static constexpr std::size_t kScratchBytes = 1u << 20;
     DrawList drawn_, next_;
     Damage damage_;
     RasterCache cache_;
