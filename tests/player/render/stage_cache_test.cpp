@@ -88,6 +88,13 @@ std::vector<Case> cases() {
                    30});
     all.push_back({"a rotating shape", [](int t) { return withBackground({node(1, 5, placed(300, 200, 13.0 * t))}); },
                    30});
+    all.push_back({"a picture that turns, grows and tints, under a square moving across it",
+                   [](int t) {
+                       RenderNode picture = node(6, 5, placed(260, 160, 7.0 * (t % 5), 1 + 0.3 * (t % 4)));
+                       picture.color.gMult = t % 3 ? 1 : 0.6;
+                       return withBackground({picture, node(1, 6, placed(240 + 9 * (t % 8), 170))});
+                   },
+                   30});
     all.push_back({"a colour transform that changes, then holds",
                    [](int t) {
                        RenderNode n = node(1, 5, placed(200, 150));
