@@ -56,11 +56,19 @@ int main(int argc, char** argv) {
     game::GameSettings settings;
     if (const auto problems = game::bindGame(p, settings); !problems.empty())
         return std::fprintf(stderr, "%s\n", problems.front().c_str()), 1;
+    // Every sound decoded, as the player ends up with them (it decodes them
+    // behind the first frame, or when first started).
     std::size_t longestSound = 0;
-    for (const swf::Tag& tag : def->source().tags)
-        if (auto* s = std::get_if<swf::DefineSound>(&tag)) longestSound = std::max<std::size_t>(longestSound, s->sampleCount);
+    player::SoundLibrary sounds;
+    for (const swf::Tag& tag : def->source().tags) {
+        if (auto* s = std::get_if<swf::DefineSound>(&tag)) {
+            longestSound = std::max<std::size_t>(longestSound, s->sampleCount);
+            sounds.add(*s);
+        }
+    }
+    sounds.decodeAll();
     row("frames of the longest sound", double(longestSound), bounds::kMaxSoundFrames);
-    row("decoded sound samples, all sounds", double(p.mixer().library().decodedSamples()), bounds::kMaxAllSoundSamples);
+    row("decoded sound samples, all sounds", double(sounds.decodedSamples()), bounds::kMaxAllSoundSamples);
 
     // Random play: the title's start button, the fight button, and the
     // match's keys pressed and released at random.
