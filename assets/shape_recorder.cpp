@@ -154,7 +154,7 @@ void appendPathRecords(const QPainterPath& path, std::uint32_t fill, std::uint32
                     change.fill0 = fill;
                     change.fill1 = 0;
                     change.line = line;
-                    change.newStyles = std::move(newStyles);
+                    if (newStyles) change.newStyles = std::move(*newStyles);
                     stylesSet = true;
                 }
                 out.push_back(change);

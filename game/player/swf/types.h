@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -140,11 +141,38 @@ struct Styles {
     bool operator==(const Styles&) const = default;
 };
 
+// An optional value held on the heap, copied and compared as a value. For
+// a field that few records set but that is large when set: inline, it
+// would make every record as large.
+template <class T>
+class Boxed {
+public:
+    Boxed() = default;
+    Boxed(T value) : p_(std::make_unique<T>(std::move(value))) {}
+    Boxed(const Boxed& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(const Boxed& o) { return *this = Boxed(o); }
+    Boxed& operator=(Boxed&&) noexcept = default;
+
+    bool has_value() const { return p_ != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    T& operator*() { return *p_; }
+    const T& operator*() const { return *p_; }
+    T* operator->() { return p_.get(); }
+    const T* operator->() const { return p_.get(); }
+    bool operator==(const Boxed& o) const { return p_ && o.p_ ? *p_ == *o.p_ : p_ == o.p_; }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
 // Style indices are 1-based into the current style arrays; 0 means none.
+// Shapes hold tens of thousands of these records, few of them bringing new
+// styles: those are boxed, so that a record takes 56 bytes rather than 104.
 struct StyleChange {
     std::optional<std::int32_t> moveX, moveY;  // both set or neither
     std::optional<std::uint32_t> fill0, fill1, line;
-    std::optional<Styles> newStyles;           // shape versions 2-4
+    Boxed<Styles> newStyles;                   // shape versions 2-4
     bool operator==(const StyleChange&) const = default;
 };
 
