@@ -34,8 +34,15 @@ double scaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())
 // Definitions point into the movie, which the art shares with the player's
 // dictionary rather than copying it.
 struct ShapeEntry {
-    const swf::DefineShape* def;
+    const swf::DefineShape* def = nullptr;
+    // The parts (paths, outlines, brushes), converted when first drawn, let
+    // go when unused for a while (see MovieArt::nextFrame), converted again.
     std::optional<ShapeParts> parts;
+    std::uint64_t lastUse = 0;  // frame
+    // What the parts tell that is asked every frame, kept when they go.
+    bool known = false;
+    QRectF bounds;
+    bool fadesAsAWhole = false;
 };
 
 struct BitmapEntry {
@@ -113,15 +120,16 @@ struct MovieArt::Impl {
             l->plainBrush = QBrush();
             l->plainBrushReady = false;
         }
-        std::erase_if(tintedCache, [&](const TintedImage& t) {
-            return std::find(keys.begin(), keys.end(), t.imageKey) != keys.end();
-        });
+        forgetTinted(keys);
     }
 
     void nextFrame() {
         ++frame;
+        for (auto& [id, e] : shapes)
+            if (e.parts && frame - e.lastUse > MovieArt::kShapeStaleFrames)
+                letGo(e);
         for (auto it = held.begin(); it != held.end();) {
-            if (frame - it->second.lastUse > MovieArt::kBitmapStaleFrames) {
+            if (frame - it->second.lastUse > MovieArt::kStaleFrames) {
                 letGo(it->first, it->second);
                 it = held.erase(it);
             } else {
@@ -137,7 +145,8 @@ struct MovieArt::Impl {
             qWarning("render: %s", text().c_str());
     }
 
-    ShapeParts* partsOf(std::uint16_t id) {
+    // The shape's entry, its bounds known; null (warned once) if `id` is no shape.
+    ShapeEntry* entryOf(std::uint16_t id) {
         auto it = shapes.find(id);
         if (it == shapes.end()) {
             warnOnce(WarnKind::NotAShape, id, [&] {
@@ -145,10 +154,59 @@ struct MovieArt::Impl {
             });
             return nullptr;
         }
-        if (!it->second.parts) {
-            it->second.parts = convertShape(*it->second.def);
+        ShapeEntry& e = it->second;
+        if (!e.known) {
+            convert(e);
+            e.known = true;
+            e.bounds = e.parts->bounds;
+            e.fadesAsAWhole = e.parts->groups.size() == 1 && e.parts->groups.front().fills.size() == 1 &&
+                              e.parts->groups.front().lines.empty();
         }
-        return &*it->second.parts;
+        return &e;
+    }
+
+    void convert(ShapeEntry& e) {
+        e.parts = convertShape(*e.def);
+        e.lastUse = frame;
+    }
+
+    // The parts to draw from (or make a mask of): a use.
+    ShapeParts* partsOf(std::uint16_t id) {
+        ShapeEntry* e = entryOf(id);
+        if (!e)
+            return nullptr;
+        if (!e->parts)
+            convert(*e);
+        e->lastUse = frame;
+        return &*e->parts;
+    }
+
+    // Lets a shape's parts go, the bitmaps' hold on them, and the tinted
+    // copies of the images they kept.
+    void letGo(ShapeEntry& e) {
+        auto forget = [](auto& list, const auto* part) { std::erase(list, part); };
+        std::vector<qint64> keys;
+        for (StyleGroup& g : e.parts->groups) {
+            for (FillPart& f : g.fills)
+                if (isBitmapFill(f.style.type)) {
+                    if (!f.bitmap.isNull())
+                        keys.push_back(f.bitmap.cacheKey());
+                    if (auto h = held.find(f.style.bitmapId); h != held.end())
+                        forget(h->second.fills, &f);
+                }
+            for (LinePart& l : g.lines)
+                if (l.style.fill && isBitmapFill(l.style.fill->type))
+                    if (auto h = held.find(l.style.fill->bitmapId); h != held.end())
+                        forget(h->second.lines, &l);
+        }
+        e.parts.reset();
+        forgetTinted(keys);
+    }
+
+    void forgetTinted(const std::vector<qint64>& keys) {
+        std::erase_if(tintedCache, [&](const TintedImage& t) {
+            return std::find(keys.begin(), keys.end(), t.imageKey) != keys.end();
+        });
     }
 
     const QImage& decoded(std::uint16_t id) {
@@ -393,8 +451,8 @@ struct MovieArt::Impl {
     void collectBounds(const RenderNode& n, const QTransform& parentToDevice, QRectF& out) {
         const QTransform t = toQTransform(n.transform) * parentToDevice;
         if (n.characterId != 0) {
-            if (const ShapeParts* parts = partsOf(n.characterId))
-                out |= t.mapRect(parts->bounds);
+            if (const ShapeEntry* e = entryOf(n.characterId))
+                out |= t.mapRect(e->bounds);
         }
         for (const RenderNode& c : n.children)
             collectBounds(c, t, out);
@@ -496,8 +554,8 @@ struct MovieArt::Impl {
                           QPainter::RenderHints hints, const DrawContext& ctx, FilteredLayer& out) {
         QRectF bounds;
         if (n.characterId != 0) {
-            if (const ShapeParts* parts = partsOf(n.characterId))
-                bounds = t.mapRect(parts->bounds);
+            if (const ShapeEntry* e = entryOf(n.characterId))
+                bounds = t.mapRect(e->bounds);
         }
         for (const RenderNode& c : n.children)
             collectBounds(c, t, bounds);
@@ -563,7 +621,7 @@ MovieArt::MovieArt(std::shared_ptr<const swf::Movie> movie) : d_(std::make_uniqu
     d_->movie = std::move(movie);
     for (const swf::Tag& tag : d_->movie->tags) {
         if (auto* s = std::get_if<swf::DefineShape>(&tag)) {
-            d_->shapes[s->id] = ShapeEntry{s, std::nullopt};
+            d_->shapes[s->id].def = s;
         } else if (auto* b = std::get_if<swf::DefineBitsLossless>(&tag)) {
             d_->bitmaps[b->id] = BitmapEntry{b, false, QImage()};
         } else if (auto* j = std::get_if<swf::DefineBitsJpeg>(&tag)) {
@@ -598,11 +656,10 @@ QTransform MovieArt::fitStage(const QSizeF& stage, const QSizeF& box) {
 std::optional<QColor> MovieArt::background() const { return d_->background; }
 
 QRectF MovieArt::shapeBounds(std::uint16_t id) const {
-    auto it = d_->shapes.find(id);
-    if (it == d_->shapes.end())
+    if (!hasShape(id))
         return QRectF();
-    const ShapeParts* parts = d_->partsOf(id);
-    return parts ? parts->bounds : QRectF();
+    const ShapeEntry* e = d_->entryOf(id);
+    return e ? e->bounds : QRectF();
 }
 
 void MovieArt::drawShape(QPainter& painter, std::uint16_t id, const QTransform& toDevice, const ColorXform& color,
@@ -654,12 +711,16 @@ QPainterPath MovieArt::maskPath(const RenderNode& mask, const QTransform& parent
 
 bool MovieArt::fadesAsAWhole(std::uint16_t id) const {
     if (!hasShape(id)) return false;
-    const ShapeParts* parts = d_->partsOf(id);
-    return parts && parts->groups.size() == 1 && parts->groups.front().fills.size() == 1 &&
-           parts->groups.front().lines.empty();
+    const ShapeEntry* e = d_->entryOf(id);
+    return e && e->fadesAsAWhole;
 }
 
 void MovieArt::nextFrame() const { d_->nextFrame(); }
+
+std::size_t MovieArt::convertedShapes() const {
+    return static_cast<std::size_t>(
+        std::count_if(d_->shapes.begin(), d_->shapes.end(), [](const auto& kv) { return kv.second.parts.has_value(); }));
+}
 
 std::size_t MovieArt::heldBitmapBytes() const {
     std::vector<qint64> seen;

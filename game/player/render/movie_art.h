@@ -88,17 +88,24 @@ public:
     // several fills or lines, each fades on its own and overlaps show).
     bool fadesAsAWhole(std::uint16_t id) const;
 
-    // Marks the start of a frame of a caching view's drawing. A bitmap that
-    // no fill or line has drawn from for kBitmapStaleFrames such frames is
-    // let go, every decoded copy of it, and decoded again when a draw needs
-    // it: a shape copied from a kept raster does not draw from its bitmap,
-    // and a screen left behind (the title's sky, forty frames of it) no
-    // longer holds its pictures. Drawing without frames keeps them all.
+    // Marks the start of a frame of a caching view's drawing. A bitmap no
+    // fill or line has drawn from for kStaleFrames such frames lets go every
+    // decoded copy of it, and a shape not drawn from its paths for
+    // kShapeStaleFrames lets its converted parts go (paths, outlines,
+    // brushes; its bounds stay); either is made again when a draw needs it.
+    // A shape copied from a kept raster draws from neither, and a screen
+    // left behind (the title's sky, forty frames of it) no longer holds its
+    // drawings. Shapes are kept longer, as they cost more to make again (a
+    // boxer's pose that comes back every few seconds stays converted).
+    // Drawing without frames keeps them all.
     void nextFrame() const;
-    static constexpr std::uint64_t kBitmapStaleFrames = 60;
+    static constexpr std::uint64_t kStaleFrames = 60;
+    static constexpr std::uint64_t kShapeStaleFrames = 150;
     // Bytes of bitmap pixels held now: decoded bitmaps, their grown copies
     // for clipped fills and their colour-transformed copies.
     std::size_t heldBitmapBytes() const;
+    // Shapes whose parts are held converted now.
+    std::size_t convertedShapes() const;
 
     bool hasShape(std::uint16_t id) const;
     bool hasBitmap(std::uint16_t id) const;

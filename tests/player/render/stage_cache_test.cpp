@@ -255,7 +255,7 @@ TEST(StageCache, AFrameWhereNothingMovedRedrawsNothing) {
     EXPECT_EQ(view.damage(same, QRectF(0, 0, 400, 300), 1.0), QRect(0, 0, 400, 300));
 }
 
-TEST(StageCache, ABitmapNothingDrawsFromForAWhileIsLetGoAndDecodedAgainWhenNeeded) {
+TEST(StageCache, ShapesAndBitmapsNothingDrawsFromForAWhileAreLetGoAndMadeAgainWhenNeeded) {
     // The whole pictures come from art of their own, which draws the
     // picture every frame and so keeps its bitmap.
     const MovieArt art(fixtureMovie()), wholeArt(fixtureMovie());
@@ -277,7 +277,9 @@ TEST(StageCache, ABitmapNothingDrawsFromForAWhileIsLetGoAndDecodedAgainWhenNeede
         shown.push_back(node(1, 6, placed(380 + 4 * (t % 10), 90)));
         return withBackground(std::move(shown));
     };
-    const auto stale = static_cast<int>(MovieArt::kBitmapStaleFrames);
+    const auto stale = static_cast<int>(MovieArt::kStaleFrames);
+    const auto shapeStale = static_cast<int>(MovieArt::kShapeStaleFrames);
+    ASSERT_GT(shapeStale, stale + 5);
     int t = 0;
     auto run = [&](int frames, bool picture, double turn, const ColorXform& color) {
         for (int end = t + frames; t < end; ++t) paintChanged(cached, scene(t, picture, turn, color), frame);
@@ -286,21 +288,31 @@ TEST(StageCache, ABitmapNothingDrawsFromForAWhileIsLetGoAndDecodedAgainWhenNeede
 
     run(1, true, 0, {});
     EXPECT_GT(art.heldBitmapBytes(), 0u);
-    // Copied from its raster, the picture no longer draws from its bitmap.
-    QImage whole = run(stale + 5, true, 0, {});
+    EXPECT_GT(art.convertedShapes(), 0u);
+    // Copied from their rasters, the picture no longer draws from its
+    // bitmap, nor any shape from its paths.
+    QImage whole = run(shapeStale + 5, true, 0, {});
     EXPECT_GT(cached.lastFrame().copied, 0);
     EXPECT_EQ(art.heldBitmapBytes(), 0u);
+    EXPECT_EQ(art.convertedShapes(), 0u);
     EXPECT_TRUE(samePicture(frame, whole));
-    // Turned and tinted it needs new rasters: decoded again, and a tinted
-    // copy made, drawn as the whole drawing draws it.
+    // Turned and tinted it needs new rasters: converted and decoded again,
+    // a tinted copy made, drawn as the whole drawing draws it.
     whole = run(3, true, 30, tint);
     EXPECT_GT(art.heldBitmapBytes(), 0u);
+    EXPECT_GT(art.convertedShapes(), 0u);
     EXPECT_TRUE(samePicture(frame, whole));
-    // Gone from the stage, all of it goes in time, and not before.
+    // Gone from the stage, the bitmap goes in time, then the shape's parts,
+    // each not before its time.
     run(stale - 1, false, 0, {});
     EXPECT_GT(art.heldBitmapBytes(), 0u);
     run(3, false, 0, {});
     EXPECT_EQ(art.heldBitmapBytes(), 0u);
+    EXPECT_EQ(art.convertedShapes(), 1u);  // the picture (the square is copied)
+    run(shapeStale - stale - 3, false, 0, {});
+    EXPECT_EQ(art.convertedShapes(), 1u);
+    run(3, false, 0, {});
+    EXPECT_EQ(art.convertedShapes(), 0u);
     EXPECT_TRUE(samePicture(frame, run(2, true, 10, {})));
 }
 
