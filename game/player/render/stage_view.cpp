@@ -81,10 +81,40 @@ constexpr std::size_t kMinBudget = 8u << 20;
 constexpr std::size_t kMaxBudget = 64u << 20;
 // Rasters kept, in frames' worth of device pixels. The title holds about 5
 // (its stage-sized backdrop and frame; its sky changes every frame and is
-// drawn, not kept), the introduction about 9 (the boxer it shows comes in
+// drawn, not kept), the introduction about 8 (the boxer it shows comes in
 // at several scales); the match fills what is left with the poses its
-// boxers come back to.
-constexpr std::size_t kFramesOfRasters = 10;
+// boxers come back to. Rasters cut to what they draw, 9 frames hold as
+// many poses as 10 uncut did: over the drawing benchmark's match (727 x
+// 605, the mean of five runs), 9,202 shapes drawn from their paths against
+// 9,173; 13 MB, about 8 frames, draws 9,891.
+constexpr std::size_t kFramesOfRasters = 9;
+
+// The smallest rectangle of `image`'s top-left `size` that holds every
+// pixel drawn (premultiplied: a pixel left clear is 0); empty when none is.
+// A turned part's raster is drawn over its bounds' axis-aligned box, about a
+// fifth of which the shape never covers.
+QRect drawnBounds(const QImage& image, QSize size) {
+    auto row = [&](int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); };
+    auto rowDrawn = [&](int y) {
+        const QRgb* r = row(y);
+        return std::any_of(r, r + size.width(), [](QRgb p) { return p != 0; });
+    };
+    int top = 0, bottom = size.height() - 1;
+    while (top <= bottom && !rowDrawn(top)) ++top;
+    if (top > bottom) return QRect();
+    while (!rowDrawn(bottom)) --bottom;
+    int left = size.width() - 1, right = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* r = row(y);
+        int x = 0;
+        while (x < left && r[x] == 0) ++x;
+        left = std::min(left, x);
+        x = size.width() - 1;
+        while (x > right && r[x] == 0) --x;
+        right = std::max(right, x);
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
 // Begins `painter` on `image`; `hints` gets a new painter's hints, which
 // the kept one is put back to before each use.
@@ -340,11 +370,12 @@ void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
         const QRect area = place.local.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
         const auto bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
         if (cache_.admit(place.key, bytes)) {
+            QPoint offset;
             QImage raster = rasterise(area, item.shapeId,
                                       place.local * QTransform::fromTranslate(-area.left(), -area.top()), color,
-                                      stageScale);
+                                      stageScale, offset);
             if (!raster.isNull()) {
-                entry = cache_.insert(place.key, std::move(raster), area.topLeft());
+                entry = cache_.insert(place.key, std::move(raster), area.topLeft() + offset);
                 ++stats_.rasterised;
             }
         }
@@ -366,7 +397,8 @@ void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
 }
 
 QImage StageView::rasterise(const QRect& area, std::uint16_t shapeId, const QTransform& toArea,
-                            const ColorXform& color, double stageScale) {
+                            const ColorXform& color, double stageScale, QPoint& offset) {
+    offset = QPoint(0, 0);
     const MovieArt::DrawScale scale{stageScale};
     const QSize size = area.size();
     // The scratch grows to hold the rasters it is given, within its bound;
@@ -394,7 +426,12 @@ QImage StageView::rasterise(const QRect& area, std::uint16_t shapeId, const QTra
     rp.fillRect(QRect(QPoint(0, 0), size), Qt::transparent);
     rp.setCompositionMode(QPainter::CompositionMode_SourceOver);
     art_.drawShape(rp, shapeId, toArea, color, scale);
-    return scratch_.copy(QRect(QPoint(0, 0), size));
+    // Kept no larger than what the shape drew (a raster of nothing keeps a
+    // clear pixel, so the shape is still known to draw as nothing).
+    QRect kept = drawnBounds(scratch_, size);
+    if (kept.isEmpty()) kept = QRect(0, 0, 1, 1);
+    offset = kept.topLeft();
+    return scratch_.copy(kept);
 }
 
 void StageView::dropStaleLayers() {

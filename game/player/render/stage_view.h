@@ -131,9 +131,10 @@ private:
     void applyClip(QPainter& p, const QRectF& rect, int clip);
     // Clips painter_ to `rect`, unless it is clipped to just that already.
     void setClipRect(QPainter& p, const QRectF& rect);
-    // A raster of `area` (device pixels) for one shape, drawn with `toArea`.
+    // A raster of `area` (device pixels) for one shape, drawn with `toArea`;
+    // `offset` gets where in the area the raster's top left lies.
     QImage rasterise(const QRect& area, std::uint16_t shapeId, const QTransform& toArea, const ColorXform& color,
-                     double stageScale);
+                     double stageScale, QPoint& offset);
 
     const MovieArt& art_;
     QSizeF stage_;
