@@ -184,20 +184,26 @@ struct MovieArt::Impl {
     // Lets a shape's parts go, the bitmaps' hold on them, and the tinted
     // copies of the images they kept.
     void letGo(ShapeEntry& e) {
-        auto forget = [](auto& list, const auto* part) { std::erase(list, part); };
+        auto heldOf = [&](std::uint16_t bitmapId) {
+            auto h = held.find(bitmapId);
+            return h == held.end() ? nullptr : &h->second;
+        };
         std::vector<qint64> keys;
         for (StyleGroup& g : e.parts->groups) {
-            for (FillPart& f : g.fills)
-                if (isBitmapFill(f.style.type)) {
-                    if (!f.bitmap.isNull())
-                        keys.push_back(f.bitmap.cacheKey());
-                    if (auto h = held.find(f.style.bitmapId); h != held.end())
-                        forget(h->second.fills, &f);
-                }
-            for (LinePart& l : g.lines)
-                if (l.style.fill && isBitmapFill(l.style.fill->type))
-                    if (auto h = held.find(l.style.fill->bitmapId); h != held.end())
-                        forget(h->second.lines, &l);
+            for (FillPart& f : g.fills) {
+                if (!isBitmapFill(f.style.type))
+                    continue;
+                if (!f.bitmap.isNull())
+                    keys.push_back(f.bitmap.cacheKey());
+                if (HeldBitmap* h = heldOf(f.style.bitmapId))
+                    std::erase(h->fills, &f);
+            }
+            for (LinePart& l : g.lines) {
+                if (!l.style.fill || !isBitmapFill(l.style.fill->type))
+                    continue;
+                if (HeldBitmap* h = heldOf(l.style.fill->bitmapId))
+                    std::erase(h->lines, &l);
+            }
         }
         e.parts.reset();
         forgetTinted(keys);
