@@ -228,12 +228,34 @@ TEST_F(SafeWrite, UnwritableFolderKeepsTheOldFile) {
     if (probe.open(QIODevice::WriteOnly)) {
         probe.remove();
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "folder permissions do not bind this user (root)";
+        GTEST_SKIP() << "folder permissions do not bind this user (root); see the read-only file system case";
     }
     EXPECT_FALSE(rt.writeFile(path(), movie));
     EXPECT_FALSE(rt.lastWriteError().isEmpty());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(test::readBytes(path()), old);
+}
+
+// The same for a user whom folder permissions do not bind (root, as CI
+// runs): a file system mounted read-only binds everyone.
+TEST_F(SafeWrite, AReadOnlyFileSystemKeepsTheOldFileAndSaysWhy) {
+    const QString folder = dir.filePath(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ro")));
+    const QByteArray where = QFile::encodeName(folder);
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a tmpfs failed (" << std::strerror(errno) << "); this needs a user allowed to mount";
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{where};
+    const QString target = folder + QStringLiteral("/tavrun.swf");
+    const QByteArray old = "an older movie";
+    ASSERT_TRUE(test::writeBytes(target, old));
+    ASSERT_EQ(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0) << std::strerror(errno);
+    EXPECT_FALSE(rt.writeFile(target, movie));
+    EXPECT_TRUE(rt.lastWriteError().contains(QStringLiteral("Read-only"))) << rt.lastWriteError().toStdString();
+    EXPECT_EQ(test::readBytes(target), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tavrun.swf")});
 }
 
 }  // namespace
