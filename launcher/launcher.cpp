@@ -5,6 +5,7 @@
 
 #include <QAction>
 
+#include "launcher/memory_policy.h"
 #include "launcher/play_settings.h"
 #include "launcher/runtime/browser_box.h"
 #include "launcher/startup_trace.h"
@@ -66,6 +67,9 @@ void MainWindowHandlers::sizeChanged() {
                      qPrintable(moviePath_), qPrintable(rt.lastWriteError()));
         if (box) box->noteWriteFailure(rt.lastWriteError());
     }
+    // The player reads the movie from the file: the program's own copy is
+    // not needed until a later write, which reads it back from the program.
+    returnPagesOf(movie_);
     startupMark("movie-written");
     rt.navigate(kMainWindow, kBrowserBox, moviePath_);
 }

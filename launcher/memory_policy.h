@@ -1,5 +1,8 @@
-// How the program's heap gives memory back.
+// How the program gives memory back.
 #pragma once
+
+#include <cstdint>
+#include <span>
 
 namespace kestrimo::launcher {
 
@@ -11,5 +14,13 @@ namespace kestrimo::launcher {
 // go once the match has run for two seconds) would go on counting as the
 // program's memory. Call first thing in main.
 void returnLargeBlocksToTheSystem();
+
+// Asks the system to take back the whole pages of `bytes` that are resident:
+// for a constant linked into the program (the movie array, once written to
+// disk), they are read again from the program file if ever touched. Never
+// changes the bytes, whatever memory they are in (anonymous pages are only
+// swapped, where there is swap). Returns whether the system took the hint;
+// a system without it keeps the pages.
+bool returnPagesOf(std::span<const std::uint8_t> bytes);
 
 }  // namespace kestrimo::launcher

@@ -17,9 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <numeric>
+
+#include <unistd.h>
 #include <cstdio>
 
 #include "launcher/launcher.h"
+#include "launcher/memory_policy.h"
 #include "launcher/movie_path.h"
 #include "launcher/play_settings.h"
 #include "launcher/runtime/browser_box.h"
@@ -461,6 +466,46 @@ TEST(LauncherFatal, DamagedTemplateEndsWithStatus255AndTheErrorBox) {
             std::fprintf(stderr, "finished in order\n");
         },
         ::testing::ExitedWithCode(255), "错误\\|运行时出错!\nwindow template, line [0-9]+: 'wide'");
+}
+
+// A constant the size of a small movie, in the program's read-only data as
+// the movie array is.
+constexpr std::array<std::uint8_t, 256 * 1024> kConstantBytes = [] {
+    std::array<std::uint8_t, 256 * 1024> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t((i * 131 + i / 4096) & 0xff);
+    return bytes;
+}();
+
+TEST(ReturnedPages, KeepTheirBytesAndLeaveMemory) {
+    const auto sum = [](std::span<const std::uint8_t> b) {
+        return std::accumulate(b.begin(), b.end(), std::uint64_t{0},
+                               [](std::uint64_t s, std::uint8_t v) { return s * 31 + v; });
+    };
+    // Written memory of the heap: discarding its pages would zero them.
+    std::vector<std::uint8_t> written(256 * 1024);
+    std::iota(written.begin(), written.end(), std::uint8_t{7});
+    const std::uint64_t writtenSum = sum(written);
+    returnPagesOf(written);
+    EXPECT_EQ(sum(written), writtenSum);
+
+    const std::uint64_t constantSum = sum(kConstantBytes);  // every page touched
+    if (!returnPagesOf(kConstantBytes)) GTEST_SKIP() << "this system does not take pages back";
+    // The whole pages inside the constant are no longer in the program's
+    // memory (the page table's present bit, as resident memory counts)...
+    const long page = sysconf(_SC_PAGESIZE);
+    const auto start = reinterpret_cast<std::uintptr_t>(kConstantBytes.data());
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::size_t pages = (start + kConstantBytes.size() - first) / page;
+    std::vector<std::uint64_t> entries(pages);
+    QFile pagemap(QStringLiteral("/proc/self/pagemap"));
+    ASSERT_TRUE(pagemap.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(pagemap.seek(qint64(first / page * sizeof(std::uint64_t))));
+    ASSERT_EQ(pagemap.read(reinterpret_cast<char*>(entries.data()), qint64(pages * sizeof(std::uint64_t))),
+              qint64(pages * sizeof(std::uint64_t)));
+    EXPECT_LT(std::count_if(entries.begin(), entries.end(), [](std::uint64_t e) { return e >> 63; }),
+              long(pages) / 2);
+    // ...and read back the same.
+    EXPECT_EQ(sum(kConstantBytes), constantSum);
 }
 
 }  // namespace
