@@ -19,6 +19,12 @@ void returnLargeBlocksToTheSystem() {
 #endif
 }
 
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 bool returnPagesOf(std::span<const std::uint8_t> bytes) {
 #if defined(__linux__) && defined(MADV_PAGEOUT)
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));

@@ -15,6 +15,12 @@ namespace kestrimo::launcher {
 // program's memory. Call first thing in main.
 void returnLargeBlocksToTheSystem();
 
+// Returns to the system the free pages inside the C library's heaps:
+// free() gives back only the top of a heap, so what the drawing lets go
+// between blocks still in use stays with the process. Cheap (a walk of the
+// free lists, well under a millisecond here); meant for a slow timer.
+void returnFreedMemory();
+
 // Asks the system to take back the whole pages of `bytes` that are resident:
 // for a constant linked into the program (the movie array, once written to
 // disk), they are read again from the program file if ever touched. Never
