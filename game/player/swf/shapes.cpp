@@ -349,6 +349,7 @@ DefineShape readDefineShape(BitReader& r, std::uint8_t version) {
         }
     }
     r.align();
+    shape.records.shrink_to_fit();  // kept as long as the movie plays: no room to grow
     return shape;
 }
 
