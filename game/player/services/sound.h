@@ -45,8 +45,16 @@ enum class SoundStatus {
 
 const char* toString(SoundStatus status);
 
+// A long MP3 (music) is not held as PCM: past this many 16-bit samples
+// (1 MiB) the library keeps its MP3 bytes, a tenth of the size or less, and
+// each voice decodes it as it plays (StreamCursor). Below it a sound is held
+// decoded: effects start often and must cost nothing to start.
+constexpr std::size_t kStreamAboveSamples = 512u * 1024u;
+
 // A sound as PCM. On any status but Ok, `samples` is empty: the sound is
 // silent but still "plays" for no time, so scripts never see a difference.
+// A streamed sound holds no samples but its MP3 data (the seek field first)
+// and its length, found by decoding it once.
 struct DecodedSound {
     std::uint16_t id = 0;
     SoundStatus status = SoundStatus::Ok;
@@ -54,8 +62,49 @@ struct DecodedSound {
     double sampleRate = kMixRate; // 5512.5, 11025, 22050 or 44100
     int channels = 1;             // 1 or 2
     std::vector<std::int16_t> samples;  // interleaved when stereo
+    std::shared_ptr<const swf::Bytes> mp3;  // streamed only
+    std::size_t streamedFrames = 0;         // streamed only
 
-    std::size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
+    bool streamed() const { return mp3 != nullptr; }
+    std::size_t frames() const {
+        if (streamed()) return streamedFrames;
+        return channels > 0 ? samples.size() / channels : 0;
+    }
+};
+
+// Decodes a streamed sound forward as one voice plays it: an MP3 decoder and
+// a window of decoded frames, made when the voice first needs samples. It
+// gives exactly the frames the whole decode would (same lead-in skip).
+// A copy starts empty: a voice copied to another thread must not share, or
+// carry on from, the decoder of the voice it was copied from.
+class StreamCursor {
+public:
+    StreamCursor() noexcept;
+    StreamCursor(const StreamCursor&) noexcept;
+    StreamCursor& operator=(const StreamCursor& other) noexcept;
+    StreamCursor(StreamCursor&&) noexcept;
+    StreamCursor& operator=(StreamCursor&&) noexcept;
+    ~StreamCursor();
+
+    // Frames `index` and `index + 1` of `sound` (both held, one after the
+    // other, interleaved when stereo), decoding forward to them; a position
+    // before the window starts the decoder over. Frames it cannot decode
+    // read as silence.
+    const std::int16_t* framesAt(const DecodedSound& sound, std::size_t index) {
+        if (state_ && index >= windowStart_ && index + 1 < windowEnd_)
+            return window_ + (index - windowStart_) * std::size_t(sound.channels);
+        return fill(sound, index);
+    }
+
+    struct State;
+
+private:
+    const std::int16_t* fill(const DecodedSound& sound, std::size_t index);
+
+    std::unique_ptr<State> state_;
+    // Kept here for framesAt's quick path; they describe state_'s window.
+    const std::int16_t* window_ = nullptr;
+    std::size_t windowStart_ = 0, windowEnd_ = 0;
 };
 
 // Decodes one sound. MP3 goes through mpg123's feed interface; uncompressed
@@ -76,7 +125,11 @@ DecodedSound decodeSound(const swf::DefineSound& sound);
 // depend on how far the background has got.
 class SoundLibrary {
 public:
-    explicit SoundLibrary(std::size_t maxAllSamples = bounds::kMaxAllSoundSamples) : maxAllSamples_(maxAllSamples) {}
+    // An MP3 whose declared length, in the stream's channels, passes
+    // `streamAboveSamples` is streamed (see kStreamAboveSamples).
+    explicit SoundLibrary(std::size_t maxAllSamples = bounds::kMaxAllSoundSamples,
+                          std::size_t streamAboveSamples = kStreamAboveSamples)
+        : maxAllSamples_(maxAllSamples), streamAbove_(streamAboveSamples) {}
     ~SoundLibrary();
     SoundLibrary(const SoundLibrary&) = delete;
     SoundLibrary& operator=(const SoundLibrary&) = delete;
@@ -94,8 +147,11 @@ public:
     std::shared_ptr<const DecodedSound> get(std::uint16_t id);
     void decodeAll();
     void decodeInBackground();
-    // Samples decoded so far, each shared decoding counted once.
+    // Samples held decoded, each shared decoding counted once; a streamed
+    // sound holds none.
     std::size_t decodedSamples() const;
+    // MP3 bytes held for streamed sounds, each counted once.
+    std::size_t streamedBytes() const;
 
 private:
     // One decoding, shared by the ids whose sounds have the same bytes.
@@ -113,10 +169,12 @@ private:
     // The decodings by a digest of their bytes, to find a sound stored twice.
     std::multimap<std::uint64_t, std::weak_ptr<Decoding>> byDigest_;
     std::size_t maxAllSamples_;
+    std::size_t streamAbove_;
     std::size_t reserved_ = 0;
     std::size_t decodedSamples_ = 0;
+    std::size_t streamedBytes_ = 0;
 
-    mutable std::mutex mutex_;  // guards the decodings' state and decodedSamples_
+    mutable std::mutex mutex_;  // guards the decodings' state and the counts
     std::condition_variable done_;
     std::thread background_;
     bool stopping_ = false;
@@ -124,7 +182,9 @@ private:
 
 // One playing instance of a sound: where it is and how it goes on. It holds
 // everything needed to render it (the decoded sound is shared and never
-// changes), so a copy plays the same samples on another thread.
+// changes), so a copy plays the same samples on another thread. A streamed
+// sound is decoded by the voice's own cursor as it mixes; moving on without
+// mixing decodes nothing.
 struct SoundVoice {
     std::uint64_t serial = 0;  // unique per mixer, in start order
     std::uint16_t id = 0;
@@ -145,9 +205,11 @@ struct SoundVoice {
 
 private:
     void levels(double& left, double& right) const;
-    int sample(int channel) const;
+    int sample(const std::int16_t* frame, const std::int16_t* next, int channel) const;
     bool stepOn();
     bool skip(std::size_t frames, std::size_t& played);
+
+    StreamCursor cursor_;
 };
 
 // Wide sums to 16-bit samples, saturating; `gain` scales them first.

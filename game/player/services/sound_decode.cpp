@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <string_view>
 
@@ -69,30 +70,46 @@ struct Mpg123Handle {
     }
 };
 
-DecodedSound decodeMp3(const swf::DefineSound& sound) {
-    // The body starts with a signed 16-bit count of decoded samples to skip
-    // (the encoder's and decoder's lead-in), then MPEG frames.
-    if (sound.data.size() < 2) return failed(sound, SoundStatus::Corrupt, "no MP3 data");
-    const int seek = static_cast<std::int16_t>(sound.data[0] | (sound.data[1] << 8));
-    std::size_t toSkip = seek > 0 ? std::size_t(seek) : 0;
+// The MP3 body starts with a signed 16-bit count of decoded samples to skip
+// (the encoder's and decoder's lead-in), then MPEG frames.
+std::size_t leadInOf(const swf::Bytes& data) {
+    const int seek = static_cast<std::int16_t>(data[0] | (data[1] << 8));
+    return seek > 0 ? std::size_t(seek) : 0;
+}
 
+// A feed decoder set up as every MP3 sound is decoded, whole or streamed,
+// so both give the same samples; nullptr with `err` set if none.
+mpg123_handle* newMp3Decoder(int& err) {
     static std::once_flag initOnce;
     std::call_once(initOnce, [] { mpg123_init(); });  // a no-op on newer releases
 
-    int err = MPG123_OK;
-    Mpg123Handle m;
-    m.h = mpg123_new(nullptr, &err);
-    if (!m.h) return failed(sound, SoundStatus::Corrupt, "decoder: " + std::string(mpg123_plain_strerror(err)));
-    mpg123_param(m.h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_handle* h = mpg123_new(nullptr, &err);
+    if (!h) return nullptr;
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     // The lead-in is skipped by the seek field alone, so that a stream with an
     // encoder's info frame does not lose it twice.
-    mpg123_param(m.h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-    mpg123_format_none(m.h);
+    mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+    mpg123_format_none(h);
     const long* rates = nullptr;
     std::size_t rateCount = 0;
     mpg123_rates(&rates, &rateCount);
     for (std::size_t i = 0; i < rateCount; ++i)
-        mpg123_format(m.h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    return h;
+}
+
+// Decodes an MP3 sound whole, or, when its declared length in the stream's
+// channels passes `keepUpTo` samples, only counts its frames (`counted` set,
+// the length in streamedFrames): the status is the same either way.
+DecodedSound decodeMp3(const swf::DefineSound& sound, std::size_t keepUpTo, bool& counted) {
+    counted = false;
+    if (sound.data.size() < 2) return failed(sound, SoundStatus::Corrupt, "no MP3 data");
+    std::size_t toSkip = leadInOf(sound.data);
+
+    int err = MPG123_OK;
+    Mpg123Handle m;
+    m.h = newMp3Decoder(err);
+    if (!m.h) return failed(sound, SoundStatus::Corrupt, "decoder: " + std::string(mpg123_plain_strerror(err)));
     if (mpg123_open_feed(m.h) != MPG123_OK)
         return failed(sound, SoundStatus::Corrupt, mpg123_strerror(m.h));
     if (mpg123_feed(m.h, sound.data.data() + 2, sound.data.size() - 2) != MPG123_OK)
@@ -103,6 +120,8 @@ DecodedSound decodeMp3(const swf::DefineSound& sound) {
     out.sampleRate = rateOf(sound.rate);
     out.channels = sound.stereo ? 2 : 1;
     bool formatKnown = false;
+    bool keep = true;
+    std::size_t frames = 0;  // decoded after the lead-in, held or counted
     const std::size_t wantFrames = sound.sampleCount;
     std::vector<unsigned char> buffer(16384);
     for (;;) {
@@ -120,10 +139,11 @@ DecodedSound decodeMp3(const swf::DefineSound& sound) {
             out.channels = channels;
             out.sampleRate = double(rate);
             formatKnown = true;
+            keep = wantFrames * std::size_t(channels) <= keepUpTo;
             // Room for the declared length and one read past it, so that a
             // long sound is not copied as it grows (nor left with room to
             // spare: it is kept as long as the movie plays).
-            out.samples.reserve(wantFrames * std::size_t(channels) + buffer.size() / sizeof(std::int16_t));
+            if (keep) out.samples.reserve(wantFrames * std::size_t(channels) + buffer.size() / sizeof(std::int16_t));
             continue;
         }
         if (ret == MPG123_ERR) return failed(sound, SoundStatus::Corrupt, mpg123_strerror(m.h));
@@ -132,19 +152,51 @@ DecodedSound decodeMp3(const swf::DefineSound& sound) {
             std::size_t count = got / sizeof(std::int16_t);
             std::size_t skipNow = std::min(count, toSkip * out.channels);
             toSkip -= skipNow / out.channels;
-            out.samples.insert(out.samples.end(), values + skipNow, values + count);
-            if (out.frames() >= wantFrames) break;  // the declared length bounds the decode
+            if (keep) out.samples.insert(out.samples.end(), values + skipNow, values + count);
+            frames += (count - skipNow) / std::size_t(out.channels);
+            if (frames >= wantFrames) break;  // the declared length bounds the decode
         }
         if (ret == MPG123_NEED_MORE || ret == MPG123_DONE) break;
         if (ret != MPG123_OK) return failed(sound, SoundStatus::Corrupt, mpg123_plain_strerror(ret));
     }
-    if (out.frames() + kMp3LengthSlack < wantFrames)
+    if (frames + kMp3LengthSlack < wantFrames)
         return failed(sound, SoundStatus::Corrupt,
-                      "decoded " + std::to_string(out.frames()) + " samples, header says " +
+                      "decoded " + std::to_string(frames) + " samples, header says " +
                           std::to_string(wantFrames));
-    out.samples.resize(std::min(out.frames(), wantFrames) * out.channels);
+    if (keep) {
+        out.samples.resize(std::min(frames, wantFrames) * out.channels);
+    } else {
+        counted = true;
+        out.streamedFrames = std::min(frames, wantFrames);
+    }
     return out;
 }
+
+// decodeSound(), or for an MP3 past `keepUpTo` samples only its length.
+DecodedSound decodeOrCount(const swf::DefineSound& sound, std::size_t keepUpTo, bool& counted) {
+    counted = false;
+    if (sound.sampleCount > kMaxSoundFrames)
+        return failed(sound, SoundStatus::TooLong,
+                      "declares " + std::to_string(sound.sampleCount) + " samples");
+    if (sound.rate > 3) return failed(sound, SoundStatus::Corrupt, "bad rate code");
+    switch (sound.format) {
+        case swf::SoundFormat::UncompressedNative:
+        case swf::SoundFormat::UncompressedLittleEndian:
+            return decodeUncompressed(sound);
+        case swf::SoundFormat::Mp3:
+            return decodeMp3(sound, keepUpTo, counted);
+        default:
+            return failed(sound, SoundStatus::Unsupported,
+                          "format " + std::to_string(int(sound.format)) + " is not decoded");
+    }
+}
+
+// A voice's window of decoded frames: a few thousand, so that a tick
+// (1470 output frames, fewer source frames) seldom refills it twice.
+constexpr std::size_t kWindowFrames = 4096;
+// MP3 bytes handed to the decoder at a time: at most mpg123's own feed
+// buffer size, so it reuses its pooled buffers instead of allocating.
+constexpr std::size_t kFeedBytes = 4096;
 
 }  // namespace
 
@@ -159,20 +211,124 @@ const char* toString(SoundStatus status) {
 }
 
 DecodedSound decodeSound(const swf::DefineSound& sound) {
-    if (sound.sampleCount > kMaxSoundFrames)
-        return failed(sound, SoundStatus::TooLong,
-                      "declares " + std::to_string(sound.sampleCount) + " samples");
-    if (sound.rate > 3) return failed(sound, SoundStatus::Corrupt, "bad rate code");
-    switch (sound.format) {
-        case swf::SoundFormat::UncompressedNative:
-        case swf::SoundFormat::UncompressedLittleEndian:
-            return decodeUncompressed(sound);
-        case swf::SoundFormat::Mp3:
-            return decodeMp3(sound);
-        default:
-            return failed(sound, SoundStatus::Unsupported,
-                          "format " + std::to_string(int(sound.format)) + " is not decoded");
+    bool counted = false;
+    return decodeOrCount(sound, std::numeric_limits<std::size_t>::max(), counted);
+}
+
+// ---- streamed sounds ----
+
+struct StreamCursor::State {
+    Mpg123Handle m;
+    std::vector<std::int16_t> window;  // kWindowFrames frames, interleaved
+    std::size_t start = 0;   // the sound's frame at window[0]
+    std::size_t count = 0;   // frames held
+    std::size_t fed = 0;     // bytes of MPEG data handed to the decoder
+    std::size_t toSkip = 0;  // lead-in frames still to drop
+    bool ended = false;      // nothing more to decode: silence from here
+};
+
+StreamCursor::StreamCursor() noexcept = default;
+StreamCursor::~StreamCursor() = default;
+StreamCursor::StreamCursor(const StreamCursor&) noexcept {}  // empty: see the class
+StreamCursor::StreamCursor(StreamCursor&&) noexcept = default;
+StreamCursor& StreamCursor::operator=(StreamCursor&&) noexcept = default;
+
+StreamCursor& StreamCursor::operator=(const StreamCursor& other) noexcept {
+    if (this != &other) state_.reset();  // empty, as a copy starts
+    return *this;
+}
+
+namespace {
+
+// Starts decoding the sound over from its first frame, on the same handle
+// and window (nothing allocated).
+void restart(StreamCursor::State& s, const DecodedSound& sound) {
+    s.start = s.count = 0;
+    s.fed = 2;  // past the seek field
+    s.toSkip = leadInOf(*sound.mp3);
+    s.ended = !s.m.h || mpg123_open_feed(s.m.h) != MPG123_OK;
+}
+
+// Adds decoded frames to the window (it has room), or one silent frame once
+// the stream has ended. Reads as decodeMp3 does, so the frames are the same.
+void decodeMore(StreamCursor::State& s, const DecodedSound& sound) {
+    const std::size_t ch = std::size_t(sound.channels);
+    std::int16_t* free = s.window.data() + s.count * ch;
+    if (s.ended) {
+        std::fill(free, free + ch, std::int16_t{0});
+        ++s.count;
+        return;
     }
+    std::size_t got = 0;
+    const int ret = mpg123_read(s.m.h, reinterpret_cast<unsigned char*>(free),
+                                (kWindowFrames - s.count) * ch * sizeof(std::int16_t), &got);
+    if (ret == MPG123_NEW_FORMAT) {
+        // The whole decode found one format, the one the sound has.
+        long rate = 0;
+        int channels = 0, encoding = 0;
+        mpg123_getformat(s.m.h, &rate, &channels, &encoding);
+        if (std::size_t(channels) != ch) s.ended = true;
+        return;
+    }
+    if (ret == MPG123_ERR) {
+        s.ended = true;
+        return;
+    }
+    if (got > 0) {
+        const std::size_t frames = got / (sizeof(std::int16_t) * ch);
+        const std::size_t skipNow = std::min(frames, s.toSkip);
+        if (skipNow > 0) std::memmove(free, free + skipNow * ch, (frames - skipNow) * ch * sizeof(std::int16_t));
+        s.toSkip -= skipNow;
+        s.count += frames - skipNow;
+    }
+    if (ret == MPG123_NEED_MORE) {
+        const swf::Bytes& data = *sound.mp3;
+        if (s.fed >= data.size()) {
+            s.ended = true;
+            return;
+        }
+        const std::size_t part = std::min(kFeedBytes, data.size() - s.fed);
+        if (mpg123_feed(s.m.h, data.data() + s.fed, part) != MPG123_OK) s.ended = true;
+        s.fed += part;
+    } else if (ret != MPG123_OK) {
+        s.ended = true;  // MPG123_DONE, or an error
+    }
+}
+
+}  // namespace
+
+const std::int16_t* StreamCursor::fill(const DecodedSound& sound, std::size_t index) {
+    const std::size_t ch = std::size_t(sound.channels);
+    if (!state_) {
+        state_ = std::make_unique<State>();
+        int err = MPG123_OK;
+        state_->m.h = newMp3Decoder(err);
+        state_->window.resize(kWindowFrames * ch);
+        restart(*state_, sound);
+    }
+    State& s = *state_;
+    if (index < s.start) restart(s, sound);  // behind the window: decode from the start
+    for (;;) {
+        // Frames before `index` are not needed again (until a restart).
+        if (s.start < index) {
+            const std::size_t drop = std::min(index - s.start, s.count);
+            std::memmove(s.window.data(), s.window.data() + drop * ch, (s.count - drop) * ch * sizeof(std::int16_t));
+            s.count -= drop;
+            s.start += drop;
+        }
+        // A stream that ended early (it cannot, for a sound whose whole
+        // decode was whole) is silence: no need to pad up to `index`.
+        if (s.ended && s.start + s.count <= index) {
+            s.start = index;
+            s.count = 0;
+        }
+        if (s.start == index && s.count >= 2) break;
+        decodeMore(s, sound);
+    }
+    window_ = s.window.data();
+    windowStart_ = s.start;
+    windowEnd_ = s.start + s.count;
+    return s.window.data();
 }
 
 namespace {
@@ -237,14 +393,22 @@ bool SoundLibrary::contains(std::uint16_t id) const { return entries_.count(id) 
 std::shared_ptr<const DecodedSound> SoundLibrary::decode(Decoding& d, std::unique_lock<std::mutex>& lock) {
     d.state = Decoding::State::Decoding;
     lock.unlock();
-    auto decoded = std::make_shared<const DecodedSound>(
-        d.fits ? decodeSound(d.definition)
+    bool counted = false;
+    DecodedSound result =
+        d.fits ? decodeOrCount(d.definition, streamAbove_, counted)
                : failed(d.definition, SoundStatus::TooLong,
-                        "the movie's sounds together would pass " + std::to_string(maxAllSamples_) + " samples"));
+                        "the movie's sounds together would pass " + std::to_string(maxAllSamples_) + " samples");
+    // A long MP3 keeps its bytes, moved (not copied) out of its definition,
+    // shared by the voices that play it. Nothing else reads the definition
+    // while it decodes: add() waits for the background thread.
+    if (counted && result.status == SoundStatus::Ok)
+        result.mp3 = std::make_shared<const swf::Bytes>(std::move(d.definition.data));
+    auto decoded = std::make_shared<const DecodedSound>(std::move(result));
     lock.lock();
     d.decoded = decoded;
     d.state = Decoding::State::Done;
     decodedSamples_ += decoded->samples.size();
+    if (decoded->mp3) streamedBytes_ += decoded->mp3->size();
     swf::Bytes().swap(d.definition.data);  // the encoded bytes are not needed again
     done_.notify_all();
     return decoded;
@@ -292,6 +456,11 @@ void SoundLibrary::decodeInBackground() {
 std::size_t SoundLibrary::decodedSamples() const {
     std::lock_guard lock(mutex_);
     return decodedSamples_;
+}
+
+std::size_t SoundLibrary::streamedBytes() const {
+    std::lock_guard lock(mutex_);
+    return streamedBytes_;
 }
 
 }  // namespace kestrimo::player

@@ -48,15 +48,11 @@ void SoundVoice::levels(double& left, double& right) const {
     }
 }
 
-// Linear interpolation between neighbouring source frames of one channel.
-int SoundVoice::sample(int channel) const {
-    const std::size_t frames = sound->frames();
-    const std::size_t index = pos >> kFracBits;
-    const std::size_t lastInRange = std::min<std::size_t>(frames, (end + kOne - 1) >> kFracBits) - 1;
-    const std::size_t nextIndex = std::min(index + 1, lastInRange);
+// Linear interpolation between a source frame and the next, in one channel.
+int SoundVoice::sample(const std::int16_t* frame, const std::int16_t* next, int channel) const {
     const int ch = std::min(channel, sound->channels - 1);
-    const int a = sound->samples[index * sound->channels + ch];
-    const int b = sound->samples[nextIndex * sound->channels + ch];
+    const int a = frame[ch];
+    const int b = next[ch];
     const double frac = double(pos & (kOne - 1)) / double(kOne);
     return int(std::lround(a + (b - a) * frac));
 }
@@ -97,13 +93,28 @@ bool SoundVoice::stepOn() {
 
 bool SoundVoice::mixInto(std::int32_t* sum, std::size_t frames, std::size_t& played) {
     if (!sum) return skip(frames, played);
+    const std::size_t length = sound->frames();
+    const std::size_t channels = std::size_t(sound->channels);
+    const bool streamed = sound->streamed();
     for (played = 0; played < frames;) {
-        if (sum) {
-            double left, right;
-            levels(left, right);
-            sum[2 * played] += int(std::lround(sample(0) * left));
-            sum[2 * played + 1] += int(std::lround(sample(1) * right));
+        // The frame at pos and the next, the next held at the loop's last
+        // frame so that a loop's end does not blend into what follows it.
+        const std::size_t index = pos >> kFracBits;
+        const std::size_t lastInRange = std::min<std::size_t>(length, (end + kOne - 1) >> kFracBits) - 1;
+        const std::size_t nextIndex = std::min(index + 1, lastInRange);
+        const std::int16_t* frame;
+        const std::int16_t* next;
+        if (streamed) {
+            frame = cursor_.framesAt(*sound, index);
+            next = frame + (nextIndex - index) * channels;
+        } else {
+            frame = sound->samples.data() + index * channels;
+            next = sound->samples.data() + nextIndex * channels;
         }
+        double left, right;
+        levels(left, right);
+        sum[2 * played] += int(std::lround(sample(frame, next, 0) * left));
+        sum[2 * played + 1] += int(std::lround(sample(frame, next, 1) * right));
         ++played;
         if (!stepOn()) return false;
     }

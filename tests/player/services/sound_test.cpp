@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
-#include <lame/lame.h>
 
 #include <cmath>
 #include <numbers>
 #include <random>
+
+#include "game/player/bounds.h"
 
 #include "game/player/services/sound.h"
 #include "tests/player/services/sound_fixtures.h"
@@ -26,38 +27,6 @@ std::vector<std::int16_t> sine(int n, double hz, double rate, double amplitude) 
     for (int i = 0; i < n; ++i)
         v[i] = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate)));
     return v;
-}
-
-// An MP3 sound made here with LAME, with the seek field set to the encoder's
-// and decoder's lead-in so the decoded samples line up with `pcm`.
-swf::DefineSound mp3Sound(std::uint16_t id, const std::vector<std::int16_t>& pcm) {
-    lame_t lame = lame_init();
-    lame_set_in_samplerate(lame, 11025);
-    lame_set_out_samplerate(lame, 11025);
-    lame_set_num_channels(lame, 1);
-    lame_set_mode(lame, MONO);
-    lame_set_brate(lame, 32);
-    lame_set_bWriteVbrTag(lame, 0);
-    EXPECT_GE(lame_init_params(lame), 0);
-    std::vector<unsigned char> mp3(pcm.size() * 5 / 4 + 7200);
-    int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), int(pcm.size()), mp3.data(), int(mp3.size()));
-    EXPECT_GE(n, 0);
-    int m = lame_encode_flush(lame, mp3.data() + n, int(mp3.size()) - n);
-    EXPECT_GE(m, 0);
-    const int leadIn = lame_get_encoder_delay(lame) + 529;  // 529: the decoder's delay
-    lame_close(lame);
-
-    swf::DefineSound s;
-    s.id = id;
-    s.format = swf::SoundFormat::Mp3;
-    s.rate = kRate11k;
-    s.is16Bit = true;
-    s.sampleCount = static_cast<std::uint32_t>(pcm.size());
-    s.data.assign(2 + std::size_t(n + m), 0);
-    s.data[0] = static_cast<std::uint8_t>(leadIn & 0xFF);
-    s.data[1] = static_cast<std::uint8_t>(leadIn >> 8);
-    std::copy(mp3.begin(), mp3.begin() + n + m, s.data.begin() + 2);
-    return s;
 }
 
 TEST(SoundDecode, UncompressedFormats) {
@@ -218,6 +187,258 @@ TEST(SoundDecode, CorruptOrTruncatedMp3IsSilentNotACrash) {
         auto d = decodeSound(sound);
         EXPECT_EQ(d.status, SoundStatus::Corrupt) << d.error;
         EXPECT_TRUE(d.samples.empty());
+    }
+}
+
+// ---- streamed sounds: long MP3s decoded by each voice as it plays ----
+
+// Three seconds at 11,025 Hz that differ at every frame (a sweep whose level
+// drifts, and noise), so that samples taken from the wrong place show.
+std::vector<std::int16_t> varied(int frames, bool stereo) {
+    std::mt19937 noise(7);
+    std::vector<std::int16_t> v;
+    double phase = 0;
+    for (int i = 0; i < frames; ++i) {
+        phase += 2 * std::numbers::pi * (200.0 + 1500.0 * i / frames) / 11025;
+        const double level = 6000 + 4000 * std::sin(i / 700.0);
+        const int n = int(noise() % 2001) - 1000;
+        v.push_back(std::int16_t(std::lround(level * std::sin(phase)) + n));
+        if (stereo) v.push_back(std::int16_t(std::lround(level * std::cos(1.3 * phase)) - n));
+    }
+    return v;
+}
+
+constexpr int kStreamFrames = 33075;  // 132,300 output frames, 90 ticks
+
+// Where two outputs first differ, or -1.
+long long firstDifference(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
+    if (a.size() != b.size()) return (long long)std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return (long long)i;
+    return -1;
+}
+
+// A run of a mixer: mix (or only move on) so many output frames at a time.
+struct Step {
+    bool mix;
+    std::size_t frames;
+};
+
+std::vector<Step> ticks(bool mix, int count, std::size_t frames = kFramesPerTick) {
+    return std::vector<Step>(std::size_t(count), Step{mix, frames});
+}
+
+std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Played {
+    std::vector<std::int16_t> heard;
+    std::deque<SoundLogEntry> log;
+};
+
+Played play(SoundLibrary& library, const swf::SoundInfo& info, const std::vector<Step>& steps) {
+    SoundMixer mixer{library};
+    EXPECT_EQ(mixer.start(1, info), StartResult::Started);
+    Played p;
+    std::vector<std::int16_t> buffer;
+    for (const Step& step : steps) {
+        if (!step.mix) {
+            mixer.advance(step.frames);
+            continue;
+        }
+        buffer.assign(step.frames * kMixChannels, 0);
+        mixer.mix(buffer.data(), step.frames);
+        p.heard.insert(p.heard.end(), buffer.begin(), buffer.end());
+    }
+    p.log = mixer.log();
+    return p;
+}
+
+TEST(SoundStream, AStreamedSoundPlaysTheSamplesOfItsWholeDecode) {
+    swf::SoundInfo thriceInOut;
+    thriceInOut.loopCount = 3;
+    thriceInOut.inPoint = 44100;   // source frame 11025: a wrap decodes far forward again
+    thriceInOut.outPoint = 88201;  // not on a source frame: the loop's last frame is 22051
+    swf::SoundInfo enveloped;
+    enveloped.envelope = std::vector<swf::SoundEnvelopePoint>{{0, 32768, 0}, {30000, 0, 32768}, {100000, 20000, 9000}};
+    swf::SoundInfo twice;
+    twice.loopCount = 2;
+    swf::SoundInfo shortLoop;  // a hundred source frames, again and again
+    shortLoop.loopCount = kLoopForever;
+    shortLoop.inPoint = 40000;
+    shortLoop.outPoint = 40401;
+
+    const std::vector<Step> whole = ticks(true, 95);
+    struct Case {
+        const char* name;
+        swf::SoundInfo info;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"plain, in ticks", {}, whole},
+        {"plain, in odd pieces", {}, ticks(true, 40, 4095) + ticks(true, 300, 1) + ticks(true, 30, 1777)},
+        {"three loops between in and out points", thriceInOut, ticks(true, 95, 1000)},
+        {"envelope", enveloped, whole},
+        {"moved on, then mixed from further on", {},
+         ticks(false, 3) + ticks(true, 2) + ticks(false, 40) + ticks(true, 5) + ticks(false, 1, 7) + ticks(true, 3)},
+        {"moved on across a loop's end, then mixed", twice,
+         ticks(true, 80) + ticks(false, 15) + ticks(true, 10) + ticks(false, 30) + ticks(true, 20)},
+        {"a short loop at a fractional end", shortLoop, ticks(true, 20) + ticks(false, 7) + ticks(true, 5)},
+    };
+    for (bool stereo : {false, true}) {
+        const auto sound = mp3Sound(1, varied(kStreamFrames, stereo), stereo);
+        SoundLibrary decoded;
+        SoundLibrary streamed(bounds::kMaxAllSoundSamples, 0);
+        decoded.add(sound);
+        streamed.add(sound);
+        ASSERT_FALSE(decoded.get(1)->streamed());
+        ASSERT_TRUE(streamed.get(1)->streamed());
+        for (const Case& c : cases) {
+            const Played want = play(decoded, c.info, c.steps);
+            const Played got = play(streamed, c.info, c.steps);
+            const auto heard = std::count_if(want.heard.begin(), want.heard.end(), [](std::int16_t v) { return v != 0; });
+            EXPECT_GT(heard, 10000) << c.name;  // something to compare
+            EXPECT_EQ(firstDifference(got.heard, want.heard), -1) << c.name << (stereo ? ", stereo" : ", mono");
+            EXPECT_EQ(got.log, want.log) << c.name;
+        }
+    }
+}
+
+// The device plays copies of the game's voices; a copy of a voice that has
+// decoded part of the sound must decode for itself, whatever the other does.
+TEST(SoundStream, ACopyOfAVoiceDecodesOnItsOwn) {
+    struct Copies : AudioOut {
+        void voiceStarted(const SoundVoice& voice) override { started.push_back(voice); }
+        std::vector<SoundVoice> started;
+    };
+    const auto sound = mp3Sound(1, varied(kStreamFrames, true), true);
+    SoundLibrary decoded;
+    SoundLibrary streamed(bounds::kMaxAllSoundSamples, 0);
+    decoded.add(sound);
+    streamed.add(sound);
+    swf::SoundInfo twice;
+    twice.loopCount = 2;
+    const Played want = play(decoded, twice, ticks(true, 190));
+    auto tick = [&](std::size_t n) {
+        return std::vector<std::int16_t>(want.heard.begin() + std::ptrdiff_t(n * kFramesPerTick * kMixChannels),
+                                         want.heard.begin() + std::ptrdiff_t((n + 1) * kFramesPerTick * kMixChannels));
+    };
+    auto mixTick = [](SoundVoice& v) {
+        std::vector<std::int32_t> sum(kFramesPerTick * kMixChannels, 0);
+        std::vector<std::int16_t> out(sum.size());
+        std::size_t played = 0;
+        v.mixInto(sum.data(), kFramesPerTick, played);
+        clampSamples(sum.data(), out.data(), sum.size());
+        return out;
+    };
+
+    Copies copies;
+    SoundMixer mixer{streamed};
+    mixer.setOutput(&copies);
+    mixer.start(1, twice);
+    std::vector<std::int16_t> scratch(kFramesPerTick * kMixChannels);
+    for (int i = 0; i < 10; ++i) mixer.mix(scratch.data(), kFramesPerTick);  // the original moves on
+    ASSERT_EQ(copies.started.size(), 1u);
+    SoundVoice a = copies.started[0];  // at the first frame
+    for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(firstDifference(mixTick(a), tick(n)), -1) << n;
+    SoundVoice b = a;  // a copy of a voice that has decoded
+    for (std::size_t n = 3; n < 5; ++n) EXPECT_EQ(firstDifference(mixTick(a), tick(n)), -1) << n;
+    // The copy goes on from where it was copied, then both in turns.
+    for (std::size_t n = 3; n < 5; ++n) EXPECT_EQ(firstDifference(mixTick(b), tick(n)), -1) << n;
+    for (std::size_t n = 5; n < 120; ++n) {
+        EXPECT_EQ(firstDifference(mixTick(a), tick(n)), -1) << n;
+        EXPECT_EQ(firstDifference(mixTick(b), tick(n)), -1) << n;
+    }
+    b = a;  // assigned from a voice 120 ticks in: b picks up there
+    EXPECT_EQ(firstDifference(mixTick(b), tick(120)), -1);
+    EXPECT_EQ(firstDifference(mixTick(a), tick(120)), -1);
+}
+
+// What the library learns of a streamed sound by decoding it once is what
+// the whole decode says: status, format and length; it holds no PCM.
+TEST(SoundStream, AStreamedSoundHasTheLengthAndStatusOfItsWholeDecode) {
+    const auto mono = mp3Sound(1, varied(kStreamFrames, false));
+    const auto stereo = mp3Sound(1, varied(kStreamFrames, true), true);
+    auto truncated = mono;
+    truncated.data.resize(mono.data.size() / 2);
+    auto garbage = mono;
+    std::mt19937 bytes(3);
+    for (std::size_t i = 2; i < garbage.data.size(); ++i) garbage.data[i] = std::uint8_t(bytes());
+    auto declaredShorter = mono;
+    declaredShorter.sampleCount -= 5000;
+    auto declaredALittleLonger = mono;  // within an MP3's last-frame slack
+    declaredALittleLonger.sampleCount += 1500;
+    auto declaredFarLonger = mono;
+    declaredFarLonger.sampleCount += 5000;
+
+    const std::pair<const char*, swf::DefineSound> cases[] = {
+        {"mono", mono},
+        {"stereo", stereo},
+        {"truncated", truncated},
+        {"garbage", garbage},
+        {"declared shorter than the stream", declaredShorter},
+        {"declared a little longer", declaredALittleLonger},
+        {"declared far longer", declaredFarLonger},
+    };
+    int ok = 0, corrupt = 0;
+    for (const auto& [name, sound] : cases) {
+        const DecodedSound whole = decodeSound(sound);
+        SoundLibrary library(bounds::kMaxAllSoundSamples, 0);
+        library.add(sound);
+        const auto got = library.get(1);
+        EXPECT_EQ(got->status, whole.status) << name << ": " << got->error;
+        EXPECT_EQ(got->frames(), whole.frames()) << name;
+        EXPECT_EQ(got->channels, whole.channels) << name;
+        EXPECT_EQ(got->sampleRate, whole.sampleRate) << name;
+        EXPECT_TRUE(got->samples.empty()) << name;
+        EXPECT_EQ(library.decodedSamples(), 0u) << name;
+        if (whole.status == SoundStatus::Ok) {
+            ++ok;
+            EXPECT_TRUE(got->streamed()) << name;
+            EXPECT_TRUE(got->mp3 && *got->mp3 == sound.data) << name;
+            EXPECT_EQ(library.streamedBytes(), sound.data.size()) << name;
+        } else {
+            ++corrupt;
+            EXPECT_EQ(whole.status, SoundStatus::Corrupt) << name;
+            EXPECT_FALSE(got->streamed()) << name;
+            EXPECT_EQ(library.streamedBytes(), 0u) << name;
+        }
+    }
+    EXPECT_EQ(ok, 4);
+    EXPECT_EQ(corrupt, 3);
+}
+
+// Streamed only past the threshold, counted in the stream's channels; by
+// default an effect of a few seconds is held decoded.
+TEST(SoundStream, OnlyMp3sLongerThanTheThresholdAreStreamed) {
+    const auto mono = mp3Sound(1, varied(kStreamFrames, false));
+    const auto stereo = mp3Sound(1, varied(kStreamFrames, true), true);
+    auto pcm = pcmSound(1, kRate11k, varied(kStreamFrames, false));
+    const std::size_t frames = kStreamFrames;
+    struct Case {
+        const char* name;
+        swf::DefineSound sound;
+        std::size_t threshold;
+        bool streamed;
+    };
+    const Case cases[] = {
+        {"mono, one sample past", mono, frames - 1, true},
+        {"mono, at the threshold", mono, frames, false},
+        {"stereo counts both channels", stereo, 2 * frames - 1, true},
+        {"stereo at the threshold", stereo, 2 * frames, false},
+        {"uncompressed is never streamed", pcm, 0, false},
+        {"an effect, by default", mono, kStreamAboveSamples, false},
+    };
+    for (const Case& c : cases) {
+        SoundLibrary library(bounds::kMaxAllSoundSamples, c.threshold);
+        library.add(c.sound);
+        const auto got = library.get(1);
+        ASSERT_EQ(got->status, SoundStatus::Ok) << c.name;
+        EXPECT_EQ(got->streamed(), c.streamed) << c.name;
+        EXPECT_EQ(library.decodedSamples(), c.streamed ? 0 : got->samples.size()) << c.name;
+        EXPECT_EQ(got->frames(), frames) << c.name;
     }
 }
 
