@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     sounds.decodeAll();
     row("frames of the longest sound", double(longestSound), bounds::kMaxSoundFrames);
     row("decoded sound samples, all sounds", double(sounds.decodedSamples()), bounds::kMaxAllSoundSamples);
+    std::printf("%-34s %14zu\n", "MP3 bytes of the streamed sounds", sounds.streamedBytes());
 
     // Random play: the title's start button, the fight button, and the
     // match's keys pressed and released at random.
