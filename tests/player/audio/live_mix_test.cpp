@@ -5,6 +5,7 @@
 
 #include <QAudioDevice>
 
+#include <algorithm>
 #include <chrono>
 #include <numeric>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "game/player/audio/device_output.h"
 #include "game/player/audio/live_mix.h"
+#include "game/player/bounds.h"
 #include "game/player/player.h"
 #include "tests/player/services/sound_fixtures.h"
 
@@ -123,6 +125,56 @@ TEST_F(Live, StopsExactlyTheVoicesTheMixerStops) {
     live.stopAll();
     EXPECT_TRUE(silent(heard(10)));
     EXPECT_EQ(live.playingCount(), 0u);
+}
+
+// A long MP3 is decoded by the device's copy of the voice as it plays: the
+// device hears what a mixer playing it from whole PCM makes, and muted for
+// a while (the copy only moves on) it picks the sound up where it has got to.
+TEST(LiveStreamed, DeviceHearsAStreamedSoundAsTheWholeDecodeGivesIt) {
+    std::vector<std::int16_t> music(20000);
+    for (std::size_t i = 0; i < music.size(); ++i)
+        music[i] = std::int16_t((int(i * 37 % 2000) - 1000) * (1 + int(i / 3000)));
+    const auto sound = mp3Sound(1, music);
+    SoundLibrary streamed(bounds::kMaxAllSoundSamples, 0);
+    SoundLibrary decoded;
+    streamed.add(sound);
+    decoded.add(sound);
+    ASSERT_TRUE(streamed.get(1)->streamed());
+    SoundMixer game{streamed}, ref{decoded};
+    LiveMix live;
+    game.setOutput(&live);
+    live.setDeviceOpen(true);
+    swf::SoundInfo twice;
+    twice.loopCount = 2;
+    game.start(1, twice);
+    ref.start(1, twice);
+    game.advance(5000);  // the game thread's voice only moves on
+
+    auto heard = [&](std::size_t frames) {
+        std::vector<std::int16_t> out(frames * kMixChannels, 12345);
+        live.render(out.data(), frames);
+        return out;
+    };
+    auto reference = [&](std::size_t frames) {
+        std::vector<std::int16_t> out(frames * kMixChannels);
+        ref.mix(out.data(), frames);
+        return out;
+    };
+    for (std::size_t piece : {512u, 1470u, 3u, 4096u}) EXPECT_EQ(heard(piece), reference(piece)) << piece;
+    live.setMuted(true);
+    heard(50000);
+    reference(50000);
+    live.setMuted(false);
+    for (std::size_t piece : {1470u, 1470u, 777u}) {
+        const auto want = reference(piece);
+        EXPECT_TRUE(std::any_of(want.begin(), want.end(), [](std::int16_t v) { return v != 0; }));
+        EXPECT_EQ(heard(piece), want) << piece;
+    }
+    live.setMuted(true);
+    heard(40000);  // past the first loop's end: the second starts the decoder over
+    reference(40000);
+    live.setMuted(false);
+    EXPECT_EQ(heard(2000), reference(2000));
 }
 
 TEST_F(Live, AClosedDeviceDropsWhatTheMixerReports) {
