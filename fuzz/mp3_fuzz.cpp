@@ -1,8 +1,12 @@
 // The sound decoder on any MP3 bytes and header fields: a sound or a typed
-// failure, bounded by the declared length.
+// failure, bounded by the declared length. The same sound streamed (kept as
+// MP3, decoded by a voice's cursor as it plays) has the same status and
+// length, and its cursor gives the same frames, read forward and again from
+// the start.
 #include <cstddef>
 #include <cstdint>
 
+#include "game/player/bounds.h"
 #include "game/player/services/sound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,5 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sound.data.assign(data + 3, data + size);
     const DecodedSound decoded = decodeSound(sound);
     if (decoded.status == SoundStatus::Ok && decoded.frames() > sound.sampleCount) __builtin_trap();
+
+    SoundLibrary library(kestrimo::bounds::kMaxAllSoundSamples, 0);  // every MP3 streamed
+    library.add(sound);
+    const auto streamed = library.get(sound.id);
+    if (streamed->status != decoded.status || streamed->frames() != decoded.frames()) __builtin_trap();
+    if (!streamed->streamed() || streamed->frames() < 2) return 0;
+    const std::size_t channels = std::size_t(decoded.channels);
+    StreamCursor cursor;
+    for (std::size_t from : {std::size_t{0}, streamed->frames() / 2, std::size_t{1}}) {
+        for (std::size_t i = from; i + 1 < streamed->frames(); ++i) {
+            const std::int16_t* frames = cursor.framesAt(*streamed, i);
+            for (std::size_t k = 0; k < 2 * channels; ++k)
+                if (frames[k] != decoded.samples[i * channels + k]) __builtin_trap();
+        }
+    }
     return 0;
 }

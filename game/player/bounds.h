@@ -62,8 +62,10 @@ constexpr std::size_t kMaxAllBitmapPixels = 24u * 1024u * 1024u;
 
 // Frames (one sample a channel each) of one decoded sound, and samples of
 // all the movie's decoded sounds together (2 bytes each). A sound past
-// either is not decoded and stays silent. Ours: 1,713,600 frames for the
-// longest sound (mono), 3,755,182 samples in all.
+// either is not decoded and stays silent. A long MP3 kept encoded and
+// decoded as it plays counts its whole length here all the same. Ours:
+// 1,713,600 frames for the longest sound (mono, the music, kept encoded),
+// 3,755,182 samples in all.
 constexpr std::uint32_t kMaxSoundFrames = 8u * 1024u * 1024u;
 constexpr std::size_t kMaxAllSoundSamples = 32u * 1024u * 1024u;
 
