@@ -133,6 +133,29 @@ TEST(SoundDecode, DecodingInTheBackgroundGivesWhatDecodingInPlaceGives) {
         EXPECT_TRUE(got->samples == inPlace[i].samples) << sounds[i].id;
     }
 
+    // The same with the MP3s streamed: the background thread learns their
+    // length and keeps their bytes, which a cursor decodes to the same frames.
+    SoundLibrary streaming(bounds::kMaxAllSoundSamples, 11025 - 1);
+    for (const auto& s : sounds) streaming.add(s);
+    streaming.decodeInBackground();
+    for (std::size_t i = sounds.size(); i-- > 0;) {
+        const auto got = streaming.get(sounds[i].id);
+        ASSERT_TRUE(got) << sounds[i].id;
+        EXPECT_EQ(got->status, inPlace[i].status) << sounds[i].id;
+        EXPECT_EQ(got->frames(), inPlace[i].frames()) << sounds[i].id;
+        const bool mp3 = sounds[i].format == swf::SoundFormat::Mp3 && inPlace[i].status == SoundStatus::Ok;
+        EXPECT_EQ(got->streamed(), mp3) << sounds[i].id;
+        if (!got->streamed()) {
+            EXPECT_TRUE(got->samples == inPlace[i].samples) << sounds[i].id;
+            continue;
+        }
+        StreamCursor cursor;
+        std::vector<std::int16_t> frames;
+        for (std::size_t f = 0; f < got->frames(); ++f) frames.push_back(cursor.framesAt(*got, f)[0]);
+        EXPECT_TRUE(frames == inPlace[i].samples) << sounds[i].id;
+    }
+    EXPECT_EQ(streaming.decodedSamples(), 3000u);  // the uncompressed one only
+
     // A library dropped while its background thread decodes stops it; one
     // given another sound meanwhile waits for it, then takes the sound.
     {
