@@ -35,7 +35,9 @@ std::string_view toString(RunKind kind) {
 Player::Player(std::shared_ptr<const MovieDef> movie) : movie_(std::move(movie)) {
     null_ = std::make_unique<Clip>(*this, nullptr, ClipKind::Null, 0);
     for (const swf::Tag& tag : movie_->source().tags) {
-        if (auto* sound = std::get_if<swf::DefineSound>(&tag)) sounds_.add(*sound);
+        // Referred to, not copied: held with the movie, which outlives them.
+        if (auto* sound = std::get_if<swf::DefineSound>(&tag))
+            sounds_.add(std::shared_ptr<const swf::DefineSound>(movie_, sound));
     }
     // Not decoded yet: a movie's first frame needs none of its sounds (see
     // decodeSoundsInBackground).

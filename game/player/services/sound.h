@@ -135,8 +135,11 @@ public:
     SoundLibrary& operator=(const SoundLibrary&) = delete;
 
     // Replaces a sound of the same id. Waits for a background decoding to
-    // finish first.
+    // finish first. The first form copies the sound; the second refers to
+    // it (a movie's own tag, kept alive by the pointer), so that its bytes,
+    // kept for a streamed sound, are not held twice.
     void add(const swf::DefineSound& sound);
+    void add(std::shared_ptr<const swf::DefineSound> sound);
     bool contains(std::uint16_t id) const;
     std::size_t size() const { return entries_.size(); }
     // nullptr for an unknown id; a failed decode is returned with its status
@@ -157,7 +160,9 @@ private:
     // One decoding, shared by the ids whose sounds have the same bytes.
     struct Decoding {
         enum class State { Waiting, Decoding, Done };
-        swf::DefineSound definition;  // its bytes dropped once decoded
+        // The sound, dropped once decoded (a streamed sound's decoding keeps
+        // its bytes).
+        std::shared_ptr<const swf::DefineSound> definition;
         bool fits = true;             // within the reservations
         State state = State::Waiting;
         std::shared_ptr<const DecodedSound> decoded;

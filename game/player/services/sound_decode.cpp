@@ -366,20 +366,23 @@ void SoundLibrary::stopBackground() {
     stopping_ = false;
 }
 
-void SoundLibrary::add(const swf::DefineSound& sound) {
+void SoundLibrary::add(const swf::DefineSound& sound) { add(std::make_shared<const swf::DefineSound>(sound)); }
+
+void SoundLibrary::add(std::shared_ptr<const swf::DefineSound> definition) {
     // A background decoding could be holding the decoding this replaces.
     if (background_.joinable()) background_.join();
+    const swf::DefineSound& sound = *definition;  // alive: held by `definition` or by its decoding
     const std::uint64_t digest = digestOf(sound);
     std::shared_ptr<Decoding> shared;
     for (auto [it, end] = byDigest_.equal_range(digest); it != end && !shared; ++it) {
         auto other = it->second.lock();
-        // A decoded sound has dropped its bytes; its id still has its decoding.
-        if (other && other->state == Decoding::State::Waiting && sameSound(other->definition, sound))
+        // A decoded sound has dropped its definition; its id still has its decoding.
+        if (other && other->state == Decoding::State::Waiting && sameSound(*other->definition, sound))
             shared = std::move(other);
     }
     if (!shared) {
         shared = std::make_shared<Decoding>();
-        shared->definition = sound;
+        shared->definition = definition;
         const std::size_t most = mostSamples(sound);
         shared->fits = reserved_ + most <= maxAllSamples_;
         if (shared->fits) reserved_ += most;
@@ -394,22 +397,23 @@ std::shared_ptr<const DecodedSound> SoundLibrary::decode(Decoding& d, std::uniqu
     d.state = Decoding::State::Decoding;
     lock.unlock();
     bool counted = false;
+    const swf::DefineSound& definition = *d.definition;
     DecodedSound result =
-        d.fits ? decodeOrCount(d.definition, streamAbove_, counted)
-               : failed(d.definition, SoundStatus::TooLong,
+        d.fits ? decodeOrCount(definition, streamAbove_, counted)
+               : failed(definition, SoundStatus::TooLong,
                         "the movie's sounds together would pass " + std::to_string(maxAllSamples_) + " samples");
-    // A long MP3 keeps its bytes, moved (not copied) out of its definition,
-    // shared by the voices that play it. Nothing else reads the definition
-    // while it decodes: add() waits for the background thread.
-    if (counted && result.status == SoundStatus::Ok)
-        result.mp3 = std::make_shared<const swf::Bytes>(std::move(d.definition.data));
+    // A long MP3 keeps its bytes where they are (in the movie, or in the
+    // library's copy), shared by the voices that play it. Nothing else
+    // touches the definition while it decodes: add() waits for the
+    // background thread.
+    if (counted && result.status == SoundStatus::Ok) result.mp3 = std::shared_ptr<const swf::Bytes>(d.definition, &definition.data);
     auto decoded = std::make_shared<const DecodedSound>(std::move(result));
     lock.lock();
     d.decoded = decoded;
     d.state = Decoding::State::Done;
     decodedSamples_ += decoded->samples.size();
     if (decoded->mp3) streamedBytes_ += decoded->mp3->size();
-    swf::Bytes().swap(d.definition.data);  // the encoded bytes are not needed again
+    d.definition.reset();  // not needed again (a streamed sound holds its own reference)
     done_.notify_all();
     return decoded;
 }
@@ -441,9 +445,10 @@ void SoundLibrary::decodeInBackground() {
     // change under it.
     std::vector<std::shared_ptr<Decoding>> order;
     for (auto& [id, entry] : entries_) order.push_back(entry);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a->definition.data.size() > b->definition.data.size();
-    });
+    // (One already decoded has let its definition go; the thread skips it.)
+    const auto size = [](const Decoding& d) { return d.definition ? d.definition->data.size() : 0; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const auto& a, const auto& b) { return size(*a) > size(*b); });
     background_ = std::thread([this, order = std::move(order)] {
         for (const auto& d : order) {
             std::unique_lock lock(mutex_);

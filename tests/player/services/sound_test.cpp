@@ -433,6 +433,27 @@ TEST(SoundStream, AStreamedSoundHasTheLengthAndStatusOfItsWholeDecode) {
     EXPECT_EQ(corrupt, 3);
 }
 
+// A sound added by reference (a movie's own tag) is not copied: a streamed
+// one plays from the tag's bytes and keeps the tag alive while it is used;
+// one decoded whole lets the tag go once decoded.
+TEST(SoundStream, ASoundAddedByReferenceIsNotCopied) {
+    auto music = std::make_shared<const swf::DefineSound>(mp3Sound(1, varied(kStreamFrames, false)));
+    auto effect = std::make_shared<const swf::DefineSound>(mp3Sound(2, varied(2000, false)));
+    const std::weak_ptr<const swf::DefineSound> musicTag = music, effectTag = effect;
+    auto library = std::make_unique<SoundLibrary>(bounds::kMaxAllSoundSamples, 10000);
+    library->add(std::move(music));
+    library->add(std::move(effect));
+    auto streamed = library->get(1);
+    ASSERT_TRUE(streamed->streamed());
+    EXPECT_EQ(streamed->mp3.get(), &musicTag.lock()->data);
+    EXPECT_FALSE(library->get(2)->streamed());
+    EXPECT_TRUE(effectTag.expired());
+    library.reset();
+    EXPECT_FALSE(musicTag.expired()) << "a voice may still play it";
+    streamed.reset();
+    EXPECT_TRUE(musicTag.expired());
+}
+
 // Streamed only past the threshold, counted in the stream's channels; by
 // default an effect of a few seconds is held decoded.
 TEST(SoundStream, OnlyMp3sLongerThanTheThresholdAreStreamed) {
