@@ -1,5 +1,6 @@
-// Event sounds: the movie's sounds decoded to PCM once, and a mixer that
-// applies the event-sound rules and produces 44,100 Hz stereo.
+// Event sounds: the movie's sounds decoded to PCM once (a long MP3, the
+// music, kept as MP3 and decoded by each voice as it plays), and a mixer
+// that applies the event-sound rules and produces 44,100 Hz stereo.
 //
 // The mixer knows sounds, not clips: a sound started by a frame or a button
 // plays on after the clip that started it is gone. The core calls start() as
@@ -117,6 +118,8 @@ DecodedSound decodeSound(const swf::DefineSound& sound);
 // thread of its own (decodeInBackground) so that neither the start-up nor
 // the tick that first starts a sound pays for decoding it. Sounds with the
 // same bytes and format (a recording stored twice) share one decoding.
+// A long MP3 (kStreamAboveSamples) is decoded all the same, for its status
+// and exact length, but what is kept is its MP3 bytes, not its samples.
 //
 // Thread use: every call on one thread (the player's); the background
 // thread only decodes. get() of a sound the background thread is decoding
