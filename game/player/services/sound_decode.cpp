@@ -222,7 +222,7 @@ struct StreamCursor::State {
     std::vector<std::int16_t> window;  // kWindowFrames frames, interleaved
     std::size_t start = 0;   // the sound's frame at window[0]
     std::size_t count = 0;   // frames held
-    std::size_t fed = 0;     // bytes of MPEG data handed to the decoder
+    std::size_t fed = 0;     // the next byte of the sound's data to hand to the decoder
     std::size_t toSkip = 0;  // lead-in frames still to drop
     bool ended = false;      // nothing more to decode: silence from here
 };
@@ -316,8 +316,8 @@ const std::int16_t* StreamCursor::fill(const DecodedSound& sound, std::size_t in
             s.count -= drop;
             s.start += drop;
         }
-        // A stream that ended early (it cannot, for a sound whose whole
-        // decode was whole) is silence: no need to pad up to `index`.
+        // A stream that ended early (it does not, for a sound the whole
+        // decode found Ok) is silence: no need to pad up to `index`.
         if (s.ended && s.start + s.count <= index) {
             s.start = index;
             s.count = 0;
