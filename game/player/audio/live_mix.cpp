@@ -78,13 +78,15 @@ void LiveMix::render(std::int16_t* out, std::size_t frames, std::chrono::nanosec
         }
     }
 
-    // Voices move on whether or not they are heard.
+    // Voices are mixed whether or not they are heard: a streamed voice (the
+    // music) decodes as it goes, so one only moved on while muted would have
+    // to decode its way back up on the render that unmutes it, seconds of
+    // sound inside one device period.
     const bool silent = muted_.load() || gain_.load() <= 0.0;
     sum_.assign(frames * kMixChannels, 0);
-    std::int32_t* sum = silent ? nullptr : sum_.data();
     std::erase_if(voices_, [&](SoundVoice& v) {
         std::size_t played = 0;
-        return !v.mixInto(sum, frames, played);
+        return !v.mixInto(sum_.data(), frames, played);
     });
     clampSamples(sum_.data(), out, frames * kMixChannels, silent ? 0.0 : gain_.load());
 

@@ -44,8 +44,8 @@ public:
     // reports is dropped, so nothing piles up for a device that never asks.
     void setDeviceOpen(bool open);
     bool deviceOpen() const { return open_.load(); }
-    // Linear gain, 0 to 1. Muted renders silence while the voices move on,
-    // so unmuting picks each sound up where it has got to.
+    // Linear gain, 0 to 1. Muted renders silence while the voices play on
+    // unheard, so unmuting picks each sound up where it has got to.
     void setGain(double gain) { gain_.store(gain); }
     double gain() const { return gain_.load(); }
     void setMuted(bool muted) { muted_.store(muted); }

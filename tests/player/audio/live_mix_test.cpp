@@ -129,7 +129,7 @@ TEST_F(Live, StopsExactlyTheVoicesTheMixerStops) {
 
 // A long MP3 is decoded by the device's copy of the voice as it plays: the
 // device hears what a mixer playing it from whole PCM makes, and muted for
-// a while (the copy only moves on) it picks the sound up where it has got to.
+// a while (the copy plays on unheard) it picks the sound up where it has got to.
 TEST(LiveStreamed, DeviceHearsAStreamedSoundAsTheWholeDecodeGivesIt) {
     std::vector<std::int16_t> music(20000);
     for (std::size_t i = 0; i < music.size(); ++i)
