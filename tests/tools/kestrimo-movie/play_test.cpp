@@ -95,7 +95,7 @@ TEST_F(PlayTool, BadMovieAndBadInputFileExitNonZeroWithAMessage) {
     EXPECT_EQ(badMovie.exitCode, 1);
     EXPECT_NE(badMovie.output.find("cannot play"), std::string::npos);
 
-    const auto missing = run(std::string(KESTRIMO_TEST_DIR) + "/no_such_movie.swf");
+    const auto missing = run(tool_test::testDir() + "/no_such_movie.swf");
     EXPECT_EQ(missing.exitCode, 1);
 
     struct Case {
@@ -144,7 +144,7 @@ TEST(PlayToolOutputs, WavHoldsTheRunTickByTickWithTheSoundAtItsTick) {
     const auto path = writeTemp(
         "play_sound.swf",
         swf::write(movie({player::pcmSound(5, 3, values)}, {{}, {}, {startSound(5)}, {}, {}})));
-    const std::string wav = std::string(KESTRIMO_TEST_DIR) + "/play_sound.wav";
+    const std::string wav = tool_test::testDir() + "/play_sound.wav";
     const auto r = run(path + " --bare --ticks 4 --wav " + wav);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto b = readAll(wav);
@@ -171,7 +171,7 @@ TEST(PlayToolOutputs, PicturesOfChosenTicksFittedIntoTheSizeAskedFor) {
     const auto path = writeTemp(
         "play_picture.swf",
         swf::write(movie({rectShape(1, 0, 0, 640, 480)}, {{}, {place(1, 1)}, {}, {}, {}, {}})));
-    const std::string dir = std::string(KESTRIMO_TEST_DIR) + "/play_pictures";
+    const std::string dir = tool_test::testDir() + "/play_pictures";
     const auto r = run(path + " --bare --png-at 1,2-6/2 --png-size 200x100 --png-dir " + dir);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const QImage before(QString::fromStdString(dir + "/tick-000001.png"));

@@ -51,7 +51,7 @@ TEST(KestrimoMovieSound, WritesTheSoundAsWav) {
     };
     for (const Case& c : {Case{"4", 1, 11025, {0, 1000, -1000, 32767, -32768}}, Case{"5", 2, 44100, {1, -1, 2, -2}}}) {
         SCOPED_TRACE(c.id);
-        const std::string out = std::string(KESTRIMO_TEST_DIR) + "/sound" + c.id + ".wav";
+        const std::string out = kestrimo::tool_test::testDir() + "/sound" + c.id + ".wav";
         const auto run = runTool("sound '" + movie + "' " + c.id + " '" + out + "'");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const std::string wav = readAll(out);
@@ -73,7 +73,7 @@ TEST(KestrimoMovieSound, WritesTheSoundAsWav) {
 
 TEST(KestrimoMovieSound, RefusesWhatItCannotWrite) {
     const std::string movie = movieWithSounds();
-    const std::string out = std::string(KESTRIMO_TEST_DIR) + "/refused.wav";
+    const std::string out = kestrimo::tool_test::testDir() + "/refused.wav";
     struct Case {
         std::string args;
         int exitCode;
@@ -84,8 +84,8 @@ TEST(KestrimoMovieSound, RefusesWhatItCannotWrite) {
         {"'" + movie + "' four '" + out + "'", 2, "not a character id"},
         {"'" + movie + "' 7 '" + out + "'", 1, "no sound 7"},
         {"'" + movie + "' 9 '" + out + "'", 1, "unsupported"},
-        {"'" + std::string(KESTRIMO_TEST_DIR) + "/absent.swf' 4 '" + out + "'", 1, "absent.swf"},
-        {"'" + movie + "' 4 '" + std::string(KESTRIMO_TEST_DIR) + "/no/such/dir/x.wav'", 1, "cannot create"},
+        {"'" + kestrimo::tool_test::testDir() + "/absent.swf' 4 '" + out + "'", 1, "absent.swf"},
+        {"'" + movie + "' 4 '" + kestrimo::tool_test::testDir() + "/no/such/dir/x.wav'", 1, "cannot create"},
     };
     for (const Case& c : cases) {
         std::remove(out.c_str());

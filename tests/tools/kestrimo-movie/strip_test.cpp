@@ -30,7 +30,7 @@ std::string slidingSquare() {
 
 TEST(KestrimoMovieStrip, DrawsEachFrameOfTheClipInItsCell) {
     const std::string movie = slidingSquare();
-    const std::string out = std::string(KESTRIMO_TEST_DIR) + "/strip.png";
+    const std::string out = tool_test::testDir() + "/strip.png";
     const auto r = runTool("strip '" + movie + "' '" + out + "' 2@10,10,1 --crop 0,0,120,40 --cell-scale 1 --columns 2");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const QImage strip(QString::fromStdString(out));
@@ -55,7 +55,7 @@ TEST(KestrimoMovieStrip, DrawsEachFrameOfTheClipInItsCell) {
 
 TEST(KestrimoMovieStrip, RefusesWhatItCannotDraw) {
     const std::string movie = slidingSquare();
-    const std::string out = std::string(KESTRIMO_TEST_DIR) + "/refused.png";
+    const std::string out = tool_test::testDir() + "/refused.png";
     const struct {
         std::string args;
         int exitCode;
@@ -66,8 +66,8 @@ TEST(KestrimoMovieStrip, RefusesWhatItCannotDraw) {
         {"'" + movie + "' '" + out + "' 2@1,2,1 --frames 900", 2, "out of range"},
         {"'" + movie + "' '" + out + "' 9@0,0,1", 1, "no sprite 9"},
         {"'" + movie + "' '" + out + "' 1@0,0,1", 1, "no sprite 1"},
-        {"'" + std::string(KESTRIMO_TEST_DIR) + "/absent.swf' '" + out + "' 2@0,0,1", 1, "absent.swf"},
-        {"'" + movie + "' '" + std::string(KESTRIMO_TEST_DIR) + "/no/such/dir/x.png' 2@0,0,1", 1, "cannot write"},
+        {"'" + tool_test::testDir() + "/absent.swf' '" + out + "' 2@0,0,1", 1, "absent.swf"},
+        {"'" + movie + "' '" + tool_test::testDir() + "/no/such/dir/x.png' 2@0,0,1", 1, "cannot write"},
     };
     for (const auto& c : cases) {
         const auto r = runTool("strip " + c.args);
