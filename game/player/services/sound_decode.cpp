@@ -98,6 +98,35 @@ mpg123_handle* newMp3Decoder(int& err) {
     return h;
 }
 
+// MP3 bytes handed to the decoder at a time: at most mpg123's own feed
+// buffer size, so it reuses its pooled buffers instead of allocating.
+constexpr std::size_t kFeedBytes = 4096;
+// Decoded bytes asked for at a time.
+constexpr std::size_t kReadBytes = 16384;
+
+// One step of decoding `data` (its seek field first) on `h`: a read of
+// kReadBytes into `out`, and when the decoder wants more, the next bytes fed
+// (`fed` moves on; `exhausted` once there are none). The whole decode and a
+// streamed voice's cursor decode only through this, so both make the very
+// same calls: where a hostile stream changes format, what mpg123 gives
+// depends on how it is read and fed, and the same calls give the same
+// samples. Returns mpg123's code for the read (MPG123_ERR for a failed feed).
+int readStep(mpg123_handle* h, const swf::Bytes& data, std::size_t& fed, unsigned char* out, std::size_t& got,
+             bool& exhausted) {
+    got = 0;
+    exhausted = false;
+    const int ret = mpg123_read(h, out, kReadBytes, &got);
+    if (ret != MPG123_NEED_MORE) return ret;
+    if (fed >= data.size()) {
+        exhausted = true;
+        return ret;
+    }
+    const std::size_t part = std::min(kFeedBytes, data.size() - fed);
+    if (mpg123_feed(h, data.data() + fed, part) != MPG123_OK) return MPG123_ERR;
+    fed += part;
+    return ret;
+}
+
 // Decodes an MP3 sound whole, or, when its declared length in the stream's
 // channels passes `keepUpTo` samples, only counts its frames (`counted` set,
 // the length in streamedFrames): the status is the same either way.
@@ -112,8 +141,7 @@ DecodedSound decodeMp3(const swf::DefineSound& sound, std::size_t keepUpTo, bool
     if (!m.h) return failed(sound, SoundStatus::Corrupt, "decoder: " + std::string(mpg123_plain_strerror(err)));
     if (mpg123_open_feed(m.h) != MPG123_OK)
         return failed(sound, SoundStatus::Corrupt, mpg123_strerror(m.h));
-    if (mpg123_feed(m.h, sound.data.data() + 2, sound.data.size() - 2) != MPG123_OK)
-        return failed(sound, SoundStatus::Corrupt, mpg123_strerror(m.h));
+    std::size_t fed = 2;  // past the seek field
 
     DecodedSound out;
     out.id = sound.id;
@@ -123,10 +151,11 @@ DecodedSound decodeMp3(const swf::DefineSound& sound, std::size_t keepUpTo, bool
     bool keep = true;
     std::size_t frames = 0;  // decoded after the lead-in, held or counted
     const std::size_t wantFrames = sound.sampleCount;
-    std::vector<unsigned char> buffer(16384);
+    std::vector<unsigned char> buffer(kReadBytes);
     for (;;) {
         std::size_t got = 0;
-        const int ret = mpg123_read(m.h, buffer.data(), buffer.size(), &got);
+        bool exhausted = false;
+        const int ret = readStep(m.h, sound.data, fed, buffer.data(), got, exhausted);
         if (ret == MPG123_NEW_FORMAT) {
             long rate = 0;
             int channels = 0, encoding = 0;
@@ -156,6 +185,7 @@ DecodedSound decodeMp3(const swf::DefineSound& sound, std::size_t keepUpTo, bool
             frames += (count - skipNow) / std::size_t(out.channels);
             if (frames >= wantFrames) break;  // the declared length bounds the decode
         }
+        if (ret == MPG123_NEED_MORE && !exhausted) continue;
         if (ret == MPG123_NEED_MORE || ret == MPG123_DONE) break;
         if (ret != MPG123_OK) return failed(sound, SoundStatus::Corrupt, mpg123_plain_strerror(ret));
     }
@@ -191,12 +221,6 @@ DecodedSound decodeOrCount(const swf::DefineSound& sound, std::size_t keepUpTo, 
     }
 }
 
-// A voice's window of decoded frames: a few thousand, so that a tick
-// (1470 output frames, fewer source frames) seldom refills it twice.
-constexpr std::size_t kWindowFrames = 4096;
-// MP3 bytes handed to the decoder at a time: at most mpg123's own feed
-// buffer size, so it reuses its pooled buffers instead of allocating.
-constexpr std::size_t kFeedBytes = 4096;
 
 }  // namespace
 
@@ -219,7 +243,10 @@ DecodedSound decodeSound(const swf::DefineSound& sound) {
 
 struct StreamCursor::State {
     Mpg123Handle m;
-    std::vector<std::int16_t> window;  // kWindowFrames frames, interleaved
+    // Decoded frames, interleaved: room for one read after the frame or two
+    // kept from the read before (the window is read into only once the
+    // voice has moved past all but those).
+    std::vector<std::int16_t> window;
     std::size_t start = 0;   // the sound's frame at window[0]
     std::size_t count = 0;   // frames held
     std::size_t fed = 0;     // the next byte of the sound's data to hand to the decoder
@@ -260,14 +287,15 @@ void decodeMore(StreamCursor::State& s, const DecodedSound& sound) {
         return;
     }
     std::size_t got = 0;
-    const int ret = mpg123_read(s.m.h, reinterpret_cast<unsigned char*>(free),
-                                (kWindowFrames - s.count) * ch * sizeof(std::int16_t), &got);
+    bool exhausted = false;
+    const int ret = readStep(s.m.h, *sound.mp3, s.fed, reinterpret_cast<unsigned char*>(free), got, exhausted);
     if (ret == MPG123_NEW_FORMAT) {
-        // The whole decode found one format, the one the sound has.
+        // The whole decode found one format, the one the sound has: another
+        // one comes only past the sound's end.
         long rate = 0;
         int channels = 0, encoding = 0;
         mpg123_getformat(s.m.h, &rate, &channels, &encoding);
-        if (std::size_t(channels) != ch) s.ended = true;
+        if (std::size_t(channels) != ch || double(rate) != sound.sampleRate) s.ended = true;
         return;
     }
     if (ret == MPG123_ERR) {
@@ -281,18 +309,8 @@ void decodeMore(StreamCursor::State& s, const DecodedSound& sound) {
         s.toSkip -= skipNow;
         s.count += frames - skipNow;
     }
-    if (ret == MPG123_NEED_MORE) {
-        const swf::Bytes& data = *sound.mp3;
-        if (s.fed >= data.size()) {
-            s.ended = true;
-            return;
-        }
-        const std::size_t part = std::min(kFeedBytes, data.size() - s.fed);
-        if (mpg123_feed(s.m.h, data.data() + s.fed, part) != MPG123_OK) s.ended = true;
-        s.fed += part;
-    } else if (ret != MPG123_OK) {
-        s.ended = true;  // MPG123_DONE, or an error
-    }
+    if (ret == MPG123_NEED_MORE && exhausted) s.ended = true;
+    else if (ret != MPG123_OK && ret != MPG123_NEED_MORE) s.ended = true;  // MPG123_DONE, or an error
 }
 
 }  // namespace
@@ -303,7 +321,7 @@ const std::int16_t* StreamCursor::fill(const DecodedSound& sound, std::size_t in
         state_ = std::make_unique<State>();
         int err = MPG123_OK;
         state_->m.h = newMp3Decoder(err);
-        state_->window.resize(kWindowFrames * ch);
+        state_->window.resize(kReadBytes / sizeof(std::int16_t) + 2 * ch);
         restart(*state_, sound);
     }
     State& s = *state_;
