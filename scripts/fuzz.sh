@@ -26,5 +26,7 @@ seeds="$build/seeds"
 corpus="$build/corpus/$target"
 findings="$build/findings/$target"
 mkdir -p "$corpus" "$findings"
+# With -jobs, libFuzzer writes a log per job (fuzz-N.log) where it runs.
+cd "$build"
 exec "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -max_len=16384 \
   -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "$seeds/$target"
