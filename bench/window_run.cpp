@@ -17,6 +17,7 @@
 #include "game/player/player.h"
 #include "game/player/render/stage_view.h"
 #include "launcher/game_surface.h"
+#include "launcher/memory_policy.h"
 #include "launcher/runtime/browser_box.h"
 
 namespace kestrimo::bench {
@@ -54,6 +55,7 @@ int runWindow(const Options& options) {
         return 2;
     }
     const QSize size = options.sizes.front();
+    launcher::FreedMemoryTimer freedMemory;  // as the program does
     runtime::BrowserBox box;
     auto owned = std::make_unique<launcher::GameSurface>();
     launcher::GameSurface* surface = owned.get();

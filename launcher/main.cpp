@@ -7,9 +7,7 @@
 // played; 2 for an unknown argument; -1 after a fatal run-time error, which
 // the shell sees as 255.
 #include <QApplication>
-#include <QTimer>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -67,10 +65,7 @@ int main(int argc, char** argv) {
     // Game controllers, when SDL finds its controller support.
     kestrimo::launcher::Gamepad gamepad;
 
-    // What the drawing and the screens let go goes back to the system.
-    QTimer trim;
-    QObject::connect(&trim, &QTimer::timeout, [] { kestrimo::launcher::returnFreedMemory(); });
-    trim.start(std::chrono::seconds(10));
+    kestrimo::launcher::FreedMemoryTimer freedMemory;
 
     kestrimo::runtime::Runtime runtime;
     // Set before the window loads: its first size change opens the movie.

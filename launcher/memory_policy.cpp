@@ -25,6 +25,11 @@ void returnFreedMemory() {
 #endif
 }
 
+FreedMemoryTimer::FreedMemoryTimer() {
+    QObject::connect(&timer_, &QTimer::timeout, [] { returnFreedMemory(); });
+    timer_.start(std::chrono::seconds(10));
+}
+
 bool returnPagesOf(std::span<const std::uint8_t> bytes) {
 #if defined(__linux__) && defined(MADV_PAGEOUT)
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));

@@ -1,6 +1,9 @@
 // How the program gives memory back.
 #pragma once
 
+#include <QTimer>
+
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -20,6 +23,17 @@ void returnLargeBlocksToTheSystem();
 // between blocks still in use stays with the process. Cheap (a walk of the
 // free lists, well under a millisecond here); meant for a slow timer.
 void returnFreedMemory();
+
+// Calls returnFreedMemory() every 10 s while the event loop runs, from its
+// making to its end: what the drawing and the screens let go goes back to
+// the system.
+class FreedMemoryTimer {
+public:
+    FreedMemoryTimer();
+
+private:
+    QTimer timer_;
+};
 
 // Asks the system to take back the whole pages of `bytes` that are resident:
 // for a constant linked into the program (the movie array, once written to
