@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMainWindow>
 #include <QMediaDevices>
 #include <QMenuBar>
@@ -17,27 +16,12 @@
 #include <QPainter>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 #include "bench/alloc_count.h"
+#include "bench/process_figures.h"
 
 namespace {
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
-}
-
-double residentMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
-    return 0;
-}
 
 // A still picture, of which a moving square's area is repainted each frame.
 class Box final : public QWidget {
@@ -87,7 +71,7 @@ int main(int argc, char** argv) {
     std::uint64_t allocs0 = 0, frames0 = 0;
     QTimer::singleShot(1000, [&] {
         wall.start();
-        cpu0 = cpuSeconds();
+        cpu0 = kestrimo::bench::cpuSeconds();
         allocs0 = kestrimo::bench::allocationCount();
         frames0 = box->frames;
     });
@@ -98,7 +82,7 @@ int main(int argc, char** argv) {
     std::printf("qt floor on %s (audio output %s): %.1f s, %.0f frames, cpu %.1f%% of one core, resident %.1f MB,"
                 " %.1f allocations per frame\n",
                 qPrintable(QApplication::platformName()), output.isNull() ? "none" : "found", span, painted,
-                100 * (cpuSeconds() - cpu0) / span, residentMb(),
+                100 * (kestrimo::bench::cpuSeconds() - cpu0) / span, kestrimo::bench::residentMb().first,
                 painted > 0 ? double(kestrimo::bench::allocationCount() - allocs0) / painted : 0.0);
     return 0;
 }

@@ -4,15 +4,13 @@
 // process's CPU over wall time (every thread), and its resident memory.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "bench/bench_options.h"
+#include "bench/process_figures.h"
 #include "bench/scenes.h"
 #include "game/player/player.h"
 #include "game/player/render/stage_view.h"
@@ -21,29 +19,6 @@
 #include "launcher/runtime/browser_box.h"
 
 namespace kestrimo::bench {
-
-namespace {
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
-}
-
-// VmRSS and VmHWM from /proc/self/status, in MB.
-std::pair<double, double> residentMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    double rss = 0, peak = 0;
-    if (!f.open(QIODevice::ReadOnly)) return {0, 0};
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const auto kb = [&](const char* key) { return line.mid(int(qstrlen(key))).trimmed().split(' ')[0].toDouble() / 1024; };
-        if (line.startsWith("VmRSS:")) rss = kb("VmRSS:");
-        if (line.startsWith("VmHWM:")) peak = kb("VmHWM:");
-    }
-    return {rss, peak};
-}
-
-}  // namespace
 
 int runWindow(const Options& options) {
     const Scene* chosen = nullptr;

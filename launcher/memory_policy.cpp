@@ -1,5 +1,6 @@
 #include "launcher/memory_policy.h"
 
+#include <chrono>
 #include <cstdlib>  // brings the C library's own macros, __GLIBC__ among them
 
 #if defined(__GLIBC__)
@@ -30,19 +31,18 @@ FreedMemoryTimer::FreedMemoryTimer() {
     timer_.start(std::chrono::seconds(10));
 }
 
-bool returnPagesOf(std::span<const std::uint8_t> bytes) {
+void returnPagesOf(std::span<const std::uint8_t> bytes) {
 #if defined(__linux__) && defined(MADV_PAGEOUT)
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
     const std::uintptr_t first = (begin + page - 1) / page * page;
     const std::uintptr_t last = (begin + bytes.size()) / page * page;
-    if (bytes.empty() || last <= first) return false;
+    if (bytes.empty() || last <= first) return;
     // Reclaiming, not discarding: MADV_DONTNEED would zero a private page
     // that was ever written, where this only ever drops clean copies.
-    return madvise(reinterpret_cast<void*>(first), last - first, MADV_PAGEOUT) == 0;
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_PAGEOUT);
 #else
     (void)bytes;
-    return false;
 #endif
 }
 

@@ -3,7 +3,6 @@
 
 #include <QTimer>
 
-#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -39,8 +38,8 @@ private:
 // for a constant linked into the program (the movie array, once written to
 // disk), they are read again from the program file if ever touched. Never
 // changes the bytes, whatever memory they are in (anonymous pages are only
-// swapped, where there is swap). Returns whether the system took the hint;
-// a system without it keeps the pages.
-bool returnPagesOf(std::span<const std::uint8_t> bytes);
+// swapped, where there is swap). A hint: a system without it, or busy with
+// a page, keeps the pages.
+void returnPagesOf(std::span<const std::uint8_t> bytes);
 
 }  // namespace kestrimo::launcher

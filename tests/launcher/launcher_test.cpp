@@ -9,20 +9,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTemporaryFile>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <numeric>
-
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 #include "launcher/launcher.h"
 #include "launcher/memory_policy.h"

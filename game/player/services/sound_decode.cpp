@@ -221,7 +221,6 @@ DecodedSound decodeOrCount(const swf::DefineSound& sound, std::size_t keepUpTo, 
     }
 }
 
-
 }  // namespace
 
 const char* toString(SoundStatus status) {
@@ -424,7 +423,7 @@ std::shared_ptr<const DecodedSound> SoundLibrary::decode(Decoding& d, std::uniqu
     // library's copy), shared by the voices that play it. Nothing else
     // touches the definition while it decodes: add() waits for the
     // background thread.
-    if (counted && result.status == SoundStatus::Ok) result.mp3 = std::shared_ptr<const swf::Bytes>(d.definition, &definition.data);
+    if (counted) result.mp3 = std::shared_ptr<const swf::Bytes>(d.definition, &definition.data);
     auto decoded = std::make_shared<const DecodedSound>(std::move(result));
     lock.lock();
     d.decoded = decoded;
