@@ -36,21 +36,24 @@ std::uint16_t codeShape(Dictionary& dict, const std::function<void(QPainter&)>& 
     return id;
 }
 
-std::uint16_t letteringShape(Dictionary& dict, const QString& text, double pixelSize,
-                             const QBrush& fill, QColor rim, std::uint16_t id) {
+std::uint16_t letteringShape(Dictionary& dict, const QString& text, double pixelSize, const QBrush& fill, QColor rim,
+                             std::uint16_t id) {
     const QPainterPath path = letteringPath(text, pixelSize);
-    return codeShape(dict, [&](QPainter& p) {
-        if (rim.alpha() > 0) {
-            // The rim goes under the fill so only its outer half shows and
-            // thin strokes of a glyph stay readable.
-            p.setPen(QPen(rim, std::max(1.5, pixelSize / 10), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(Qt::NoBrush);
+    return codeShape(
+        dict,
+        [&](QPainter& p) {
+            if (rim.alpha() > 0) {
+                // The rim goes under the fill so only its outer half shows and
+                // thin strokes of a glyph stay readable.
+                p.setPen(QPen(rim, std::max(1.5, pixelSize / 10), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(path);
+            }
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
             p.drawPath(path);
-        }
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawPath(path);
-    }, id);
+        },
+        id);
 }
 
 std::uint16_t bitmapShape(Dictionary& dict, const QImage& image, std::uint16_t bitmapId, QRectF area,
@@ -129,36 +132,40 @@ std::uint16_t styledLettering(Dictionary& dict, const QString& text, double pixe
                      .map(glyphs.translated(-box.center()));
     }
     const QRectF box = glyphs.boundingRect();
-    return codeShape(dict, [&](QPainter& p) {
-        auto stroke = [&](const QPainterPath& path, QColor colour, double width) {
-            p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(colour);
-            p.drawPath(path);
-        };
-        if (!style.shadowOffset.isNull()) {
-            QColor shade = style.ink;
-            shade.setAlphaF(0.6);
-            stroke(glyphs.translated(style.shadowOffset), shade, 2 * outline);
-        }
-        if (style.halo.alpha() > 0 && style.haloWidth > 0) stroke(glyphs, style.halo, 2 * (outline + style.haloWidth));
-        // The outline goes under the fill, so only its outer half shows and
-        // the counters of the glyphs stay open.
-        if (outline > 0) stroke(glyphs, style.ink, 2 * outline);
-        QLinearGradient fill(box.topLeft(), box.bottomLeft());
-        fill.setStops(style.fill);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawPath(glyphs);
-        if (style.gloss) {
-            QPainterPath top;
-            top.addRect(QRectF(box.left() - 2, box.top() - 2, box.width() + 4, box.height() * 0.42 + 2));
-            QLinearGradient shine(box.topLeft(), QPointF(box.left(), box.top() + box.height() * 0.42));
-            shine.setColorAt(0, QColor(255, 255, 255, 150));
-            shine.setColorAt(1, QColor(255, 255, 255, 40));
-            p.setBrush(shine);
-            p.drawPath(glyphs.intersected(top));
-        }
-    }, id);
+    return codeShape(
+        dict,
+        [&](QPainter& p) {
+            auto stroke = [&](const QPainterPath& path, QColor colour, double width) {
+                p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(colour);
+                p.drawPath(path);
+            };
+            if (!style.shadowOffset.isNull()) {
+                QColor shade = style.ink;
+                shade.setAlphaF(0.6);
+                stroke(glyphs.translated(style.shadowOffset), shade, 2 * outline);
+            }
+            if (style.halo.alpha() > 0 && style.haloWidth > 0)
+                stroke(glyphs, style.halo, 2 * (outline + style.haloWidth));
+            // The outline goes under the fill, so only its outer half shows and
+            // the counters of the glyphs stay open.
+            if (outline > 0) stroke(glyphs, style.ink, 2 * outline);
+            QLinearGradient fill(box.topLeft(), box.bottomLeft());
+            fill.setStops(style.fill);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawPath(glyphs);
+            if (style.gloss) {
+                QPainterPath top;
+                top.addRect(QRectF(box.left() - 2, box.top() - 2, box.width() + 4, box.height() * 0.42 + 2));
+                QLinearGradient shine(box.topLeft(), QPointF(box.left(), box.top() + box.height() * 0.42));
+                shine.setColorAt(0, QColor(255, 255, 255, 150));
+                shine.setColorAt(1, QColor(255, 255, 255, 40));
+                p.setBrush(shine);
+                p.drawPath(glyphs.intersected(top));
+            }
+        },
+        id);
 }
 
 namespace {
@@ -240,9 +247,9 @@ swf::DefineButton2 plateButton(Dictionary& dict, std::uint16_t id, const PlateSt
     // The shadow: the plate's shape enlarged, a little down and right.
     const QSizeF shadowSize = size * style.shadowScale;
     QPainterPath shadowPath;
-    shadowPath.addRoundedRect(QRectF(-shadowSize.width() / 2 + 3, -shadowSize.height() / 2 + 4, shadowSize.width(),
-                                     shadowSize.height()),
-                              shadowSize.height() / 3, shadowSize.height() / 3);
+    shadowPath.addRoundedRect(
+        QRectF(-shadowSize.width() / 2 + 3, -shadowSize.height() / 2 + 4, shadowSize.width(), shadowSize.height()),
+        shadowSize.height() / 3, shadowSize.height() / 3);
     const std::uint16_t shadow = codeShape(dict, [&](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x1B, 0x10, 0x26, 150));

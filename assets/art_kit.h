@@ -46,27 +46,25 @@ private:
 std::uint16_t svgShape(Dictionary& dict, const QString& file, std::uint16_t id = 0);
 // The shape of `file`, defined at its first use and shared after.
 std::uint16_t sharedSvgShape(Dictionary& dict, const QString& file);
-std::uint16_t codeShape(Dictionary& dict, const std::function<void(QPainter&)>& paint,
-                        std::uint16_t id = 0);
+std::uint16_t codeShape(Dictionary& dict, const std::function<void(QPainter&)>& paint, std::uint16_t id = 0);
 // Lettering centred on the origin, filled with `fill` over an outline in
 // `rim` (none when rim is transparent).
-std::uint16_t letteringShape(Dictionary& dict, const QString& text, double pixelSize,
-                             const QBrush& fill, QColor rim = Qt::transparent,
-                             std::uint16_t id = 0);
+std::uint16_t letteringShape(Dictionary& dict, const QString& text, double pixelSize, const QBrush& fill,
+                             QColor rim = Qt::transparent, std::uint16_t id = 0);
 
 // How a lettering is drawn (the house style): a top-to-bottom fill over an
 // ink outline, a gloss across its upper half, optionally a pale halo
 // behind the outline, a slant and a drop shadow.
 struct LetteringStyle {
-    QGradientStops fill;          // from the top of the glyphs to the bottom
+    QGradientStops fill;  // from the top of the glyphs to the bottom
     QColor ink = QColor(0x1B, 0x10, 0x26);
-    double outline = 1.0 / 9;     // the outline's visible width, as a part of the glyphs' height
+    double outline = 1.0 / 9;  // the outline's visible width, as a part of the glyphs' height
     bool gloss = true;
     QColor halo = Qt::transparent;
-    double haloWidth = 0;         // pixels past the outline
-    double slant = 0;             // horizontal shear (negative leans right)
-    double angle = 0;             // degrees the lettering turns about its centre (negative: up to the right)
-    QPointF shadowOffset;         // none when (0, 0)
+    double haloWidth = 0;  // pixels past the outline
+    double slant = 0;      // horizontal shear (negative leans right)
+    double angle = 0;      // degrees the lettering turns about its centre (negative: up to the right)
+    QPointF shadowOffset;  // none when (0, 0)
 };
 // Game gold: light cream at the top through yellow to orange.
 LetteringStyle goldLettering();
@@ -112,7 +110,7 @@ struct PlateStyle {
     QColor light, dark;
     QString caption;
     double captionPixels = 22;
-    QSizeF hitArea;  // a rectangle centred on the origin; empty: the shadow's and the plate's shapes
+    QSizeF hitArea;            // a rectangle centred on the origin; empty: the shadow's and the plate's shapes
     double shadowScale = 1.2;  // the shadow's size against the plate's
     // Glows around the plate under the pointer and pressed (none when
     // transparent), and a darkening of the whole plate under the pointer

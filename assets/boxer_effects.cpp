@@ -1,7 +1,7 @@
 #include "assets/boxer_effects.h"
 
-#include <QPainterPath>
 #include <QLinearGradient>
+#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <cmath>
@@ -64,8 +64,10 @@ Shapes define(Dictionary& dict) {
         for (int i = 0; i <= 40; ++i) {
             const double a = i * 0.45, r = 0.5 + i * 0.12;
             const QPointF q(r * std::cos(a), r * std::sin(a));
-            if (i == 0) spiral.moveTo(q);
-            else spiral.lineTo(q);
+            if (i == 0)
+                spiral.moveTo(q);
+            else
+                spiral.lineTo(q);
         }
         p.setBrush(Qt::white);
         p.setPen(QPen(kInk, 0.8));
@@ -234,8 +236,10 @@ void ride(Frames& frames, std::uint16_t depth, std::uint16_t id, const Track& at
         Look l;
         l.at = at(f);
         l.scaleX = l.scaleY = scale;
-        if (f == 1) frames[f].emplace_back(rig::placeBy(depth, id, lookTransform(l)));
-        else if (l.at != last) frames[f].emplace_back(rig::placeBy(depth, 0, lookTransform(l)));
+        if (f == 1)
+            frames[f].emplace_back(rig::placeBy(depth, id, lookTransform(l)));
+        else if (l.at != last)
+            frames[f].emplace_back(rig::placeBy(depth, 0, lookTransform(l)));
         last = l.at;
     }
 }

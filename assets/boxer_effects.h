@@ -20,15 +20,15 @@ namespace kestrimo::assets::effects {
 inline constexpr std::uint16_t kGuardFlashBitmap = 247;
 
 struct Shapes {
-    std::uint16_t ring = 0;       // unit circle band, radius 20
-    std::uint16_t spark = 0;      // a four-point star, 10 across
-    std::uint16_t burst = 0;      // a jagged white-yellow burst, 48 across
-    std::uint16_t starRing = 0;   // sprite: stars circling, 8 frames, loops
-    std::uint16_t swirlEye = 0;   // a spiral, 10 across
-    std::uint16_t speedArc = 0;   // a white arc of motion lines, 80 across
-    std::uint16_t flame = 0;      // a flame streak along +x, 120 long
-    std::uint16_t panel = 0;      // a translucent guard panel, 60 x 72, centred
-    std::uint16_t flash = 0;      // bitmap 247 shown 55 x 54, centred
+    std::uint16_t ring = 0;      // unit circle band, radius 20
+    std::uint16_t spark = 0;     // a four-point star, 10 across
+    std::uint16_t burst = 0;     // a jagged white-yellow burst, 48 across
+    std::uint16_t starRing = 0;  // sprite: stars circling, 8 frames, loops
+    std::uint16_t swirlEye = 0;  // a spiral, 10 across
+    std::uint16_t speedArc = 0;  // a white arc of motion lines, 80 across
+    std::uint16_t flame = 0;     // a flame streak along +x, 120 long
+    std::uint16_t panel = 0;     // a translucent guard panel, 60 x 72, centred
+    std::uint16_t flash = 0;     // bitmap 247 shown 55 x 54, centred
 };
 
 Shapes define(Dictionary& dict);

@@ -130,8 +130,10 @@ QPainterPath starPath(int points, std::initializer_list<double> radii, double tu
         const double a = turn + i * M_PI / points - M_PI / 2;
         const double radius = r[static_cast<std::size_t>(i) % r.size()];
         const QPointF q(radius * std::cos(a), radius * std::sin(a));
-        if (i == 0) star.moveTo(q);
-        else star.lineTo(q);
+        if (i == 0)
+            star.moveTo(q);
+        else
+            star.lineTo(q);
     }
     star.closeSubpath();
     return star;

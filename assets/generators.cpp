@@ -123,7 +123,8 @@ public:
 private:
     static double fade(double t) { return t * t * (3 - 2 * t); }
     double lattice(int x, int y) const {
-        std::uint32_t h = seed_ ^ (static_cast<std::uint32_t>(x) * 374761393u) ^ (static_cast<std::uint32_t>(y) * 668265263u);
+        std::uint32_t h =
+            seed_ ^ (static_cast<std::uint32_t>(x) * 374761393u) ^ (static_cast<std::uint32_t>(y) * 668265263u);
         h = (h ^ (h >> 13)) * 1274126177u;
         h ^= h >> 16;
         return (h & 0xffffff) / double(0xffffff);
@@ -269,8 +270,9 @@ QImage arenaBackgroundImage() {
                                       size * 0.18);
             }
             // Shirts in muted colours of the hall, lighter nearer the ring.
-            static const QColor shirts[] = {QColor(0x3A, 0x34, 0x70), QColor(0x5A, 0x2A, 0x6C), QColor(0x1E, 0x4A, 0x5E),
-                                            QColor(0x6A, 0x28, 0x3A), QColor(0x2E, 0x28, 0x5A)};
+            static const QColor shirts[] = {QColor(0x3A, 0x34, 0x70), QColor(0x5A, 0x2A, 0x6C),
+                                            QColor(0x1E, 0x4A, 0x5E), QColor(0x6A, 0x28, 0x3A),
+                                            QColor(0x2E, 0x28, 0x5A)};
             const QColor shirt = shirts[static_cast<int>(pick.at(i * 0.53, tier * 7.3, 1000) * 5) % 5];
             p.setPen(Qt::NoPen);
             p.setBrush(rim);
@@ -278,7 +280,8 @@ QImage arenaBackgroundImage() {
             p.setBrush(shadow);
             p.drawPath(figure);
             QPainterPath body;
-            body.addRoundedRect(QRectF(hx - size * 0.85, hy + size * 0.45, size * 1.7, size * 2.2), size * 0.5, size * 0.5);
+            body.addRoundedRect(QRectF(hx - size * 0.85, hy + size * 0.45, size * 1.7, size * 2.2), size * 0.5,
+                                size * 0.5);
             QColor tinted = shirt;
             tinted.setAlphaF(0.35 + 0.45 * depth);
             p.setBrush(tinted);
@@ -416,7 +419,8 @@ QImage panelBoardImage() {
             const double v = double(y) / 511;
             double tone = 0.1 * (g - 0.5) + 0.18 * (f - 0.5);
             const QRgb paper = mixRgb(qRgb(0xFB, 0xEF, 0xD2), qRgb(0xE9, 0xC9, 0x90), v);
-            const QRgb c = tone > 0 ? mixRgb(paper, qRgb(255, 255, 245), tone * 2) : mixRgb(paper, qRgb(0x9A, 0x66, 0x30), -tone * 2);
+            const QRgb c = tone > 0 ? mixRgb(paper, qRgb(255, 255, 245), tone * 2)
+                                    : mixRgb(paper, qRgb(0x9A, 0x66, 0x30), -tone * 2);
             row[x] = c;
         }
     }

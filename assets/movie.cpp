@@ -32,7 +32,9 @@ void defineScanline(Dictionary& dict) {
             p.setBrush(QBrush(lines));
             p.drawRect(QRectF(0, 0, lines.width(), lines.height()));
         },
-        [&](ShapeRecorder& r) { r.registerBitmap(lines, ch::kScanlineBitmap, swf::FillType::NonSmoothedClippedBitmap); }));
+        [&](ShapeRecorder& r) {
+            r.registerBitmap(lines, ch::kScanlineBitmap, swf::FillType::NonSmoothedClippedBitmap);
+        }));
 }
 
 // The buttons' sounds, each right after its button: a sound record may only
@@ -42,7 +44,8 @@ void defineButtonSounds(Dictionary& dict) {
         bool button = false, done = false;
         for (const swf::Tag& tag : dict.tags()) {
             if (const auto* b = std::get_if<swf::DefineButton2>(&tag); b && b->id == sounds.buttonId) button = true;
-            if (const auto* s = std::get_if<swf::DefineButtonSound>(&tag); s && s->buttonId == sounds.buttonId) done = true;
+            if (const auto* s = std::get_if<swf::DefineButtonSound>(&tag); s && s->buttonId == sounds.buttonId)
+                done = true;
         }
         if (button && !done) dict.add(sounds);
     }

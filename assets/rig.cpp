@@ -44,8 +44,10 @@ Joint jointAt(const std::vector<Key>& keys, const std::string& part, int frame) 
     const Key* before = nullptr;
     const Key* after = nullptr;
     for (const Key& k : keys) {
-        if (k.frame <= frame) before = &k;
-        else if (!after) after = &k;
+        if (k.frame <= frame)
+            before = &k;
+        else if (!after)
+            after = &k;
     }
     if (!before) return jointIn(*after, part);
     if (!after) return jointIn(*before, part);
@@ -158,8 +160,8 @@ Boxer defineBoxer(Dictionary& dict, Rig rig) {
 
 swf::Matrix toMatrix(const QTransform& t) {
     // The shapes' own conversion, with the offset in twips.
-    return toSwfMatrix(QTransform(t.m11(), t.m12(), t.m21(), t.m22(), t.dx() * swf::kTwipsPerPixel,
-                                  t.dy() * swf::kTwipsPerPixel));
+    return toSwfMatrix(
+        QTransform(t.m11(), t.m12(), t.m21(), t.m22(), t.dx() * swf::kTwipsPerPixel, t.dy() * swf::kTwipsPerPixel));
 }
 
 swf::PlaceObject placeBy(std::uint16_t depth, std::uint16_t id, const QTransform& t,
@@ -186,7 +188,8 @@ Frames animate(const Boxer& boxer, const std::vector<Key>& keys, int count) {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const auto depth = static_cast<std::uint16_t>(kFirstPartDepth + i);
             const int look = pose[parts[i].name].look;
-            if (look >= int(boxer.shapes[i].size())) throw std::logic_error("rig part " + parts[i].name + " has no look " + std::to_string(look));
+            if (look >= int(boxer.shapes[i].size()))
+                throw std::logic_error("rig part " + parts[i].name + " has no look " + std::to_string(look));
             const std::uint16_t id = look < 0 ? 0 : boxer.shapes[i][static_cast<std::size_t>(look)];
             const swf::Matrix m = toMatrix(drawn[i]);
             if (id != shown[i]) {

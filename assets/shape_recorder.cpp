@@ -74,8 +74,7 @@ QPainterPath withoutCrossings(const QPainterPath& path) {
             if (!a.intersects(parts[j].boundingRect())) continue;
             if (!parts[i].intersects(parts[j])) continue;
             const bool nested = parts[i].contains(parts[j]) || parts[j].contains(parts[i]);
-            if (!nested || (signedArea(parts[i]) > 0) == (signedArea(parts[j]) > 0))
-                return path.simplified();
+            if (!nested || (signedArea(parts[i]) > 0) == (signedArea(parts[j]) > 0)) return path.simplified();
         }
     }
     return path;
@@ -96,12 +95,15 @@ swf::Matrix toSwfMatrix(const QTransform& t) {
     return m;
 }
 
-std::vector<std::pair<QPointF, QPointF>> cubicToQuadratics(QPointF p0, QPointF p1, QPointF p2,
-                                                           QPointF p3, double tolerance) {
+std::vector<std::pair<QPointF, QPointF>> cubicToQuadratics(QPointF p0, QPointF p1, QPointF p2, QPointF p3,
+                                                           double tolerance) {
     std::vector<std::pair<QPointF, QPointF>> out;
     // The quadratic with control (3(p1 + p2) - p0 - p3) / 4 stays within
     // sqrt(3)/36 * |p3 - 3 p2 + 3 p1 - p0| of the cubic; halve until it fits.
-    struct Piece { QPointF a, b, c, d; int depth; };
+    struct Piece {
+        QPointF a, b, c, d;
+        int depth;
+    };
     std::vector<Piece> stack{{p0, p1, p2, p3, 0}};
     while (!stack.empty()) {
         Piece s = stack.back();
@@ -121,9 +123,8 @@ std::vector<std::pair<QPointF, QPointF>> cubicToQuadratics(QPointF p0, QPointF p
     return out;
 }
 
-void appendPathRecords(const QPainterPath& path, std::uint32_t fill, std::uint32_t line,
-                       bool closeSubpaths, std::vector<swf::ShapeRecord>& out, QPoint& pen,
-                       std::optional<swf::Styles> newStyles) {
+void appendPathRecords(const QPainterPath& path, std::uint32_t fill, std::uint32_t line, bool closeSubpaths,
+                       std::vector<swf::ShapeRecord>& out, QPoint& pen, std::optional<swf::Styles> newStyles) {
     bool stylesSet = false;
     QPointF startF, curF;  // unrounded, in twips
     QPoint start;
@@ -144,49 +145,46 @@ void appendPathRecords(const QPainterPath& path, std::uint32_t fill, std::uint32
         const QPainterPath::Element e = path.elementAt(i);
         const QPointF p(e.x * kTwips, e.y * kTwips);
         switch (e.type) {
-            case QPainterPath::MoveToElement: {
-                closeSubpath();
-                swf::StyleChange change;
-                const QPoint to = roundTwips(p);
-                change.moveX = to.x();
-                change.moveY = to.y();
-                if (!stylesSet) {
-                    change.fill0 = fill;
-                    change.fill1 = 0;
-                    change.line = line;
-                    if (newStyles) change.newStyles = std::move(*newStyles);
-                    stylesSet = true;
-                }
-                out.push_back(change);
-                pen = to;
-                start = to;
-                startF = curF = p;
-                open = true;
-                break;
+        case QPainterPath::MoveToElement: {
+            closeSubpath();
+            swf::StyleChange change;
+            const QPoint to = roundTwips(p);
+            change.moveX = to.x();
+            change.moveY = to.y();
+            if (!stylesSet) {
+                change.fill0 = fill;
+                change.fill1 = 0;
+                change.line = line;
+                if (newStyles) change.newStyles = std::move(*newStyles);
+                stylesSet = true;
             }
-            case QPainterPath::LineToElement:
-                lineTo(p);
-                break;
-            case QPainterPath::CurveToElement: {
-                const auto c2e = path.elementAt(i + 1);
-                const auto endE = path.elementAt(i + 2);
-                const QPointF c2(c2e.x * kTwips, c2e.y * kTwips), end(endE.x * kTwips, endE.y * kTwips);
-                i += 2;
-                for (const auto& [ctrlF, anchorF] : cubicToQuadratics(curF, p, c2, end, kCurveToleranceTwips)) {
-                    const QPoint ctrl = roundTwips(ctrlF), anchor = roundTwips(anchorF);
-                    if (ctrl == pen || ctrl == anchor) {
-                        lineTo(anchorF);
-                        continue;
-                    }
-                    out.push_back(swf::CurvedEdge{ctrl.x() - pen.x(), ctrl.y() - pen.y(),
-                                                  anchor.x() - ctrl.x(), anchor.y() - ctrl.y()});
-                    pen = anchor;
-                    curF = anchorF;
+            out.push_back(change);
+            pen = to;
+            start = to;
+            startF = curF = p;
+            open = true;
+            break;
+        }
+        case QPainterPath::LineToElement: lineTo(p); break;
+        case QPainterPath::CurveToElement: {
+            const auto c2e = path.elementAt(i + 1);
+            const auto endE = path.elementAt(i + 2);
+            const QPointF c2(c2e.x * kTwips, c2e.y * kTwips), end(endE.x * kTwips, endE.y * kTwips);
+            i += 2;
+            for (const auto& [ctrlF, anchorF] : cubicToQuadratics(curF, p, c2, end, kCurveToleranceTwips)) {
+                const QPoint ctrl = roundTwips(ctrlF), anchor = roundTwips(anchorF);
+                if (ctrl == pen || ctrl == anchor) {
+                    lineTo(anchorF);
+                    continue;
                 }
-                break;
+                out.push_back(swf::CurvedEdge{ctrl.x() - pen.x(), ctrl.y() - pen.y(), anchor.x() - ctrl.x(),
+                                              anchor.y() - ctrl.y()});
+                pen = anchor;
+                curF = anchorF;
             }
-            case QPainterPath::CurveToDataElement:
-                break;  // consumed with its CurveToElement
+            break;
+        }
+        case QPainterPath::CurveToDataElement: break;  // consumed with its CurveToElement
         }
     }
     closeSubpath();
@@ -252,14 +250,13 @@ private:
 
     // The brush's own placement composed with the painter's, into twips.
     QTransform brushToTwips(const QBrush& brush) const {
-        return brush.transform() * QTransform::fromTranslate(brushOrigin_.x(), brushOrigin_.y()) *
-               transform_ * QTransform::fromScale(kTwips, kTwips);
+        return brush.transform() * QTransform::fromTranslate(brushOrigin_.x(), brushOrigin_.y()) * transform_ *
+               QTransform::fromScale(kTwips, kTwips);
     }
 
     swf::Gradient gradientRecords(const QGradient& g) const {
         swf::Gradient out;
-        out.spreadMode = g.spread() == QGradient::ReflectSpread ? 1
-                         : g.spread() == QGradient::RepeatSpread ? 2 : 0;
+        out.spreadMode = g.spread() == QGradient::ReflectSpread ? 1 : g.spread() == QGradient::RepeatSpread ? 2 : 0;
         QGradientStops stops = g.stops();
         // Shape version 3 holds at most 8 stops: keep the ends, thin the middle.
         constexpr std::size_t kMax = 8;
@@ -285,8 +282,7 @@ private:
         if (style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern) {
             const QGradient* g = brush.gradient();
             QTransform objectBox;  // gradient coordinates relative to the path's bounds
-            if (g->coordinateMode() == QGradient::ObjectBoundingMode ||
-                g->coordinateMode() == QGradient::ObjectMode)
+            if (g->coordinateMode() == QGradient::ObjectBoundingMode || g->coordinateMode() == QGradient::ObjectMode)
                 objectBox = QTransform::fromScale(logicalBounds.width(), logicalBounds.height()) *
                             QTransform::fromTranslate(logicalBounds.x(), logicalBounds.y());
             QTransform square;  // the SWF gradient square onto gradient coordinates
@@ -347,8 +343,10 @@ private:
         swf::LineStyle line;
         // A cosmetic pen is one pixel whatever the transform.
         double width = pen.widthF();
-        if (pen.isCosmetic()) width = std::max(width, 1.0);
-        else width *= std::sqrt(std::abs(transform_.determinant()));
+        if (pen.isCosmetic())
+            width = std::max(width, 1.0);
+        else
+            width *= std::sqrt(std::abs(transform_.determinant()));
         line.width = static_cast<std::uint16_t>(std::clamp<long>(std::lround(width * kTwips), 1, 0xFFFF));
         const QBrush& b = pen.brush();
         QColor color = pen.color();
@@ -384,16 +382,19 @@ const std::vector<std::string>& ShapeRecorder::problems() const { return engine_
 
 int ShapeRecorder::metric(PaintDeviceMetric metric) const {
     switch (metric) {
-        case PdmWidth: return size_.width();
-        case PdmHeight: return size_.height();
-        case PdmWidthMM: return size_.width() * 254 / 960;
-        case PdmHeightMM: return size_.height() * 254 / 960;
-        case PdmNumColors: return std::numeric_limits<int>::max();
-        case PdmDepth: return 32;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-        default: return 0;
+    case PdmWidth: return size_.width();
+    case PdmHeight: return size_.height();
+    case PdmWidthMM: return size_.width() * 254 / 960;
+    case PdmHeightMM: return size_.height() * 254 / 960;
+    case PdmNumColors: return std::numeric_limits<int>::max();
+    case PdmDepth: return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return 96;
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+    default: return 0;
     }
 }
 
@@ -422,18 +423,28 @@ swf::DefineShape ShapeRecorder::toShape(std::uint16_t id, std::uint8_t version) 
         }
         const std::uint32_t fill = item.fill ? 1 : 0, line = item.line ? 1 : 0;
         std::optional<swf::Styles> fresh;
-        if (first) shape.styles = std::move(styles);
-        else fresh = std::move(styles);
+        if (first)
+            shape.styles = std::move(styles);
+        else
+            fresh = std::move(styles);
         first = false;
         appendPathRecords(item.path, fill, line, item.fill.has_value(), shape.records, pen, std::move(fresh));
         for (int i = 0; i < item.path.elementCount(); ++i) {
             const auto e = item.path.elementAt(i);
             const double x = e.x * kTwips, y = e.y * kTwips;
-            if (!any) { x0 = x1 = ex0 = ex1 = x; y0 = y1 = ey0 = ey1 = y; any = true; }
-            ex0 = std::min(ex0, x); ex1 = std::max(ex1, x);
-            ey0 = std::min(ey0, y); ey1 = std::max(ey1, y);
-            x0 = std::min(x0, x - halfWidth); x1 = std::max(x1, x + halfWidth);
-            y0 = std::min(y0, y - halfWidth); y1 = std::max(y1, y + halfWidth);
+            if (!any) {
+                x0 = x1 = ex0 = ex1 = x;
+                y0 = y1 = ey0 = ey1 = y;
+                any = true;
+            }
+            ex0 = std::min(ex0, x);
+            ex1 = std::max(ex1, x);
+            ey0 = std::min(ey0, y);
+            ey1 = std::max(ey1, y);
+            x0 = std::min(x0, x - halfWidth);
+            x1 = std::max(x1, x + halfWidth);
+            y0 = std::min(y0, y - halfWidth);
+            y1 = std::max(y1, y + halfWidth);
         }
     }
     auto rect = [](double a, double b, double c, double d) {

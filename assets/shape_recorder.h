@@ -69,14 +69,14 @@ private:
 // given 1-based style indices (0: none), bringing in `newStyles` first when
 // given. `pen` is the current pen position in twips and is updated. Filled
 // subpaths are closed.
-void appendPathRecords(const QPainterPath& path, std::uint32_t fill, std::uint32_t line,
-                       bool closeSubpaths, std::vector<swf::ShapeRecord>& out, QPoint& pen,
+void appendPathRecords(const QPainterPath& path, std::uint32_t fill, std::uint32_t line, bool closeSubpaths,
+                       std::vector<swf::ShapeRecord>& out, QPoint& pen,
                        std::optional<swf::Styles> newStyles = std::nullopt);
 
 // A cubic Bezier from p0 to p3 (twips) as quadratic (control, anchor) pairs
 // within `tolerance` twips.
-std::vector<std::pair<QPointF, QPointF>> cubicToQuadratics(QPointF p0, QPointF p1, QPointF p2,
-                                                           QPointF p3, double tolerance);
+std::vector<std::pair<QPointF, QPointF>> cubicToQuadratics(QPointF p0, QPointF p1, QPointF p2, QPointF p3,
+                                                           double tolerance);
 
 // SWF MATRIX (16.16 scale and skew, twip translation) from a transform that
 // already maps into twips.

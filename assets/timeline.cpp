@@ -146,7 +146,8 @@ Frame frameTags(const FrameLayout& frame, const std::map<std::string, std::uint1
         placed.emplace_back(place(p));
     }
     for (const Placement& m : frame.moves) placed.emplace_back(moveTo(m.depth, m.x, m.y, m.scaleX, m.scaleY, m.color));
-    std::stable_sort(placed.begin(), placed.end(), [](const swf::Tag& a, const swf::Tag& b) { return order(a) < order(b); });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const swf::Tag& a, const swf::Tag& b) { return order(a) < order(b); });
     tags.insert(tags.end(), placed.begin(), placed.end());
     for (const swf::StartSound& s : frame.sounds) tags.emplace_back(s);
     return tags;

@@ -71,11 +71,11 @@ swf::DefineSprite stillSprite(std::uint16_t id, std::uint16_t shapeId, int count
 
 // What changes on one frame of a timeline's structure.
 struct FrameLayout {
-    int frame = 1;                           // from 1
-    std::vector<std::uint16_t> removes;      // depths emptied
-    std::vector<Placement> places;           // new placements; id 0: drawn by the art, by key or name
-    std::vector<Placement> moves;            // depth, place, scale, colour of what stands there
-    std::vector<swf::StartSound> sounds;     // event sounds started
+    int frame = 1;                        // from 1
+    std::vector<std::uint16_t> removes;   // depths emptied
+    std::vector<Placement> places;        // new placements; id 0: drawn by the art, by key or name
+    std::vector<Placement> moves;         // depth, place, scale, colour of what stands there
+    std::vector<swf::StartSound> sounds;  // event sounds started
 };
 
 struct TimelineLayout {

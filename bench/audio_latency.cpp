@@ -82,11 +82,11 @@ int main(int argc, char** argv) {
 
     using ms = std::chrono::duration<double, std::milli>;
     const audio::StartDelays d = out.mix().startDelays();
-    std::printf("device buffer granted: %.1f ms, feed period %lld ms\n",
-                ms(out.bufferLength()).count(), static_cast<long long>(audio::kFeedPeriod.count()));
+    std::printf("device buffer granted: %.1f ms, feed period %lld ms\n", ms(out.bufferLength()).count(),
+                static_cast<long long>(audio::kFeedPeriod.count()));
     std::printf("clicks: %llu, from tick to device: mean %.1f ms, longest %.1f ms\n",
-                static_cast<unsigned long long>(d.starts),
-                d.starts ? ms(d.total).count() / double(d.starts) : 0.0, ms(d.longest).count());
+                static_cast<unsigned long long>(d.starts), d.starts ? ms(d.total).count() / double(d.starts) : 0.0,
+                ms(d.longest).count());
     std::printf("device ran dry: %llu times (with a 250 ms stall of the game thread every 2 s)\n",
                 static_cast<unsigned long long>(out.underruns()));
     return 0;

@@ -21,11 +21,11 @@ namespace kestrimo::bench {
 
 struct Options {
     std::vector<QSize> sizes{{727, 605}, {1920, 1080}};
-    std::string scene;      // only this scene; empty: all
-    QString pngDir;         // frames saved here when set
+    std::string scene;  // only this scene; empty: all
+    QString pngDir;     // frames saved here when set
     int pngEvery = 30;
     double windowSeconds = 0;  // > 0: the real-time window mode
-    int rasterThreads = -1;  // Qt's drawing helper threads; -1: the program's choice, 0: Qt's own
+    int rasterThreads = -1;    // Qt's drawing helper threads; -1: the program's choice, 0: Qt's own
     bool direct = false;       // every frame drawn whole, without the view's caches
     int cacheMb = 0;           // the raster cache's bound; 0: the view's choice
     bool trace = false;        // a line per frame: what was redrawn, copied, made

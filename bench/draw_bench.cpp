@@ -67,13 +67,13 @@ void applyInput(launcher::GameSurface& surface, const Scene& scene, int tick) {
     for (const ScriptedEvent& e : scene.input) {
         if (e.tick != tick) continue;
         switch (e.kind) {
-            case ScriptedEvent::Kind::Down: surface.keyDown(e.key); break;
-            case ScriptedEvent::Kind::Up: surface.keyUp(e.key); break;
-            case ScriptedEvent::Kind::Click:
-                surface.mouseMove({e.x, e.y});
-                surface.mousePress({e.x, e.y});
-                surface.mouseRelease({e.x, e.y});
-                break;
+        case ScriptedEvent::Kind::Down: surface.keyDown(e.key); break;
+        case ScriptedEvent::Kind::Up: surface.keyUp(e.key); break;
+        case ScriptedEvent::Kind::Click:
+            surface.mouseMove({e.x, e.y});
+            surface.mousePress({e.x, e.y});
+            surface.mouseRelease({e.x, e.y});
+            break;
         }
     }
 }
@@ -125,7 +125,8 @@ Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size,
         if (!options.pngDir.isEmpty() && tick % options.pngEvery == 0) {
             const QString name = QStringLiteral("%1/%2_%3x%4_%5.png")
                                      .arg(options.pngDir, QString::fromStdString(scene.name))
-                                     .arg(size.width()).arg(size.height())
+                                     .arg(size.width())
+                                     .arg(size.height())
                                      .arg(tick, 4, 10, QLatin1Char('0'));
             frame.save(name);
         }
@@ -134,14 +135,14 @@ Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size,
 }
 
 void report(const Scene& scene, const QSize& size, const Samples& s) {
-    std::printf("%-13s %4dx%-4d  draw cpu ms median %6.3f p99 %6.3f max %6.3f | wall median %6.3f p99 %6.3f"
-                " | allocs/frame median %4.0f max %5.0f (view median %3.0f mean %5.1f) | tick us median %5.1f allocs %3.0f"
-                " | first frame %6.2f ms\n",
-                scene.name.c_str(), size.width(), size.height(), percentile(s.drawCpu, 0.5),
-                percentile(s.drawCpu, 0.99), percentile(s.drawCpu, 1.0), percentile(s.drawWall, 0.5),
-                percentile(s.drawWall, 0.99), percentile(s.allocs, 0.5), percentile(s.allocs, 1.0),
-                percentile(s.viewAllocs, 0.5), mean(s.viewAllocs),
-                percentile(s.tickCpu, 0.5) * 1e3, percentile(s.tickAllocs, 0.5), s.firstDrawCpu);
+    std::printf(
+        "%-13s %4dx%-4d  draw cpu ms median %6.3f p99 %6.3f max %6.3f | wall median %6.3f p99 %6.3f"
+        " | allocs/frame median %4.0f max %5.0f (view median %3.0f mean %5.1f) | tick us median %5.1f allocs %3.0f"
+        " | first frame %6.2f ms\n",
+        scene.name.c_str(), size.width(), size.height(), percentile(s.drawCpu, 0.5), percentile(s.drawCpu, 0.99),
+        percentile(s.drawCpu, 1.0), percentile(s.drawWall, 0.5), percentile(s.drawWall, 0.99),
+        percentile(s.allocs, 0.5), percentile(s.allocs, 1.0), percentile(s.viewAllocs, 0.5), mean(s.viewAllocs),
+        percentile(s.tickCpu, 0.5) * 1e3, percentile(s.tickAllocs, 0.5), s.firstDrawCpu);
 }
 
 }  // namespace
@@ -189,8 +190,8 @@ int main(int argc, char** argv) {
     }
     // As the program does, unless the benchmark is asked to try another count.
     if (options.rasterThreads != 0)
-        kestrimo::player::render::limitDrawingThreads(options.rasterThreads > 0 ? options.rasterThreads
-                                                                                : kestrimo::player::render::kDrawingThreads);
+        kestrimo::player::render::limitDrawingThreads(
+            options.rasterThreads > 0 ? options.rasterThreads : kestrimo::player::render::kDrawingThreads);
     if (options.startupRuns > 0) return kestrimo::bench::runStartup(options);
     return options.windowSeconds > 0 ? kestrimo::bench::runWindow(options) : kestrimo::bench::runFrames(options);
 }

@@ -52,8 +52,8 @@ void BM_MatchTicks(benchmark::State& state) {
 
     // A key every 7 ticks, held for 3, cycling through the match's keys.
     using player::KeyCode;
-    constexpr std::array kKeys = {KeyCode::Z, KeyCode::X, KeyCode::C, KeyCode::Z, KeyCode::Left,
-                                  KeyCode::X, KeyCode::Right, KeyCode::Space};
+    constexpr std::array kKeys = {KeyCode::Z,    KeyCode::X, KeyCode::C,     KeyCode::Z,
+                                  KeyCode::Left, KeyCode::X, KeyCode::Right, KeyCode::Space};
     constexpr long kRebuildEvery = 6000;
     long tick = 0;
     std::size_t next = 0;
@@ -71,8 +71,8 @@ void BM_MatchTicks(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MatchTicks)->MinTime(2.0);
 // The same for a fixed number of ticks, so that runs under an instruction

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     swf::ReadFigures read;
     auto movie = swf::read(*bytes, &read);
     if (!movie) return std::fprintf(stderr, "%s\n", movie.error().message().c_str()), 1;
-    const std::uint32_t declared = (*bytes)[4] | (*bytes)[5] << 8 | (*bytes)[6] << 16 | std::uint32_t((*bytes)[7]) << 24;
+    const std::uint32_t declared =
+        (*bytes)[4] | (*bytes)[5] << 8 | (*bytes)[6] << 16 | std::uint32_t((*bytes)[7]) << 24;
     row("file bytes", double(bytes->size()), bounds::kMaxMovieBytes);
     row("declared length", declared, bounds::kMaxMovieBytes);
     row("tags", double(read.tags), bounds::kMaxTags);
@@ -80,10 +81,14 @@ int main(int argc, char** argv) {
     std::size_t maxClips = 0, maxWork = 0;
     for (long t = 1; t <= ticks; ++t) {
         const unsigned r = rng() % 100;
-        if (r < 3) p.click(556.95, 314.3);
-        else if (r < 6) p.click(255.8, 375.4);
-        else if (r < 40) p.keyDown(keys[rng() % 6]);
-        else if (r < 75) p.keyUp(keys[rng() % 6]);
+        if (r < 3)
+            p.click(556.95, 314.3);
+        else if (r < 6)
+            p.click(255.8, 375.4);
+        else if (r < 40)
+            p.keyDown(keys[rng() % 6]);
+        else if (r < 75)
+            p.keyUp(keys[rng() % 6]);
         p.tick();
         maxClips = std::max(maxClips, p.clipsAlive());
         maxWork = std::max(maxWork, p.listWork());

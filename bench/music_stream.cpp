@@ -6,8 +6,8 @@
 // Usage: music_stream [ROUNDS]
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 #include <vector>
@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("decoded samples held, whole     %10zu (%zu bytes)\n", whole.decodedSamples(), 2 * whole.decodedSamples());
+    std::printf("decoded samples held, whole     %10zu (%zu bytes)\n", whole.decodedSamples(),
+                2 * whole.decodedSamples());
     std::printf("decoded samples held, streamed  %10zu (%zu bytes)\n", streamed.decodedSamples(),
                 2 * streamed.decodedSamples());
     std::printf("MP3 bytes held for streaming    %10zu\n", streamed.streamedBytes());

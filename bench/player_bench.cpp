@@ -50,8 +50,8 @@ void runTicks(benchmark::State& state, player::Player& p, bool render) {
         }
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_TitleTicks(benchmark::State& state) {

@@ -23,7 +23,9 @@ inline std::pair<double, double> residentMb() {
     double rss = 0, peak = 0;
     if (!f.open(QIODevice::ReadOnly)) return {0, 0};
     for (const QByteArray& line : f.readAll().split('\n')) {
-        const auto kb = [&](const char* key) { return line.mid(int(qstrlen(key))).trimmed().split(' ')[0].toDouble() / 1024; };
+        const auto kb = [&](const char* key) {
+            return line.mid(int(qstrlen(key))).trimmed().split(' ')[0].toDouble() / 1024;
+        };
         if (line.startsWith("VmRSS:")) rss = kb("VmRSS:");
         if (line.startsWith("VmHWM:")) peak = kb("VmHWM:");
     }

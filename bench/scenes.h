@@ -13,7 +13,7 @@ struct ScriptedEvent {
     enum class Kind { Down, Up, Click };
     int tick = 0;  // applied before this tick runs; ticks count from 1
     Kind kind = Kind::Down;
-    int key = 0;  // key code for Down and Up
+    int key = 0;          // key code for Down and Up
     double x = 0, y = 0;  // stage pixels for Click
 };
 

@@ -75,8 +75,8 @@ BENCHMARK(BM_ReferenceUseAfterADisplayListChange);
 void BM_ThirtyScriptedClipsTick(benchmark::State& state) {
     auto p = countersPlayer(30);
     for (auto _ : state) p->tick();
-    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ThirtyScriptedClipsTick);
 

@@ -51,7 +51,7 @@ int runWindow(const Options& options) {
     // Input goes in just before the tick it is meant for; a scene that ends
     // starts its input over, so the window keeps playing.
     std::size_t next = 0;
-    std::uint64_t base = 0;      // the player's tick count when the scene last started
+    std::uint64_t base = 0;       // the player's tick count when the scene last started
     std::uint64_t restarted = 0;  // ticks played by the players before this one
     QTimer feed;
     feed.setTimerType(Qt::PreciseTimer);
@@ -60,12 +60,12 @@ int runWindow(const Options& options) {
         while (next < chosen->input.size() && chosen->input[next].tick <= done + 1) {
             const ScriptedEvent& e = chosen->input[next++];
             switch (e.kind) {
-                case ScriptedEvent::Kind::Down: surface->keyDown(e.key); break;
-                case ScriptedEvent::Kind::Up: surface->keyUp(e.key); break;
-                case ScriptedEvent::Kind::Click:
-                    surface->mousePress({e.x, e.y});
-                    surface->mouseRelease({e.x, e.y});
-                    break;
+            case ScriptedEvent::Kind::Down: surface->keyDown(e.key); break;
+            case ScriptedEvent::Kind::Up: surface->keyUp(e.key); break;
+            case ScriptedEvent::Kind::Click:
+                surface->mousePress({e.x, e.y});
+                surface->mouseRelease({e.x, e.y});
+                break;
             }
         }
         if (done >= chosen->ticks && chosen->name != "title") {
@@ -92,9 +92,10 @@ int runWindow(const Options& options) {
     const double seconds = wall.nsecsElapsed() / 1e9;
     const double cpu = cpuSeconds() - cpu0;
     const auto [rss, peak] = residentMb();
-    std::printf("window %s %dx%d on %s: %.1f s, %.1f ticks/s, cpu %.1f%% of one core, resident %.1f MB (peak %.1f MB)\n",
-                chosen->name.c_str(), size.width(), size.height(), qPrintable(QApplication::platformName()), seconds,
-                (restarted + surface->player()->tickCount() - ticks0) / seconds, 100 * cpu / seconds, rss, peak);
+    std::printf(
+        "window %s %dx%d on %s: %.1f s, %.1f ticks/s, cpu %.1f%% of one core, resident %.1f MB (peak %.1f MB)\n",
+        chosen->name.c_str(), size.width(), size.height(), qPrintable(QApplication::platformName()), seconds,
+        (restarted + surface->player()->tickCount() - ticks0) / seconds, 100 * cpu / seconds, rss, peak);
     return 0;
 }
 

@@ -4,8 +4,8 @@
 #include <lame/lame.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     save(out / "mp3" / "mono-22k.bin", mp3Seed(22050, 1, 2000, 2));
     const char* replies[] = {"ranking=3", "ranking=12&name=a%20b+c", "a=1&a=2&=x&b", "x=%E4%B8%AD&y=%ZZ\r\n"};
     int i = 0;
-    for (const char* r : replies) save(out / "form_reply" / ("reply-" + std::to_string(i++) + ".txt"), Bytes(r, r + std::strlen(r)));
+    for (const char* r : replies)
+        save(out / "form_reply" / ("reply-" + std::to_string(i++) + ".txt"), Bytes(r, r + std::strlen(r)));
     return 0;
 }

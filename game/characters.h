@@ -23,9 +23,9 @@ struct CharacterEntry {
 namespace character {
 
 // ---- Movie-wide ----
-inline constexpr std::uint16_t kSwishSound = 1;       // exported as "huk"
+inline constexpr std::uint16_t kSwishSound = 1;  // exported as "huk"
 inline constexpr std::uint16_t kScanlineBitmap = 2;
-inline constexpr std::uint16_t kScanlineShape = 3;    // root frame 1, depth 150
+inline constexpr std::uint16_t kScanlineShape = 3;  // root frame 1, depth 150
 
 // ---- Title (root frame 2) ----
 inline constexpr std::uint16_t kCloudLoop = 89;
@@ -44,27 +44,27 @@ inline constexpr std::uint16_t kFlashingRays = 168;
 inline constexpr std::uint16_t kOpponentPortrait = 181;  // one frame per level
 inline constexpr std::uint16_t kPlayerPortrait = 188;
 inline constexpr std::uint16_t kPortraitStrip = 190;
-inline constexpr std::uint16_t kFightButton = 199;       // inside the VS burst
+inline constexpr std::uint16_t kFightButton = 199;  // inside the VS burst
 inline constexpr std::uint16_t kVsBurst = 200;
 
 // ---- Match (root frame 7): arena and boxers ----
-inline constexpr std::uint16_t kOpponent1 = 265;  // "e1"
-inline constexpr std::uint16_t kOpponent2 = 280;  // "e2"
-inline constexpr std::uint16_t kOpponent3 = 299;  // "e3"
-inline constexpr std::uint16_t kOpponent4 = 314;  // "e4"
+inline constexpr std::uint16_t kOpponent1 = 265;   // "e1"
+inline constexpr std::uint16_t kOpponent2 = 280;   // "e2"
+inline constexpr std::uint16_t kOpponent3 = 299;   // "e3"
+inline constexpr std::uint16_t kOpponent4 = 314;   // "e4"
 inline constexpr std::uint16_t kPlayerClip = 384;  // "mc"
 inline constexpr std::uint16_t kArena = 463;       // "zone"
 
 // Pose clips of the opponents, on the opponent clip's frames (idle, sway,
 // punch, guard, hit, knockdown).
-inline constexpr std::uint16_t kOpponent1Idle = 236, kOpponent1Sway = 237, kOpponent1Punch = 244,
-                               kOpponent1Guard = 252, kOpponent1Hit = 260, kOpponent1Down = 264;
-inline constexpr std::uint16_t kOpponent2Idle = 272, kOpponent2Sway = 273, kOpponent2Punch = 274,
-                               kOpponent2Guard = 276, kOpponent2Hit = 278, kOpponent2Down = 279;
-inline constexpr std::uint16_t kOpponent3Idle = 288, kOpponent3Sway = 289, kOpponent3Punch = 290,
-                               kOpponent3Guard = 292, kOpponent3Hit = 296, kOpponent3Down = 298;
-inline constexpr std::uint16_t kOpponent4Idle = 303, kOpponent4Sway = 304, kOpponent4Punch = 308,
-                               kOpponent4Guard = 309, kOpponent4Hit = 310, kOpponent4Down = 313;
+inline constexpr std::uint16_t kOpponent1Idle = 236, kOpponent1Sway = 237, kOpponent1Punch = 244, kOpponent1Guard = 252,
+                               kOpponent1Hit = 260, kOpponent1Down = 264;
+inline constexpr std::uint16_t kOpponent2Idle = 272, kOpponent2Sway = 273, kOpponent2Punch = 274, kOpponent2Guard = 276,
+                               kOpponent2Hit = 278, kOpponent2Down = 279;
+inline constexpr std::uint16_t kOpponent3Idle = 288, kOpponent3Sway = 289, kOpponent3Punch = 290, kOpponent3Guard = 292,
+                               kOpponent3Hit = 296, kOpponent3Down = 298;
+inline constexpr std::uint16_t kOpponent4Idle = 303, kOpponent4Sway = 304, kOpponent4Punch = 308, kOpponent4Guard = 309,
+                               kOpponent4Hit = 310, kOpponent4Down = 313;
 
 // Move clips on the player clip's frames 1 to 10.
 inline constexpr std::uint16_t kMoveStance = 323;
@@ -79,20 +79,20 @@ inline constexpr std::uint16_t kMoveVictory = 382;
 inline constexpr std::uint16_t kMoveDazed = 383;
 
 // Effect clips in the arena.
-inline constexpr std::uint16_t kBackdrop = 217;        // "jmv"
-inline constexpr std::uint16_t kCountDigits = 397;     // "tim2" inside "cnm"
-inline constexpr std::uint16_t kCountDisplay = 399;    // "cnm"
-inline constexpr std::uint16_t kMashGaugeMask = 402;   // inside "grog"
-inline constexpr std::uint16_t kMashGauge = 407;       // "grog"
-inline constexpr std::uint16_t kHitTrigger = 410;      // "pch"
-inline constexpr std::uint16_t kCountTrigger = 416;    // "cns"
-inline constexpr std::uint16_t kBellTrigger = 420;     // "tmup"
-inline constexpr std::uint16_t kSuperCutIn = 462;      // "supera"
+inline constexpr std::uint16_t kBackdrop = 217;       // "jmv"
+inline constexpr std::uint16_t kCountDigits = 397;    // "tim2" inside "cnm"
+inline constexpr std::uint16_t kCountDisplay = 399;   // "cnm"
+inline constexpr std::uint16_t kMashGaugeMask = 402;  // inside "grog"
+inline constexpr std::uint16_t kMashGauge = 407;      // "grog"
+inline constexpr std::uint16_t kHitTrigger = 410;     // "pch"
+inline constexpr std::uint16_t kCountTrigger = 416;   // "cns"
+inline constexpr std::uint16_t kBellTrigger = 420;    // "tmup"
+inline constexpr std::uint16_t kSuperCutIn = 462;     // "supera"
 
 // ---- Match: HUD and announcements ----
-inline constexpr std::uint16_t kDigitsClock = 395;     // b0, b1 inside "tim"
-inline constexpr std::uint16_t kClockDisplay = 396;    // "tim"
-inline constexpr std::uint16_t kEnergyGauge = 468;     // holds "bar"
+inline constexpr std::uint16_t kDigitsClock = 395;   // b0, b1 inside "tim"
+inline constexpr std::uint16_t kClockDisplay = 396;  // "tim"
+inline constexpr std::uint16_t kEnergyGauge = 468;   // holds "bar"
 inline constexpr std::uint16_t kClockMedallion = 469;
 inline constexpr std::uint16_t kBottomBar = 470;
 inline constexpr std::uint16_t kLogoPicture = 473;
@@ -100,17 +100,17 @@ inline constexpr std::uint16_t kLogoCaption = 477;
 inline constexpr std::uint16_t kSuperDialMask = 480;  // turns with the super gauge
 inline constexpr std::uint16_t kSuperDial = 483;
 inline constexpr std::uint16_t kReadyLamp = 490;
-inline constexpr std::uint16_t kGameOver = 498;        // "ovm"
-inline constexpr std::uint16_t kFightCall = 503;       // "fht"
-inline constexpr std::uint16_t kDigitsRound = 516;     // inside "rrr"
-inline constexpr std::uint16_t kSpaceKeyButton = 521;  // inside "rrr"
+inline constexpr std::uint16_t kGameOver = 498;           // "ovm"
+inline constexpr std::uint16_t kFightCall = 503;          // "fht"
+inline constexpr std::uint16_t kDigitsRound = 516;        // inside "rrr"
+inline constexpr std::uint16_t kSpaceKeyButton = 521;     // inside "rrr"
 inline constexpr std::uint16_t kRoundAnnouncement = 522;  // "rrr"
-inline constexpr std::uint16_t kRestartButton = 532;   // inside "res"
-inline constexpr std::uint16_t kResultPanel = 533;     // "res"
-inline constexpr std::uint16_t kKnockout = 536;        // "kom"
+inline constexpr std::uint16_t kRestartButton = 532;      // inside "res"
+inline constexpr std::uint16_t kResultPanel = 533;        // "res"
+inline constexpr std::uint16_t kKnockout = 536;           // "kom"
 inline constexpr std::uint16_t kScoreLabel = 538;
-inline constexpr std::uint16_t kDigitsScore = 540;     // b0 to b5 inside "scom"
-inline constexpr std::uint16_t kScoreDisplay = 541;    // "scom"
+inline constexpr std::uint16_t kDigitsScore = 540;       // b0 to b5 inside "scom"
+inline constexpr std::uint16_t kScoreDisplay = 541;      // "scom"
 inline constexpr std::uint16_t kMatchMusicHolder = 545;  // "mbgm"
 inline constexpr std::uint16_t kPaperOverlay = 549;
 

@@ -45,12 +45,11 @@ int main(int argc, char** argv) {
         std::fprintf(out, "%u,", array[i]);
         if (i % 32 == 31) std::fputc('\n', out);
     }
-    std::fprintf(out,
-                 "};\n"
-                 "}  // namespace\n\n"
-                 "namespace kestrimo::launcher {\n"
-                 "std::span<const std::uint8_t> movieArray() { return {kArray, sizeof kArray}; }\n"
-                 "std::span<const std::uint8_t> movieFile() { return movieArray().subspan(8); }\n"
-                 "}  // namespace kestrimo::launcher\n");
+    std::fprintf(out, "};\n"
+                      "}  // namespace\n\n"
+                      "namespace kestrimo::launcher {\n"
+                      "std::span<const std::uint8_t> movieArray() { return {kArray, sizeof kArray}; }\n"
+                      "std::span<const std::uint8_t> movieFile() { return movieArray().subspan(8); }\n"
+                      "}  // namespace kestrimo::launcher\n");
     return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -10,7 +10,6 @@
 
 #include "game/game.h"
 #include "game/hold_to_rise.h"
-#include "game/shell/root_frames.h"
 #include "game/player/audio/live_mix.h"
 #include "game/player/net/http_form_poster.h"
 #include "game/player/player.h"
@@ -18,6 +17,7 @@
 #include "game/player/render/stage_view.h"
 #include "game/player/services/form_post.h"
 #include "game/player/swf/swf.h"
+#include "game/shell/root_frames.h"
 #include "launcher/gamepad.h"
 #include "launcher/play_settings.h"
 #include "launcher/replay_recorder.h"
@@ -40,9 +40,7 @@ GameSurface::GameSurface(player::audio::LiveMix* sound, SoundSettings* settings)
     : GameSurface(GameSurfaceOptions{.sound = sound, .soundSettings = settings}) {}
 
 GameSurface::GameSurface(GameSurfaceOptions options)
-    : options_(std::move(options)),
-      sound_(options_.sound),
-      settings_(options_.soundSettings),
+    : options_(std::move(options)), sound_(options_.sound), settings_(options_.soundSettings),
       poster_(std::make_unique<player::HttpFormPoster>()),
       loadVars_(std::make_unique<player::LoadVarsService>(*poster_)) {
     if (options_.gamepad) options_.gamepad->setSink([this](int code, bool down) { padKey(code, down); });

@@ -26,7 +26,7 @@ class HttpFormPoster;
 namespace render {
 class MovieArt;
 class StageView;
-}
+}  // namespace render
 namespace audio {
 class LiveMix;
 }
@@ -47,11 +47,11 @@ enum class SurfaceMode {
 };
 
 struct GameSurfaceOptions {
-    player::audio::LiveMix* sound = nullptr;  // plays the game's sounds (null: silent)
-    SoundSettings* soundSettings = nullptr;   // takes the mute key (null: none)
-    PlaySettings* playSettings = nullptr;     // hold to rise (null: off)
-    ReplayRecorder* recorder = nullptr;       // records each game (null: none)
-    Gamepad* gamepad = nullptr;               // pads as keys (null: none)
+    player::audio::LiveMix* sound = nullptr;                // plays the game's sounds (null: silent)
+    SoundSettings* soundSettings = nullptr;                 // takes the mute key (null: none)
+    PlaySettings* playSettings = nullptr;                   // hold to rise (null: off)
+    ReplayRecorder* recorder = nullptr;                     // records each game (null: none)
+    Gamepad* gamepad = nullptr;                             // pads as keys (null: none)
     std::optional<playback::Replay> replay = std::nullopt;  // played on the first start
 };
 

@@ -122,8 +122,10 @@ void Gamepad::poll() {
             SDL_GameController* pad = sdl.GameControllerOpen(event.cdevice.which);
             if (!pad) continue;
             const int id = sdl.JoystickInstanceID(sdl.GameControllerGetJoystick(pad));
-            if (pads_.contains(id)) sdl.GameControllerClose(pad);
-            else pads_[id] = pad;
+            if (pads_.contains(id))
+                sdl.GameControllerClose(pad);
+            else
+                pads_[id] = pad;
             continue;
         }
         if (event.type == SDL_CONTROLLERDEVICEREMOVED) {

@@ -12,16 +12,15 @@
 
 namespace kestrimo::launcher {
 
-using runtime::PropertyIndex;
 using runtime::kWholeProperty;
+using runtime::PropertyIndex;
 
 QString aboutText(bool holdToRise) {
-    const QString text = QStringLiteral(
-        "Kestrimo 是一款单人拳击小游戏：Z 和 X 出拳，C 防守，左右方向键闪避，"
-        "能量槽满时按空格发动必杀技，被击倒时连按空格重新站起。"
-        "四位对手一个比一个难缠，得分一路累计，看看你能打到第几位。\n\n"
-        "按键：Z、X 出拳　C 防守　←、→ 闪避　空格 必杀技／起身\n"
-        "M 静音／取消静音　F11 全屏／退出全屏　Esc 退出全屏，不在全屏时结束游戏");
+    const QString text = QStringLiteral("Kestrimo 是一款单人拳击小游戏：Z 和 X 出拳，C 防守，左右方向键闪避，"
+                                        "能量槽满时按空格发动必杀技，被击倒时连按空格重新站起。"
+                                        "四位对手一个比一个难缠，得分一路累计，看看你能打到第几位。\n\n"
+                                        "按键：Z、X 出拳　C 防守　←、→ 闪避　空格 必杀技／起身\n"
+                                        "M 静音／取消静音　F11 全屏／退出全屏　Esc 退出全屏，不在全屏时结束游戏");
     if (!holdToRise) return text;
     return text + QStringLiteral("\n\n「按住空格起身」已开启：倒地时按住空格，每隔一帧算按一次。");
 }
@@ -63,8 +62,8 @@ void MainWindowHandlers::sizeChanged() {
     // there: an old movie still plays; otherwise its error page says why
     // the write failed too.
     if (!rt.writeFile(moviePath_, movie_)) {
-        std::fprintf(stderr, "kestrimo: the movie could not be written to %s: %s\n",
-                     qPrintable(moviePath_), qPrintable(rt.lastWriteError()));
+        std::fprintf(stderr, "kestrimo: the movie could not be written to %s: %s\n", qPrintable(moviePath_),
+                     qPrintable(rt.lastWriteError()));
         if (box) box->noteWriteFailure(rt.lastWriteError());
     }
     // The player reads the movie from the file: the program's own copy is

@@ -68,7 +68,6 @@ void exitNotification();
 
 // The start-up routine: initialise the run time, the globals, register the
 // exit notification, load the main window, run the message loop; returns 0.
-int startup(runtime::Runtime& runtime, runtime::HandlerTable handlers,
-            const QString& templatePath = kTemplateResource);
+int startup(runtime::Runtime& runtime, runtime::HandlerTable handlers, const QString& templatePath = kTemplateResource);
 
 }  // namespace kestrimo::launcher

@@ -47,9 +47,7 @@ std::vector<PadKeyChange> PadMapper::handle(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONDOWN:
         press({event.cbutton.which, event.cbutton.button}, keyFor(event.cbutton.button), out);
         break;
-    case SDL_CONTROLLERBUTTONUP:
-        release({event.cbutton.which, event.cbutton.button}, out);
-        break;
+    case SDL_CONTROLLERBUTTONUP: release({event.cbutton.which, event.cbutton.button}, out); break;
     case SDL_CONTROLLERAXISMOTION: {
         if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) break;
         const int v = event.caxis.value;

@@ -48,8 +48,8 @@ private:
     void release(Source source, std::vector<PadKeyChange>& out);
     int heldBy(int code) const;
 
-    std::map<Source, int> held_;   // source -> key it holds
-    std::set<Source> ignored_;     // held through a focus loss: ignored until let go
+    std::map<Source, int> held_;  // source -> key it holds
+    std::set<Source> ignored_;    // held through a focus loss: ignored until let go
 };
 
 }  // namespace kestrimo::launcher

@@ -67,9 +67,9 @@ private:
 
     QString folder_;
     bool recording_ = false;
-    std::string header_;                              // seed and settings
+    std::string header_;                                // seed and settings
     std::vector<std::pair<long, std::string>> events_;  // every event of the run so far: tick, line
-    std::size_t gameFirstEvent_ = 0;                  // the current game's first event in events_
+    std::size_t gameFirstEvent_ = 0;                    // the current game's first event in events_
     long gameStart_ = 1;
     QDateTime gameStartedAt_;  // names the file (UTC)
     long lastTick_ = 0;

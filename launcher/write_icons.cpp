@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     const QString root = QString::fromLocal8Bit(argv[1]);
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(root).arg(size);
-        if (!QDir().mkpath(dir) || !kestrimo::launcher::programIconImage(size).save(dir + QStringLiteral("/kestrimo.png"))) {
+        if (!QDir().mkpath(dir) ||
+            !kestrimo::launcher::programIconImage(size).save(dir + QStringLiteral("/kestrimo.png"))) {
             std::fprintf(stderr, "kestrimo-write-icons: cannot write %s\n", qPrintable(dir));
             return 1;
         }

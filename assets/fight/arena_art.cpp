@@ -7,12 +7,12 @@
 #include "assets/art_kit.h"
 #include "assets/boxer_effects.h"
 #include "assets/drawings.h"
+#include "assets/fight/layout.h"
 #include "assets/fight/player_art.h"
 #include "assets/generators.h"
-#include "assets/shape_recorder.h"
-#include "assets/fight/layout.h"
 #include "assets/layouts.h"
 #include "assets/screens.h"
+#include "assets/shape_recorder.h"
 #include "game/characters.h"
 
 namespace kestrimo::assets::fight {

@@ -69,7 +69,8 @@ std::uint16_t mashFrame(Dictionary& dict, QRectF bar) {
 
 std::uint16_t mashBar(Dictionary& dict, QRectF bar) {
     return codeShape(dict, [bar](QPainter& p) {
-        paintGaugeFill(p, bar, {{0, QColor(0x2A, 0x5C, 0xD8)}, {0.7, QColor(0x4A, 0xAE, 0xFF)}, {1, QColor(0xA8, 0xFF, 0xF4)}},
+        paintGaugeFill(p, bar,
+                       {{0, QColor(0x2A, 0x5C, 0xD8)}, {0.7, QColor(0x4A, 0xAE, 0xFF)}, {1, QColor(0xA8, 0xFF, 0xF4)}},
                        QColor(0x16, 0x14, 0x3A, 100));
     });
 }

@@ -46,8 +46,8 @@ void defineMashGauge(Dictionary& dict) {
     labelFrames[1] = {place({.depth = 1, .id = label, .y = -h - 6})};
     dict.add(sprite(labelClip, labelFrames));
     const TimelineLayout& gauge = layoutOf(ch::kMashGauge);
-    dict.add(sprite(gauge, Frames(gauge.frameCount),
-                    {{kFrame, frame}, {kBar, bar}, {kCover, cover}, {kLabel, labelClip}}));
+    dict.add(
+        sprite(gauge, Frames(gauge.frameCount), {{kFrame, frame}, {kBar, bar}, {kCover, cover}, {kLabel, labelClip}}));
 }
 
 // The moving backdrop: a wide band of light comes in white, greys into its
@@ -73,7 +73,11 @@ void defineBackdrop(Dictionary& dict) {
         frames[f].emplace_back(moveTo(1, bandX(f), 150 * (1 - s), 1, s));
     }
     // Streaks: from the stage's right edge across to past its left edge.
-    struct Run { std::uint16_t depth; int from, to; double y; };
+    struct Run {
+        std::uint16_t depth;
+        int from, to;
+        double y;
+    };
     const Run runs[] = {{2, 4, 46, 80}, {3, 12, 63, 220}, {4, 30, 79, 150}};
     for (const Run& r : runs) {
         const double right = 880, left = -200;
@@ -149,7 +153,8 @@ void defineSuperCutIn(Dictionary& dict) {
     frames[23] = {removeAt(1), removeAt(2), removeAt(3), removeAt(4), place({.depth = 1, .id = whole, .x = centre})};
     for (int f = 24; f <= 28; ++f) {
         const double k = (f - 23) / 5.0;
-        frames[f] = {moveTo(1, centre - 260 * k, 0, std::max(0.02, 1 - k), 1, tint(static_cast<int>(256 * (1 - k)), 0))};
+        frames[f] = {
+            moveTo(1, centre - 260 * k, 0, std::max(0.02, 1 - k), 1, tint(static_cast<int>(256 * (1 - k)), 0))};
     }
     frames[game::super_frames::kToCombo] = {removeAt(1)};
     dict.add(sprite(layout, frames));

@@ -18,16 +18,12 @@ struct Move {
     std::uint16_t id;
     int frames;
 };
-constexpr Move kMoves[] = {{ch::kMoveStance, game::stance_frames::kCount},
-                           {ch::kMoveSway, game::sway_frames::kCount},
-                           {ch::kMovePunchZ, game::punch_z_frames::kCount},
-                           {ch::kMovePunchX, game::punch_x_frames::kCount},
-                           {ch::kMoveGuard, game::guard_frames::kCount},
-                           {ch::kMoveHit, game::hit_reaction_frames::kCount},
-                           {ch::kMoveHit2, game::second_hit_frames::kCount},
-                           {ch::kMoveSuperCombo, game::super_combo_frames::kCount},
-                           {ch::kMoveVictory, game::victory_frames::kCount},
-                           {ch::kMoveDazed, game::dazed_frames::kCount}};
+constexpr Move kMoves[] = {
+    {ch::kMoveStance, game::stance_frames::kCount},   {ch::kMoveSway, game::sway_frames::kCount},
+    {ch::kMovePunchZ, game::punch_z_frames::kCount},  {ch::kMovePunchX, game::punch_x_frames::kCount},
+    {ch::kMoveGuard, game::guard_frames::kCount},     {ch::kMoveHit, game::hit_reaction_frames::kCount},
+    {ch::kMoveHit2, game::second_hit_frames::kCount}, {ch::kMoveSuperCombo, game::super_combo_frames::kCount},
+    {ch::kMoveVictory, game::victory_frames::kCount}, {ch::kMoveDazed, game::dazed_frames::kCount}};
 static_assert(std::size(kMoves) == game::player_frames::kCount);
 
 // The sound a move clip starts on one of its frames.
@@ -62,7 +58,8 @@ constexpr double kMoveScale = 1.3;
 TimelineLayout playerClip() {
     TimelineLayout player{.id = ch::kPlayerClip, .frameCount = game::player_frames::kCount};
     for (int f = 1; f <= player.frameCount; ++f) {
-        FrameLayout frame{.frame = f, .places = {{.depth = 1, .id = kMoves[f - 1].id, .scaleX = kMoveScale, .scaleY = kMoveScale}}};
+        FrameLayout frame{.frame = f,
+                          .places = {{.depth = 1, .id = kMoves[f - 1].id, .scaleX = kMoveScale, .scaleY = kMoveScale}}};
         if (f > 1) frame.removes = {1};
         player.frames.push_back(std::move(frame));
     }
@@ -80,21 +77,31 @@ TimelineLayout arena() {
     constexpr Seat kSeats[] = {{749.05, 221.85}, {781.70, 270.40}, {912.55, 268.00}, {1146.90, 180.15}};
     for (int level = 1; level <= game::kLevels; ++level) {
         const Seat& seat = kSeats[level - 1];
-        only.places.push_back({.depth = static_cast<std::uint16_t>(depth::kFirstOpponent + (level - 1) * depth::kOpponentStep),
-                               .id = game::opponentClips(level).id,
-                               .x = seat.x,
-                               .y = seat.y,
-                               .scaleX = 1.2,
-                               .scaleY = 1.2,
-                               .name = "e" + std::to_string(level)});
+        only.places.push_back(
+            {.depth = static_cast<std::uint16_t>(depth::kFirstOpponent + (level - 1) * depth::kOpponentStep),
+             .id = game::opponentClips(level).id,
+             .x = seat.x,
+             .y = seat.y,
+             .scaleX = 1.2,
+             .scaleY = 1.2,
+             .name = "e" + std::to_string(level)});
     }
-    only.places.push_back({.depth = depth::kPlayer, .id = ch::kPlayerClip, .x = 320, .y = 380.5, .scaleX = 1.2, .scaleY = 1.2, .name = "mc"});
-    only.places.push_back({.depth = depth::kCountDisplay, .id = ch::kCountDisplay, .x = 511.95, .y = 254.45, .name = "cnm"});
+    only.places.push_back({.depth = depth::kPlayer,
+                           .id = ch::kPlayerClip,
+                           .x = 320,
+                           .y = 380.5,
+                           .scaleX = 1.2,
+                           .scaleY = 1.2,
+                           .name = "mc"});
+    only.places.push_back(
+        {.depth = depth::kCountDisplay, .id = ch::kCountDisplay, .x = 511.95, .y = 254.45, .name = "cnm"});
     only.places.push_back({.depth = depth::kMashGauge, .id = ch::kMashGauge, .x = 319.55, .y = 418.95, .name = "grog"});
     only.places.push_back({.depth = depth::kHitSound, .id = ch::kHitTrigger, .x = -222, .y = 101, .name = "pch"});
-    only.places.push_back({.depth = depth::kCountSound, .id = ch::kCountTrigger, .x = -163.5, .y = 84.95, .name = "cns"});
+    only.places.push_back(
+        {.depth = depth::kCountSound, .id = ch::kCountTrigger, .x = -163.5, .y = 84.95, .name = "cns"});
     only.places.push_back({.depth = depth::kBellSound, .id = ch::kBellTrigger, .x = -162, .y = 229.25, .name = "tmup"});
-    only.places.push_back({.depth = depth::kSuperCutIn, .id = ch::kSuperCutIn, .x = 351.95, .y = 240, .name = "supera"});
+    only.places.push_back(
+        {.depth = depth::kSuperCutIn, .id = ch::kSuperCutIn, .x = 351.95, .y = 240, .name = "supera"});
     return {.id = ch::kArena, .frameCount = game::arena_frames::kCount, .frames = {std::move(only)}};
 }
 

@@ -21,7 +21,9 @@ constexpr double kDrop = 30;
 // The ponytail hangs a little to one side, so it shows beside the head.
 constexpr double kTailRest = 22;
 
-QString art(const char* name) { return QStringLiteral("boxers/player/") + QLatin1String(name) + QStringLiteral(".svg"); }
+QString art(const char* name) {
+    return QStringLiteral("boxers/player/") + QLatin1String(name) + QStringLiteral(".svg");
+}
 
 // One arm's angles: the upper arm turned from hanging straight down, the
 // forearm from the upper arm, the glove from the forearm; lengths and the
@@ -77,7 +79,8 @@ std::vector<Key> stance() {
 std::vector<Key> sway() {
     // Out to the left (the clip is mirrored for the right): the back leans
     // and slides over, the head ducks, arms kept up.
-    const Body out{.bob = 4, .hips = -5, .lean = -16, .shift = -26, .rise = 4, .head = -12, .headX = -4, .tail = 18, .legs = -8};
+    const Body out{
+        .bob = 4, .hips = -5, .lean = -16, .shift = -26, .rise = 4, .head = -12, .headX = -4, .tail = 18, .legs = -8};
     const Arm guardR{.up = -10, .fore = 200};
     const Arm guardL{.up = -30, .fore = 188};
     const Pose outPose = pose(out, guardR, guardL);
@@ -86,8 +89,17 @@ std::vector<Key> sway() {
     deeper.lean = -18;
     deeper.tail = 24;
     return {{1, kStance},
-            {2, pose({.bob = 3, .hips = -4, .lean = -12, .shift = -20, .rise = 3, .head = -9, .headX = -3, .tail = 8, .legs = -6},
-                     guardR, guardL),
+            {2,
+             pose({.bob = 3,
+                   .hips = -4,
+                   .lean = -12,
+                   .shift = -20,
+                   .rise = 3,
+                   .head = -9,
+                   .headX = -3,
+                   .tail = 8,
+                   .legs = -6},
+                  guardR, guardL),
              Ease::Out},
             {4, pose(deeper, guardR, guardL), Ease::Out},
             {9, outPose, Ease::InOut},
@@ -138,29 +150,39 @@ std::vector<Key> punchX() {
 }
 
 // Both gloves up in front of the face, elbows in, chin tucked.
-const Pose kCover = pose({.bob = 3, .rise = 3, .head = 0, .headY = 5, .tail = -3},
-                         {.up = -6, .fore = 184, .glove = 6, .size = 1.05}, {.up = -6, .fore = 184, .glove = 6, .size = 1.05});
+const Pose kCover =
+    pose({.bob = 3, .rise = 3, .head = 0, .headY = 5, .tail = -3}, {.up = -6, .fore = 184, .glove = 6, .size = 1.05},
+         {.up = -6, .fore = 184, .glove = 6, .size = 1.05});
 
 std::vector<Key> guard() {
-    return {{1, kStance},
-            {2, kCover, Ease::Out},
-            {10, kCover, Ease::Linear},
-            {11, pose({.bob = 2, .rise = 2, .headY = 3}, {.up = -10, .fore = 188}, {.up = -10, .fore = 188}), Ease::InOut},
-            {15, kStance, Ease::InOut},
-            {16, kStance}};
+    return {
+        {1, kStance},
+        {2, kCover, Ease::Out},
+        {10, kCover, Ease::Linear},
+        {11, pose({.bob = 2, .rise = 2, .headY = 3}, {.up = -10, .fore = 188}, {.up = -10, .fore = 188}), Ease::InOut},
+        {15, kStance, Ease::InOut},
+        {16, kStance}};
 }
 
 std::vector<Key> hit() {
     // Struck from the left (mirrored for the right): the head snaps over,
     // the back twists, the gloves fly apart; the blow's sound on 5; she
     // shakes it off and comes back to guard.
-    const Body snapped{.bob = 2, .hips = 4, .lean = 12, .shift = 14, .rise = 6, .head = 24, .headX = 6, .headY = 3, .tail = -30};
+    const Body snapped{
+        .bob = 2, .hips = 4, .lean = 12, .shift = 14, .rise = 6, .head = 24, .headX = 6, .headY = 3, .tail = -30};
     const Arm flungR{.up = -50, .fore = 150, .glove = 20};
     const Arm flungL{.up = -8, .fore = 210, .glove = -10};
-    return {{1, pose(snapped, flungR, flungL), Ease::Snap},
-            {3, pose({.bob = 3, .hips = 3, .lean = 9, .shift = 10, .rise = 5, .head = 18, .headX = 5, .headY = 3, .tail = -22}, flungR, flungL), Ease::Out},
-            {5, pose({.bob = 2, .hips = 2, .lean = 6, .shift = 7, .rise = 3, .head = 8, .headX = 3, .tail = 10}, {.up = -36, .fore = 170}, {.up = -14, .fore = 200}), Ease::InOut},
-            {8, kStance, Ease::Out}};
+    return {
+        {1, pose(snapped, flungR, flungL), Ease::Snap},
+        {3,
+         pose({.bob = 3, .hips = 3, .lean = 9, .shift = 10, .rise = 5, .head = 18, .headX = 5, .headY = 3, .tail = -22},
+              flungR, flungL),
+         Ease::Out},
+        {5,
+         pose({.bob = 2, .hips = 2, .lean = 6, .shift = 7, .rise = 3, .head = 8, .headX = 3, .tail = 10},
+              {.up = -36, .fore = 170}, {.up = -14, .fore = 200}),
+         Ease::InOut},
+        {8, kStance, Ease::Out}};
 }
 
 std::vector<Key> hit2() {
@@ -169,7 +191,8 @@ std::vector<Key> hit2() {
     const Body rocked{.bob = 8, .lean = 0, .rise = 10, .head = 0, .headY = 6, .tail = -20};
     const Arm dropped{.up = -40, .fore = 120, .glove = 0};
     return {{1, pose(rocked, dropped, dropped), Ease::Snap},
-            {4, pose({.bob = 6, .rise = 8, .headY = 4, .tail = 10}, {.up = -34, .fore = 150}, {.up = -34, .fore = 150}), Ease::Out},
+            {4, pose({.bob = 6, .rise = 8, .headY = 4, .tail = 10}, {.up = -34, .fore = 150}, {.up = -34, .fore = 150}),
+             Ease::Out},
             {9, kStance, Ease::InOut}};
 }
 
@@ -177,7 +200,8 @@ std::vector<Key> superCombo() {
     // Two huge blows: a rising right that lands on 6 and a left that lands
     // on 14, each with the body thrown behind it.
     const Body coilR{.bob = 6, .hips = 6, .lean = 10, .shift = 10, .rise = 6, .head = 6, .headX = 3, .tail = -14};
-    const Body throwR{.bob = -2, .hips = -6, .lean = -12, .shift = -12, .rise = -10, .head = -10, .headX = -6, .tail = 24};
+    const Body throwR{
+        .bob = -2, .hips = -6, .lean = -12, .shift = -12, .rise = -10, .head = -10, .headX = -6, .tail = 24};
     const Body coilL{.bob = 6, .hips = -6, .lean = -10, .shift = -10, .rise = 6, .head = -6, .headX = -3, .tail = 14};
     const Body throwL{.bob = -2, .hips = 6, .lean = 12, .shift = 12, .rise = -10, .head = 10, .headX = 6, .tail = -24};
     const Arm low{.up = -40, .fore = 226, .glove = 14, .size = 1.08};
@@ -207,7 +231,8 @@ std::vector<Key> victory() {
                              {5, pose(up, high, guardArm), Ease::Out},
                              {12, pose(down, high, guardArm), Ease::InOut},
                              {18, pose(up, high, highL), Ease::InOut}};
-    for (int f = 24, k = 0; f <= 54; f += 6, ++k) keys.push_back({f, pose(k % 2 ? up : down, high, highL), Ease::InOut});
+    for (int f = 24, k = 0; f <= 54; f += 6, ++k)
+        keys.push_back({f, pose(k % 2 ? up : down, high, highL), Ease::InOut});
     keys.push_back({60, pose(up, high, highL), Ease::Out});
     return keys;
 }
@@ -218,8 +243,14 @@ std::vector<Key> dazed() {
     const Arm hangR{.up = -24, .fore = 10, .glove = 4};
     const Arm hangL{.up = -18, .fore = 6, .glove = -4};
     auto at = [&](double s, double c) {
-        return pose({.bob = 4 + 2 * c, .lean = 8 * s, .shift = 8 * s, .rise = 4, .head = 14 * s + 4 * c, .headX = 3 * s,
-                     .headY = 4, .tail = -16 * s},
+        return pose({.bob = 4 + 2 * c,
+                     .lean = 8 * s,
+                     .shift = 8 * s,
+                     .rise = 4,
+                     .head = 14 * s + 4 * c,
+                     .headX = 3 * s,
+                     .headY = 4,
+                     .tail = -16 * s},
                     hangR, hangL);
     };
     return {{1, at(0, 1)}, {8, at(1, 0)}, {16, at(0, -1)}, {23, at(-1, 0)}, {30, at(-0.2, 0.95)}};
@@ -274,9 +305,8 @@ void definePlayerMoves(Dictionary& dict, const effects::Shapes& fx) {
         });
     });
     define(ch::kMovePunchX, punchX());
-    define(ch::kMoveGuard, guard(), [&](Frames& f) {
-        effects::guardFlash(f, fx, dict, rig::kFirstEffectDepth, 2, at(0, -96), 1.6 * kSize);
-    });
+    define(ch::kMoveGuard, guard(),
+           [&](Frames& f) { effects::guardFlash(f, fx, dict, rig::kFirstEffectDepth, 2, at(0, -96), 1.6 * kSize); });
     define(ch::kMoveHit, hit(), [&](Frames& f) {
         effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4, onHead(hit(), -20, -92), kSize);
     });

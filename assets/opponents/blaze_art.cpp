@@ -16,7 +16,8 @@ Figure blaze() {
                                                .face = {0, -18},
                                                .upperArm = 40,
                                                .forearm = 38,
-                                                 .scale = 1.25, .origin = {0, 33}});
+                                               .scale = 1.25,
+                                               .origin = {0, 33}});
     const rig::Rig& r = f.rig;
     auto pose = [&](const Body& b, const Hand& right, const Hand& left) { return frontPose(r, b, right, left); };
     // A wide, looming guard.
@@ -26,7 +27,10 @@ Figure blaze() {
 
     // Idle: a slow, heavy heave of the shoulders.
     f.idle = {{1, guardPose},
-              {7, pose({.bob = 4, .rise = 2, .headY = 2}, {.at = {48, -98}, .aim = 168, .bend = -1}, {.at = {-48, -98}, .aim = 192, .bend = 1}), Ease::InOut},
+              {7,
+               pose({.bob = 4, .rise = 2, .headY = 2}, {.at = {48, -98}, .aim = 168, .bend = -1},
+                    {.at = {-48, -98}, .aim = 192, .bend = 1}),
+               Ease::InOut},
               {13, pose({.bob = 0.5}, gR, gL), Ease::InOut}};
 
     // Sway: the mass leans over and comes back.
@@ -69,17 +73,27 @@ Figure blaze() {
 
     // Hit: rocked, the small head snapping round on the big neck.
     const Body rocked{.bob = 2, .lean = -8, .shift = -5, .head = -24, .headX = -6, .headY = 2, .face = kHurt};
-    f.hit = {{1, pose(rocked, {.at = {90, -70}, .aim = -60, .bend = -1}, {.at = {-86, -120}, .aim = 150, .bend = 1}), Ease::Snap},
-             {2, pose({.bob = 3, .lean = -7, .shift = -4, .head = -20, .headX = -5, .headY = 2, .face = kHurt},
-                      {.at = {84, -76}, .aim = -80, .bend = -1}, {.at = {-78, -114}, .aim = 170, .bend = 1}),
+    f.hit = {{1, pose(rocked, {.at = {90, -70}, .aim = -60, .bend = -1}, {.at = {-86, -120}, .aim = 150, .bend = 1}),
+              Ease::Snap},
+             {2,
+              pose({.bob = 3, .lean = -7, .shift = -4, .head = -20, .headX = -5, .headY = 2, .face = kHurt},
+                   {.at = {84, -76}, .aim = -80, .bend = -1}, {.at = {-78, -114}, .aim = 170, .bend = 1}),
               Ease::Out},
              {6, pose({.bob = 1, .lean = -2, .head = -5}, gR, gL), Ease::InOut},
              {9, guardPose, Ease::InOut}};
 
     // Knockdown: the giant teeters, arms hanging.
     auto wobble = [&](double s, double c) {
-        return pose({.x = 4 * s, .bob = 6 + 2 * c, .lean = 6 * s, .shift = 4 * s, .head = 14 * s, .headX = 3 * s, .headY = 3, .face = kDazed},
-                    {.at = {70 + 2 * c, -30}, .aim = 10 - 8 * s, .bend = 1}, {.at = {-70 + 2 * c, -30}, .aim = -10 - 8 * s, .bend = -1});
+        return pose({.x = 4 * s,
+                     .bob = 6 + 2 * c,
+                     .lean = 6 * s,
+                     .shift = 4 * s,
+                     .head = 14 * s,
+                     .headX = 3 * s,
+                     .headY = 3,
+                     .face = kDazed},
+                    {.at = {70 + 2 * c, -30}, .aim = 10 - 8 * s, .bend = 1},
+                    {.at = {-70 + 2 * c, -30}, .aim = -10 - 8 * s, .bend = -1});
     };
     f.down = {{1, wobble(0, 1)}, {8, wobble(1, 0)}, {15, wobble(0, -1)}, {22, wobble(-1, 0)}, {28, wobble(-0.1, 1)}};
 

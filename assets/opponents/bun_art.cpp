@@ -20,7 +20,8 @@ Figure bun() {
                                              .upperArm = 22,
                                              .forearm = 20,
                                              .openHand = true,
-                                               .scale = kScale, .origin = {0, 35}});
+                                             .scale = kScale,
+                                             .origin = {0, 35}});
     const rig::Rig& r = f.rig;
     auto pose = [&](const Body& b, const Hand& right, const Hand& left) { return frontPose(r, b, right, left); };
     // Guard: both fists up beside the chin.
@@ -30,7 +31,10 @@ Figure bun() {
 
     // Idle: a springy bob, fists raised.
     f.idle = {{1, guardPose},
-              {6, pose({.bob = 4, .rise = 1, .headY = 1.5}, {.at = {31, -60}, .aim = 168, .bend = -1}, {.at = {-31, -60}, .aim = 192, .bend = 1}), Ease::InOut},
+              {6,
+               pose({.bob = 4, .rise = 1, .headY = 1.5}, {.at = {31, -60}, .aim = 168, .bend = -1},
+                    {.at = {-31, -60}, .aim = 192, .bend = 1}),
+               Ease::InOut},
               {11, pose({.bob = 0.5}, gR, gL), Ease::InOut}};
 
     // Sway: the whole body slides over to its side, 90 units of its clip
@@ -64,15 +68,27 @@ Figure bun() {
 
     // Hit: the head snaps away, the face screws up, the arms fly; back by 9.
     const Body rocked{.bob = 2, .lean = -14, .shift = -6, .head = -24, .headX = -6, .headY = 2, .face = kHurt};
-    f.hit = {{1, pose(rocked, {.at = {58, -52}, .aim = -60, .bend = -1}, {.at = {-52, -90}, .aim = 150, .bend = 1}), Ease::Snap},
-             {4, pose({.bob = 3, .lean = -10, .shift = -4, .head = -16, .headX = -4, .face = kHurt}, {.at = {50, -56}, .aim = -90, .bend = -1}, {.at = {-44, -84}, .aim = 170, .bend = 1}), Ease::Out},
+    f.hit = {{1, pose(rocked, {.at = {58, -52}, .aim = -60, .bend = -1}, {.at = {-52, -90}, .aim = 150, .bend = 1}),
+              Ease::Snap},
+             {4,
+              pose({.bob = 3, .lean = -10, .shift = -4, .head = -16, .headX = -4, .face = kHurt},
+                   {.at = {50, -56}, .aim = -90, .bend = -1}, {.at = {-44, -84}, .aim = 170, .bend = 1}),
+              Ease::Out},
              {7, pose({.bob = 1, .lean = -3, .head = -4}, gR, gL), Ease::InOut},
              {9, guardPose, Ease::InOut}};
 
     // Knockdown: dazed on its feet, arms dangling, wobbling round in a loop.
     auto wobble = [&](double s, double c) {
-        return pose({.x = 4 * s, .bob = 5 + 2 * c, .lean = 7 * s, .shift = 3 * s, .head = 14 * s, .headX = 2 * s, .headY = 3, .face = kDazed},
-                    {.at = {44 + 2 * c, -20}, .aim = 10 - 8 * s, .bend = 1}, {.at = {-44 + 2 * c, -20}, .aim = -10 - 8 * s, .bend = -1});
+        return pose({.x = 4 * s,
+                     .bob = 5 + 2 * c,
+                     .lean = 7 * s,
+                     .shift = 3 * s,
+                     .head = 14 * s,
+                     .headX = 2 * s,
+                     .headY = 3,
+                     .face = kDazed},
+                    {.at = {44 + 2 * c, -20}, .aim = 10 - 8 * s, .bend = 1},
+                    {.at = {-44 + 2 * c, -20}, .aim = -10 - 8 * s, .bend = -1});
     };
     f.down = {{1, wobble(0, 1)}, {8, wobble(1, 0)}, {15, wobble(0, -1)}, {22, wobble(-1, 0)}, {29, wobble(-0.15, 1)}};
 

@@ -16,7 +16,8 @@ Figure dandy() {
                                                .upperArm = 34,
                                                .forearm = 32,
                                                .openHand = true,
-                                                 .scale = 1.15, .origin = {0, 42}});
+                                               .scale = 1.15,
+                                               .origin = {0, 42}});
     const rig::Rig& r = f.rig;
     auto pose = [&](const Body& b, const Hand& right, const Hand& left) { return frontPose(r, b, right, left); };
     // A showy guard: the right glove high by the chin, the left lower and out.
@@ -26,8 +27,9 @@ Figure dandy() {
 
     // Idle: a loose bounce with a tilt of the head.
     f.idle = {{1, guardPose},
-              {6, pose({.bob = 3, .lean = 2, .rise = 1, .head = 4, .headY = 1}, {.at = {25, -84}, .aim = 168, .bend = -1},
-                       {.at = {-31, -76}, .aim = 204, .bend = 1}),
+              {6,
+               pose({.bob = 3, .lean = 2, .rise = 1, .head = 4, .headY = 1}, {.at = {25, -84}, .aim = 168, .bend = -1},
+                    {.at = {-31, -76}, .aim = 204, .bend = 1}),
                Ease::InOut},
               {11, pose({.bob = 0.5, .head = 1}, gR, gL), Ease::InOut}};
 
@@ -67,17 +69,27 @@ Figure dandy() {
 
     // Hit: the head whips round, the pompadour with it.
     const Body rocked{.bob = 2, .lean = -12, .shift = -6, .head = -28, .headX = -6, .headY = 3, .face = kHurt};
-    f.hit = {{1, pose(rocked, {.at = {58, -74}, .aim = -60, .bend = -1}, {.at = {-58, -112}, .aim = 150, .bend = 1}), Ease::Snap},
-             {3, pose({.bob = 3, .lean = -10, .shift = -5, .head = -22, .headX = -5, .headY = 2, .face = kHurt},
-                      {.at = {52, -78}, .aim = -80, .bend = -1}, {.at = {-50, -104}, .aim = 170, .bend = 1}),
+    f.hit = {{1, pose(rocked, {.at = {58, -74}, .aim = -60, .bend = -1}, {.at = {-58, -112}, .aim = 150, .bend = 1}),
+              Ease::Snap},
+             {3,
+              pose({.bob = 3, .lean = -10, .shift = -5, .head = -22, .headX = -5, .headY = 2, .face = kHurt},
+                   {.at = {52, -78}, .aim = -80, .bend = -1}, {.at = {-50, -104}, .aim = 170, .bend = 1}),
               Ease::Out},
              {6, pose({.bob = 1, .lean = -4, .head = -6}, gR, gL), Ease::InOut},
              {9, guardPose, Ease::InOut}};
 
     // Knockdown: wobbling like a reed, arms hanging.
     auto wobble = [&](double s, double c) {
-        return pose({.x = 5 * s, .bob = 5 + 2 * c, .lean = 9 * s, .shift = 4 * s, .head = 16 * s, .headX = 3 * s, .headY = 3, .face = kDazed},
-                    {.at = {38 + 2 * c, -34}, .aim = 10 - 8 * s, .bend = 1}, {.at = {-38 + 2 * c, -34}, .aim = -10 - 8 * s, .bend = -1});
+        return pose({.x = 5 * s,
+                     .bob = 5 + 2 * c,
+                     .lean = 9 * s,
+                     .shift = 4 * s,
+                     .head = 16 * s,
+                     .headX = 3 * s,
+                     .headY = 3,
+                     .face = kDazed},
+                    {.at = {38 + 2 * c, -34}, .aim = 10 - 8 * s, .bend = 1},
+                    {.at = {-38 + 2 * c, -34}, .aim = -10 - 8 * s, .bend = -1});
     };
     f.down = {{1, wobble(0, 1)}, {8, wobble(1, 0)}, {15, wobble(0, -1)}, {22, wobble(-1, 0)}, {28, wobble(-0.1, 1)}};
 

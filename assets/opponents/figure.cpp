@@ -3,7 +3,9 @@
 namespace kestrimo::assets::opponents {
 
 rig::Rig frontRig(const QString& folder, const Build& b) {
-    auto art = [&](const char* name) { return QStringLiteral("boxers/") + folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".svg"); };
+    auto art = [&](const char* name) {
+        return QStringLiteral("boxers/") + folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".svg");
+    };
     std::vector<QString> glove = {art("glove")};
     if (b.openHand) glove.push_back(art("glove_open"));
     const QPointF left(-b.shoulder.x(), b.shoulder.y());

@@ -18,13 +18,13 @@ namespace kestrimo::assets::opponents {
 
 // Where an opponent's parts join, in its own drawings.
 struct Build {
-    QPointF hips;       // where the legs hang from, in the clip
-    QPointF waist;      // the torso's origin in the trunks' drawing
-    QPointF shoulder;   // the right shoulder in the torso's drawing (the left is its mirror)
-    QPointF neck;       // the head's origin in the torso's drawing
-    QPointF face;       // the face's centre in the head's drawing
-    double upperArm;    // shoulder to elbow
-    double forearm;     // elbow to wrist
+    QPointF hips;           // where the legs hang from, in the clip
+    QPointF waist;          // the torso's origin in the trunks' drawing
+    QPointF shoulder;       // the right shoulder in the torso's drawing (the left is its mirror)
+    QPointF neck;           // the head's origin in the torso's drawing
+    QPointF face;           // the face's centre in the head's drawing
+    double upperArm;        // shoulder to elbow
+    double forearm;         // elbow to wrist
     bool openHand = false;  // a second glove drawing, open, for slaps
     // The figure's size in its clip and where its drawings' origin stands.
     double scale = 1;

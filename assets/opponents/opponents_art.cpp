@@ -26,9 +26,12 @@ void definePoses(Dictionary& dict, const effects::Shapes& fx, const Figure& fig,
         const TimelineLayout& layout = layoutOf(p.id);
         Frames frames = rig::animate(boxer, keys, layout.frameCount);
         // The shadow on the floor goes where the legs go.
-        effects::ride(frames, kShadowDepth, shadow,
-                      [&](int frame) { return rig::follow(fig.rig, keys, "legs", {0, fig.floor}, frame); },
-                      fig.rig.base.m11() / 1.3);
+        effects::ride(
+            frames, kShadowDepth, shadow,
+            [&](int frame) {
+                return rig::follow(fig.rig, keys, "legs", {0, fig.floor}, frame);
+            },
+            fig.rig.base.m11() / 1.3);
         if (extra) extra(frames);
         dict.add(sprite(layout, frames));
     };
@@ -45,13 +48,15 @@ void definePoses(Dictionary& dict, const effects::Shapes& fx, const Figure& fig,
     });
     define(c.hit, fig.hit, [&](Frames& f) {
         const QPointF face = base.map(fig.face + QPointF(-8, 0));
-        effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4,
-                             [&](int frame) { return rig::follow(fig.rig, fig.hit, "head", face, frame); }, 1.1 * size);
+        effects::impactBurst(
+            f, fx, rig::kFirstEffectDepth, 1, 4,
+            [&](int frame) { return rig::follow(fig.rig, fig.hit, "head", face, frame); }, 1.1 * size);
     });
     define(c.down, fig.down, [&](Frames& f) {
         const QPointF crown = base.map(fig.crown + QPointF(0, -13 * fig.effectSize));
-        effects::starRing(f, fx, rig::kFirstEffectDepth,
-                          [&](int frame) { return rig::follow(fig.rig, fig.down, "head", crown, frame); }, size);
+        effects::starRing(
+            f, fx, rig::kFirstEffectDepth,
+            [&](int frame) { return rig::follow(fig.rig, fig.down, "head", crown, frame); }, size);
     });
     // Which pose clip each frame shows, at which scale and facing, is structure.
     const TimelineLayout& clip = layoutOf(c.id);
@@ -70,7 +75,8 @@ Figure figureOf(int level) {
 }  // namespace
 
 void defineOpponents(Dictionary& dict, const effects::Shapes& fx) {
-    for (int level = 1; level <= game::kLevels; ++level) definePoses(dict, fx, figureOf(level), game::opponentClips(level));
+    for (int level = 1; level <= game::kLevels; ++level)
+        definePoses(dict, fx, figureOf(level), game::opponentClips(level));
 }
 
 std::uint16_t definePortrait(Dictionary& dict, int level) {

@@ -47,7 +47,8 @@ void defineGauge(Dictionary& dict) {
         p.drawEllipse(QPointF(-61.9, -16.6), 2.2, 2.2);
     });
     auto paintFill = [fillArea](QPainter& p) {
-        paintGaugeFill(p, fillArea, {{0, QColor(0xFF, 0x3B, 0x1E)}, {0.6, QColor(0xFF, 0x9A, 0x20)}, {1, QColor(0xFF, 0xD9, 0x3A)}},
+        paintGaugeFill(p, fillArea,
+                       {{0, QColor(0xFF, 0x3B, 0x1E)}, {0.6, QColor(0xFF, 0x9A, 0x20)}, {1, QColor(0xFF, 0xD9, 0x3A)}},
                        QColor(0x9E, 0x14, 0x28, 110));
     };
     const std::uint16_t fill = codeShape(dict, paintFill);
@@ -183,8 +184,8 @@ void defineReadyLamp(Dictionary& dict) {
 
 // Lettering that zooms in from 0.1, holds, and zooms out fading (fight call
 // and knockout).
-swf::DefineSprite zoomAnnouncement(Dictionary& dict, std::uint16_t id, const QString& text,
-                                   std::uint16_t placeholder, double frame8Scale) {
+swf::DefineSprite zoomAnnouncement(Dictionary& dict, std::uint16_t id, const QString& text, std::uint16_t placeholder,
+                                   double frame8Scale) {
     LetteringStyle style = goldLettering();
     style.slant = -0.12;
     style.shadowOffset = QPointF(3, 3);
@@ -219,7 +220,10 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
 
     // Game over: drops in white, bounces, holds, swells and shrinks away.
     LetteringStyle steel;
-    steel.fill = {{0, Qt::white}, {0.48, QColor(0xD8, 0xDC, 0xF4)}, {0.52, QColor(0x9C, 0x9C, 0xD0)}, {1, QColor(0x8C, 0x8C, 0xC8)}};
+    steel.fill = {{0, Qt::white},
+                  {0.48, QColor(0xD8, 0xDC, 0xF4)},
+                  {0.52, QColor(0x9C, 0x9C, 0xD0)},
+                  {1, QColor(0x8C, 0x8C, 0xC8)}};
     steel.slant = -0.12;
     steel.shadowOffset = QPointF(3, 3);
     steel.halo = QColor(0x3A, 0x2A, 0x6E);
@@ -232,7 +236,8 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     const TimelineLayout& overLayout = layoutOf(ch::kGameOver);
     Frames over(overLayout.frameCount);
     over[1].emplace_back(place({.depth = 1, .id = placeholder, .x = -400, .y = -400}));
-    over[2] = {removeAt(1), place({.depth = 2, .id = overLetters, .x = -16.7, .y = -244.3, .scaleY = 0.444, .color = tint(0, 255)})};
+    over[2] = {removeAt(1),
+               place({.depth = 2, .id = overLetters, .x = -16.7, .y = -244.3, .scaleY = 0.444, .color = tint(0, 255)})};
     const double drop[] = {-172.75, -76.1, 45.7};  // frames 3 to 5
     for (int f = 3; f <= 5; ++f) over[f].emplace_back(moveTo(2, -16.7, drop[f - 3], 1, 0.444, tint(0, 255)));
     const double settle[] = {-65.4, -45.4, -25.4, -5.4, -11.4, -17.4, -23.4, -20.7, -18.05, -15.4};  // 6 to 15
@@ -242,7 +247,8 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
         over[f].emplace_back(moveTo(2, -16.6 + (f - 39) * 0.03, -16.0 - (f - 39) * 0.12, swell[f - 39], swell[f - 39]));
     const double shrinkX[] = {-16.85, -17.25, -18.05, -18.9}, shrinkY[] = {-13.95, -11.3, -6.05, -0.8};  // 45 to 48
     const double shrink[] = {0.92, 0.776, 0.488, 0.2};
-    for (int f = 45; f <= 48; ++f) over[f].emplace_back(moveTo(2, shrinkX[f - 45], shrinkY[f - 45], shrink[f - 45], shrink[f - 45]));
+    for (int f = 45; f <= 48; ++f)
+        over[f].emplace_back(moveTo(2, shrinkX[f - 45], shrinkY[f - 45], shrink[f - 45], shrink[f - 45]));
     over[49].emplace_back(removeAt(2));
     dict.add(sprite(overLayout, over));
 
@@ -255,9 +261,8 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     roundStyle.haloWidth = 1.5;
     const std::uint16_t caption = styledLettering(dict, QStringLiteral("回合开始"), 48, roundStyle, QSizeF(209, 50));
     const std::uint16_t prompt = dict.newId();
-    const std::uint16_t promptPlate = codeShape(dict, [](QPainter& p) {
-        paintPlate(p, QSizeF(104, 40), QColor(0xFF, 0x5E, 0x4C), QColor(0xB8, 0x1C, 0x22));
-    });
+    const std::uint16_t promptPlate = codeShape(
+        dict, [](QPainter& p) { paintPlate(p, QSizeF(104, 40), QColor(0xFF, 0x5E, 0x4C), QColor(0xB8, 0x1C, 0x22)); });
     LetteringStyle promptStyle;
     promptStyle.fill = {{0, Qt::white}, {1, QColor(0xF2, 0xEC, 0xFF)}};
     promptStyle.outline = 1.0 / 12;
@@ -332,9 +337,15 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     const std::uint16_t endCaption = dict.newId();
     dict.add(stillSprite(endCaption, endWord));
     dict.add(plateButton(dict, ch::kRestartButton,
-                         {.size = QSizeF(140, 46), .light = QColor(0x4A, 0xAE, 0xFF), .dark = QColor(0x16, 0x50, 0xC8),
-                          .caption = QStringLiteral("重新开始"), .captionPixels = 22, .overGlow = QColor(255, 255, 255),
-                          .overBlur = 30, .downGlow = QColor(255, 30, 30), .downBlur = 20},
+                         {.size = QSizeF(140, 46),
+                          .light = QColor(0x4A, 0xAE, 0xFF),
+                          .dark = QColor(0x16, 0x50, 0xC8),
+                          .caption = QStringLiteral("重新开始"),
+                          .captionPixels = 22,
+                          .overGlow = QColor(255, 255, 255),
+                          .overBlur = 30,
+                          .downGlow = QColor(255, 30, 30),
+                          .downBlur = 20},
                          onRelease()));
     Frames result(layoutOf(ch::kResultPanel).frameCount);
     result[1] = {place({.depth = 1, .id = placeholder, .x = -400, .y = -400})};
@@ -375,73 +386,79 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
     dict.add(digitSprite(layoutOf(hud::kDigitsSpare), digitShapes(dict, spareStyle)));
 
     // The clock's medallion: a gold badge with a navy face at the top centre.
-    codeShape(dict, [](QPainter& p) {
-        const QRectF outer(QPointF(240, -16), QPointF(400, 89));
-        QPainterPath badge;
-        badge.addRoundedRect(outer, 46, 46);
-        const QLinearGradient gold = goldGradient(outer.topLeft(), outer.bottomLeft(), 0.55);
-        p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(gold);
-        p.drawPath(badge);
-        // Wings: three gold feathers each side.
-        for (int side : {-1, 1}) {
-            for (int k = 0; k < 3; ++k) {
-                QPainterPath feather;
-                const double x0 = 320 + side * 78, y0 = 10 + k * 16;
-                feather.moveTo(x0, y0);
-                feather.quadTo(x0 + side * 14, y0 - 2, x0 + side * (22 - k * 4), y0 + 4);
-                feather.quadTo(x0 + side * 10, y0 + 10, x0, y0 + 10);
-                feather.closeSubpath();
-                p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                p.setBrush(k == 1 ? kGold : kGoldDeep);
-                p.drawPath(feather);
+    codeShape(
+        dict,
+        [](QPainter& p) {
+            const QRectF outer(QPointF(240, -16), QPointF(400, 89));
+            QPainterPath badge;
+            badge.addRoundedRect(outer, 46, 46);
+            const QLinearGradient gold = goldGradient(outer.topLeft(), outer.bottomLeft(), 0.55);
+            p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(gold);
+            p.drawPath(badge);
+            // Wings: three gold feathers each side.
+            for (int side : {-1, 1}) {
+                for (int k = 0; k < 3; ++k) {
+                    QPainterPath feather;
+                    const double x0 = 320 + side * 78, y0 = 10 + k * 16;
+                    feather.moveTo(x0, y0);
+                    feather.quadTo(x0 + side * 14, y0 - 2, x0 + side * (22 - k * 4), y0 + 4);
+                    feather.quadTo(x0 + side * 10, y0 + 10, x0, y0 + 10);
+                    feather.closeSubpath();
+                    p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                    p.setBrush(k == 1 ? kGold : kGoldDeep);
+                    p.drawPath(feather);
+                }
             }
-        }
-        const QRectF face = outer.adjusted(14, 12, -14, -12);
-        QLinearGradient navy(face.topLeft(), face.bottomLeft());
-        navy.setColorAt(0, QColor(0x2E, 0x28, 0x5A));
-        navy.setColorAt(1, QColor(0x0E, 0x0B, 0x22));
-        p.setPen(QPen(kInk, 1.5));
-        p.setBrush(navy);
-        p.drawRoundedRect(face, 36, 36);
-        QLinearGradient shine(face.topLeft(), QPointF(face.left(), face.top() + face.height() * 0.45));
-        shine.setColorAt(0, QColor(255, 255, 255, 70));
-        shine.setColorAt(1, QColor(255, 255, 255, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(shine);
-        p.drawRoundedRect(face.adjusted(8, 3, -8, -face.height() * 0.55), 20, 20);
-    }, ch::kClockMedallion);
+            const QRectF face = outer.adjusted(14, 12, -14, -12);
+            QLinearGradient navy(face.topLeft(), face.bottomLeft());
+            navy.setColorAt(0, QColor(0x2E, 0x28, 0x5A));
+            navy.setColorAt(1, QColor(0x0E, 0x0B, 0x22));
+            p.setPen(QPen(kInk, 1.5));
+            p.setBrush(navy);
+            p.drawRoundedRect(face, 36, 36);
+            QLinearGradient shine(face.topLeft(), QPointF(face.left(), face.top() + face.height() * 0.45));
+            shine.setColorAt(0, QColor(255, 255, 255, 70));
+            shine.setColorAt(1, QColor(255, 255, 255, 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(shine);
+            p.drawRoundedRect(face.adjusted(8, 3, -8, -face.height() * 0.55), 20, 20);
+        },
+        ch::kClockMedallion);
     dict.add(sprite(layoutOf(ch::kClockDisplay), Frames(1)));
     // The bottom bar: navy with a gold edge along its top. Full height under
     // the studio logo and the super dial; between them it dips to a thin band,
     // so the boxer standing in the middle shows down to her trunks.
-    codeShape(dict, [](QPainter& p) {
-        const QRectF bar(QPointF(-1.25, 440.75), QPointF(645, 480));
-        const double dip = 467;
-        QPainterPath edge(QPointF(bar.left(), bar.top()));
-        edge.lineTo(196, bar.top());
-        edge.cubicTo(222, bar.top(), 218, dip, 246, dip);
-        edge.lineTo(394, dip);
-        edge.cubicTo(422, dip, 418, bar.top(), 444, bar.top());
-        edge.lineTo(bar.right(), bar.top());
-        QPainterPath body = edge;
-        body.lineTo(bar.bottomRight());
-        body.lineTo(bar.bottomLeft());
-        body.closeSubpath();
-        QLinearGradient g(bar.topLeft(), bar.bottomLeft());
-        g.setColorAt(0, QColor(0x2E, 0x28, 0x5A));
-        g.setColorAt(1, QColor(0x0E, 0x0B, 0x22));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawPath(body);
-        // Ink, gold, ink along the edge, drawn inside the bar.
-        const QPainterPath rim = edge.translated(0, 2.5);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-        p.drawPath(rim);
-        p.setPen(QPen(kGold, 2.5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-        p.drawPath(rim);
-    }, ch::kBottomBar);
+    codeShape(
+        dict,
+        [](QPainter& p) {
+            const QRectF bar(QPointF(-1.25, 440.75), QPointF(645, 480));
+            const double dip = 467;
+            QPainterPath edge(QPointF(bar.left(), bar.top()));
+            edge.lineTo(196, bar.top());
+            edge.cubicTo(222, bar.top(), 218, dip, 246, dip);
+            edge.lineTo(394, dip);
+            edge.cubicTo(422, dip, 418, bar.top(), 444, bar.top());
+            edge.lineTo(bar.right(), bar.top());
+            QPainterPath body = edge;
+            body.lineTo(bar.bottomRight());
+            body.lineTo(bar.bottomLeft());
+            body.closeSubpath();
+            QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+            g.setColorAt(0, QColor(0x2E, 0x28, 0x5A));
+            g.setColorAt(1, QColor(0x0E, 0x0B, 0x22));
+            p.setPen(Qt::NoPen);
+            p.setBrush(g);
+            p.drawPath(body);
+            // Ink, gold, ink along the edge, drawn inside the bar.
+            const QPainterPath rim = edge.translated(0, 2.5);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(kInk, 5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+            p.drawPath(rim);
+            p.setPen(QPen(kGold, 2.5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+            p.drawPath(rim);
+        },
+        ch::kBottomBar);
     dict.add(stillSprite(ch::kLogoPicture, svgShape(dict, "bear_logo.svg"), layoutOf(ch::kLogoPicture).frameCount));
     // The caption starts at its origin so it reads from the logo rightwards.
     LetteringStyle studioStyle;

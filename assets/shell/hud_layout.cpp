@@ -17,10 +17,20 @@ TimelineLayout clockDisplay() {
     return {.id = ch::kClockDisplay,
             .frameCount = 1,
             .frames = {{.frame = 1,
-                        .places = {{.depth = 1, .id = ch::kDigitsClock, .x = -15.95, .y = -0.05, .scaleX = scale,
-                                    .scaleY = scale, .name = "b1"},
-                                   {.depth = 2, .id = ch::kDigitsClock, .x = 16.05, .y = -0.05, .scaleX = scale,
-                                    .scaleY = scale, .name = "b0"}}}}};
+                        .places = {{.depth = 1,
+                                    .id = ch::kDigitsClock,
+                                    .x = -15.95,
+                                    .y = -0.05,
+                                    .scaleX = scale,
+                                    .scaleY = scale,
+                                    .name = "b1"},
+                                   {.depth = 2,
+                                    .id = ch::kDigitsClock,
+                                    .x = 16.05,
+                                    .y = -0.05,
+                                    .scaleX = scale,
+                                    .scaleY = scale,
+                                    .name = "b0"}}}}};
 }
 
 // Six digits, b5 (hundred thousands) on the left to b0 (units) on the right.
@@ -29,8 +39,13 @@ TimelineLayout scoreDisplay() {
     FrameLayout first{.frame = 1};
     const double sx[] = {-70.45, -42.25, -14.05, 14.15, 42.35, 70.55};
     for (int i = 0; i < 6; ++i) {
-        first.places.push_back({.depth = static_cast<std::uint16_t>(i + 1), .id = ch::kDigitsScore, .x = sx[i],
-                                .y = -0.1, .scaleX = 1.672, .scaleY = 1.672, .name = "b" + std::to_string(5 - i)});
+        first.places.push_back({.depth = static_cast<std::uint16_t>(i + 1),
+                                .id = ch::kDigitsScore,
+                                .x = sx[i],
+                                .y = -0.1,
+                                .scaleX = 1.672,
+                                .scaleY = 1.672,
+                                .name = "b" + std::to_string(5 - i)});
     }
     score.frames.push_back(std::move(first));
     return score;
@@ -62,7 +77,8 @@ std::vector<TimelineLayout> hudSprites() {
         {.id = ch::kSuperDialMask, .frameCount = 1},
         {.id = ch::kSuperDial,
          .frameCount = 1,
-         .frames = {{.frame = 1, .places = {{.depth = 2, .id = ch::kSuperDialMask, .x = 52.9, .y = 48.15, .clipDepth = 5}}}}},
+         .frames = {{.frame = 1,
+                     .places = {{.depth = 2, .id = ch::kSuperDialMask, .x = 52.9, .y = 48.15, .clipDepth = 5}}}}},
         {.id = ch::kReadyLamp, .frameCount = game::ready_lamp_frames::kCount},
         {.id = ch::kScoreLabel, .frameCount = 1},
         scoreDisplay(),

@@ -44,18 +44,21 @@ void paintRays(QPainter& p, QRectF area, QPointF centre, int count, double turn,
 }  // namespace
 
 void defineIntroduction(Dictionary& dict) {
-    codeShape(dict, [](QPainter& p) {
-        const QRectF area(0, 0, 662, 480);
-        paintRays(p, area, QPointF(331, 240), 28, 0, QColor(0xFF, 0xE1, 0x4A), QColor(0xFF, 0xB4, 0x1E));
-        // A hot white-yellow core behind the emblem, orange at the corners.
-        QRadialGradient heat(QPointF(331, 240), 420);
-        heat.setColorAt(0, QColor(255, 255, 230, 200));
-        heat.setColorAt(0.3, QColor(255, 240, 150, 60));
-        heat.setColorAt(0.75, QColor(255, 150, 30, 0));
-        heat.setColorAt(1, QColor(232, 80, 20, 120));
-        p.setBrush(heat);
-        p.drawRect(area);
-    }, ch::kIntroBackground);
+    codeShape(
+        dict,
+        [](QPainter& p) {
+            const QRectF area(0, 0, 662, 480);
+            paintRays(p, area, QPointF(331, 240), 28, 0, QColor(0xFF, 0xE1, 0x4A), QColor(0xFF, 0xB4, 0x1E));
+            // A hot white-yellow core behind the emblem, orange at the corners.
+            QRadialGradient heat(QPointF(331, 240), 420);
+            heat.setColorAt(0, QColor(255, 255, 230, 200));
+            heat.setColorAt(0.3, QColor(255, 240, 150, 60));
+            heat.setColorAt(0.75, QColor(255, 150, 30, 0));
+            heat.setColorAt(1, QColor(232, 80, 20, 120));
+            p.setBrush(heat);
+            p.drawRect(area);
+        },
+        ch::kIntroBackground);
     const std::uint16_t raysA = codeShape(dict, [](QPainter& p) {
         paintRays(p, QRectF(0, 0, 655, 484), QPointF(327, 242), 12, 0, QColor(255, 255, 255, 75), Qt::transparent);
     });
@@ -86,8 +89,12 @@ void defineIntroduction(Dictionary& dict) {
     for (int f = 1; f <= 4; ++f) {
         const Stand& s = kStands[f - 1];
         if (f > 1) portrait[f].emplace_back(removeAt(2));
-        portrait[f].emplace_back(
-            place({.depth = 2, .id = opponents::definePortrait(dict, f), .x = s.x, .y = s.y, .scaleX = s.scale, .scaleY = s.scale}));
+        portrait[f].emplace_back(place({.depth = 2,
+                                        .id = opponents::definePortrait(dict, f),
+                                        .x = s.x,
+                                        .y = s.y,
+                                        .scaleX = s.scale,
+                                        .scaleY = s.scale}));
     }
     portrait[3].emplace_back(removeAt(1));
     dict.add(sprite(portraitLayout, portrait));
@@ -100,7 +107,10 @@ void defineIntroduction(Dictionary& dict) {
     // gold rim and chrome letters.
     const QSizeF emblemSize(323.5, 266.6);
     LetteringStyle chrome;
-    chrome.fill = {{0, Qt::white}, {0.47, QColor(0xE4, 0xF2, 0xFF)}, {0.53, QColor(0x6F, 0xA8, 0xE8)}, {1, QColor(0x9F, 0xD4, 0xFF)}};
+    chrome.fill = {{0, Qt::white},
+                   {0.47, QColor(0xE4, 0xF2, 0xFF)},
+                   {0.53, QColor(0x6F, 0xA8, 0xE8)},
+                   {1, QColor(0x9F, 0xD4, 0xFF)}};
     chrome.slant = -0.14;
     chrome.outline = 1.0 / 11;
     chrome.shadowOffset = QPointF(4, 4);
@@ -126,11 +136,8 @@ void defineIntroduction(Dictionary& dict) {
         p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(gold);
         p.drawPath(burst);
-        const QPainterPath inner = QTransform()
-                                       .translate(c.x(), c.y())
-                                       .scale(0.86, 0.86)
-                                       .translate(-c.x(), -c.y())
-                                       .map(burst);
+        const QPainterPath inner =
+            QTransform().translate(c.x(), c.y()).scale(0.86, 0.86).translate(-c.x(), -c.y()).map(burst);
         QRadialGradient red(c - QPointF(30, 30), rx);
         red.setColorAt(0, QColor(0xFF, 0x7A, 0x3A));
         red.setColorAt(0.6, QColor(0xE8, 0x32, 0x1E));
@@ -159,9 +166,14 @@ void defineIntroduction(Dictionary& dict) {
                        place({.depth = 2, .id = vsLetters, .x = emblemSize.width() / 2, .y = emblemSize.height() / 2})};
     dict.add(sprite(emblem, emblemFrames));
     dict.add(plateButton(dict, ch::kFightButton,
-                         {.size = QSizeF(118, 44), .light = QColor(0x4A, 0xAE, 0xFF), .dark = QColor(0x16, 0x50, 0xC8),
-                          .caption = QStringLiteral("开始游戏"), .captionPixels = 22, .shadowScale = 1.21,
-                          .downGlow = QColor(255, 255, 255), .downBlur = 26},
+                         {.size = QSizeF(118, 44),
+                          .light = QColor(0x4A, 0xAE, 0xFF),
+                          .dark = QColor(0x16, 0x50, 0xC8),
+                          .caption = QStringLiteral("开始游戏"),
+                          .captionPixels = 22,
+                          .shadowScale = 1.21,
+                          .downGlow = QColor(255, 255, 255),
+                          .downBlur = 26},
                          onRelease(player::KeyCode::Space)));
     const std::uint16_t placeholder = placeholderShape(dict);
     // Frame 1 off the stage; from frame 2 the structure zooms the emblem in

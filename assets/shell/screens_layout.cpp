@@ -27,27 +27,39 @@ TimelineLayout howToPlayPanel() {
     const int mult[] = {0, 51, 102, 154, 205, 256};
     const int add[] = {255, 204, 153, 102, 51, 0};
     how.frames.push_back({.frame = hf::kOpening,
-                          .places = {{.depth = how_panel::kBackdropDepth, .scaleX = sx[0], .scaleY = sy[0],
-                                      .color = tint(mult[0], add[0]), .art = how_panel::kBackdrop}},
+                          .places = {{.depth = how_panel::kBackdropDepth,
+                                      .scaleX = sx[0],
+                                      .scaleY = sy[0],
+                                      .color = tint(mult[0], add[0]),
+                                      .art = how_panel::kBackdrop}},
                           .sounds = {{.soundId = sound::kPanel}}});
     for (int f = hf::kOpening + 1; f <= hf::kOpen; ++f) {
         const auto k = static_cast<std::size_t>(f - hf::kOpening);
         how.frames.push_back({.frame = f,
-                              .moves = {{.depth = how_panel::kBackdropDepth, .scaleX = sx[k], .scaleY = sy[k],
+                              .moves = {{.depth = how_panel::kBackdropDepth,
+                                         .scaleX = sx[k],
+                                         .scaleY = sy[k],
                                          .color = tint(mult[k], add[k])}}});
     }
     FrameLayout& open = how.frames.back();
-    struct Cap { const char* art; double x, y; };
-    const Cap caps[] = {{how_panel::kKeyZ, -159.05, -16.15},   {how_panel::kKeyX, -18.95, -16.15},
-                        {how_panel::kKeyC, 108.05, -16.15},    {how_panel::kKeyLeft, -159.05, 15.4},
-                        {how_panel::kKeyRight, -19.8, 13.9},   {how_panel::kKeySpace, -136.65, 65.3}};
+    struct Cap {
+        const char* art;
+        double x, y;
+    };
+    const Cap caps[] = {{how_panel::kKeyZ, -159.05, -16.15}, {how_panel::kKeyX, -18.95, -16.15},
+                        {how_panel::kKeyC, 108.05, -16.15},  {how_panel::kKeyLeft, -159.05, 15.4},
+                        {how_panel::kKeyRight, -19.8, 13.9}, {how_panel::kKeySpace, -136.65, 65.3}};
     std::uint16_t depth = how_panel::kFirstKeyDepth;
     for (const Cap& c : caps) {
         open.places.push_back({.depth = depth, .x = c.x, .y = c.y, .scaleX = 0.48, .scaleY = 0.48, .art = c.art});
         depth += 2;  // the line of text beside each cap is the art's
     }
     open.places.push_back({.depth = how_panel::kReturnDepth, .id = ch::kReturnButton, .x = -0.75, .y = 146.1});
-    open.places.push_back({.depth = how_panel::kLogoDepth, .x = 87.1, .y = 112.65, .scaleX = 0.582, .scaleY = 0.582,
+    open.places.push_back({.depth = how_panel::kLogoDepth,
+                           .x = 87.1,
+                           .y = 112.65,
+                           .scaleX = 0.582,
+                           .scaleY = 0.582,
                            .art = how_panel::kLogo});
     return how;
 }
@@ -72,7 +84,7 @@ TimelineLayout titleMusicHolder() {
 // never reached, removes both.
 TimelineLayout portraitStrip() {
     namespace pf = game::portrait_strip_frames;
-    const double ox[] = {616.8, 561.8, 506.8, 451.8, 396.8, 404.3, 411.8, 414.3, 416.8,
+    const double ox[] = {616.8, 561.8, 506.8, 451.8, 396.8,  404.3,  411.8, 414.3, 416.8,
                          413.8, 410.8, 407.8, 404.8, 405.45, 406.05, 406.7, 406.8};
     const double px[] = {-220, -162.5, -105, -47.5, 10, 2.5, -5, -7.5, -10, -7, -4, -1, 2, 1.4, 0.75, 0.15, 0};
     static_assert(std::size(ox) == pf::kSettled && std::size(px) == pf::kSettled);
@@ -84,7 +96,8 @@ TimelineLayout portraitStrip() {
                             .sounds = {{.soundId = sound::kIntroduction}}});
     for (int f = pf::kEnter + 1; f <= pf::kSettled; ++f) {
         const auto k = static_cast<std::size_t>(f - 1);
-        strip.frames.push_back({.frame = f, .moves = {{.depth = 1, .x = ox[k], .y = oy}, {.depth = 4, .x = px[k], .y = 0}}});
+        strip.frames.push_back(
+            {.frame = f, .moves = {{.depth = 1, .x = ox[k], .y = oy}, {.depth = 4, .x = px[k], .y = 0}}});
     }
     strip.frames.push_back({.frame = pf::kCount, .removes = {1, 4}});
     return strip;
@@ -96,19 +109,32 @@ TimelineLayout portraitStrip() {
 // of the emblem's top left corner.
 TimelineLayout vsBurst() {
     namespace vf = game::vs_burst_frames;
-    struct Step { double x, y, scale; int mult, add; };
-    const Step steps[] = {{-485.25, -399.9, 4.0, 0, 255}, {-313.3, -258.25, 2.937, 0, 255},
-                          {-141.2, -116.45, 1.873, 0, 255}, {30.8, 25.35, 0.81, 0, 255},
-                          {4.75, 3.9, 0.971, 64, 191},      {-10.9, -9.0, 1.068, 102, 153},
-                          {-16.15, -13.35, 1.1, 115, 140},  {-8.0, -6.7, 1.05, 162, 93},
-                          {0, 0, 1.0, 209, 47},             {8.1, 6.65, 0.95, 256, 0},
-                          {4.55, 3.7, 0.972, 256, 0},       {0.95, 0.75, 0.994, 256, 0},
+    struct Step {
+        double x, y, scale;
+        int mult, add;
+    };
+    const Step steps[] = {{-485.25, -399.9, 4.0, 0, 255},
+                          {-313.3, -258.25, 2.937, 0, 255},
+                          {-141.2, -116.45, 1.873, 0, 255},
+                          {30.8, 25.35, 0.81, 0, 255},
+                          {4.75, 3.9, 0.971, 64, 191},
+                          {-10.9, -9.0, 1.068, 102, 153},
+                          {-16.15, -13.35, 1.1, 115, 140},
+                          {-8.0, -6.7, 1.05, 162, 93},
+                          {0, 0, 1.0, 209, 47},
+                          {8.1, 6.65, 0.95, 256, 0},
+                          {4.55, 3.7, 0.972, 256, 0},
+                          {0.95, 0.75, 0.994, 256, 0},
                           {0, 0, 1.0, 256, 0}};
     static_assert(std::size(steps) == vf::kFightButton - vf::kEmblem + 1);
     TimelineLayout vs{.id = ch::kVsBurst, .frameCount = vf::kCount};
     for (int f = vf::kEmblem; f <= vf::kFightButton; ++f) {
         const Step& s = steps[f - vf::kEmblem];
-        Placement p{.depth = vs_burst::kEmblemDepth, .x = s.x, .y = s.y, .scaleX = s.scale, .scaleY = s.scale,
+        Placement p{.depth = vs_burst::kEmblemDepth,
+                    .x = s.x,
+                    .y = s.y,
+                    .scaleX = s.scale,
+                    .scaleY = s.scale,
                     .color = tint(s.mult, s.add)};
         if (f == vf::kEmblem) {
             p.art = vs_burst::kEmblem;
@@ -117,7 +143,8 @@ TimelineLayout vsBurst() {
             vs.frames.push_back({.frame = f, .moves = {p}});
         }
     }
-    vs.frames.back().places.push_back({.depth = vs_burst::kFightButtonDepth, .id = ch::kFightButton, .x = 86.15, .y = 282.5});
+    vs.frames.back().places.push_back(
+        {.depth = vs_burst::kFightButtonDepth, .id = ch::kFightButton, .x = 86.15, .y = 282.5});
     return vs;
 }
 

@@ -12,9 +12,9 @@
 #include "assets/art_kit.h"
 #include "assets/drawings.h"
 #include "assets/generators.h"
-#include "assets/shape_recorder.h"
 #include "assets/layouts.h"
 #include "assets/screens.h"
+#include "assets/shape_recorder.h"
 #include "assets/shell/layout.h"
 #include "game/characters.h"
 #include "game/shell/title_frames.h"
@@ -32,7 +32,9 @@ constexpr std::uint16_t kPanelHeaderBitmap = 122;
 constexpr std::uint16_t kPanelBoardBitmap = 123;
 
 // The sky bitmaps' ids, one a frame of the loop.
-std::uint16_t skyBitmapId(int frame) { return frame == 1 ? 4 : frame == 2 ? 7 : static_cast<std::uint16_t>(9 + 2 * (frame - 3)); }
+std::uint16_t skyBitmapId(int frame) {
+    return frame == 1 ? 4 : frame == 2 ? 7 : static_cast<std::uint16_t>(9 + 2 * (frame - 3));
+}
 
 void defineCloudLoop(Dictionary& dict) {
     const TimelineLayout& layout = layoutOf(ch::kCloudLoop);
@@ -69,7 +71,8 @@ void defineTitleGirl(Dictionary& dict) {
     // side away from the light (the shapes of those shadows in her drawing).
     QPainterPath shade;
     shade.addPolygon(QPolygonF({QPointF(73, 121), QPointF(86, 121), QPointF(90, 132), QPointF(71, 132)}));
-    shade.addPolygon(QPolygonF({QPointF(78, 142), QPointF(91, 142), QPointF(95, 175), QPointF(78, 176), QPointF(72, 164)}));
+    shade.addPolygon(
+        QPolygonF({QPointF(78, 142), QPointF(91, 142), QPointF(95, 175), QPointF(78, 176), QPointF(72, 164)}));
     const std::uint16_t hatching = hatchShape(dict, shade);
     // The body sinks 2 units over frames 1 to 10 and rises back over 11 to
     // 20 (its hatching with it); the fists go the same way by 3 and 4 units,
@@ -118,15 +121,17 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
         [&](QPainter& p) {
             const QRectF paper(-191, -160, 382, 352.5);
             QBrush boardBrush(board);
-            boardBrush.setTransform(QTransform::fromScale(paper.width() / board.width(), paper.height() / board.height()) *
-                                    QTransform::fromTranslate(paper.left(), paper.top()));
+            boardBrush.setTransform(
+                QTransform::fromScale(paper.width() / board.width(), paper.height() / board.height()) *
+                QTransform::fromTranslate(paper.left(), paper.top()));
             p.setPen(QPen(QColor(0x5A, 0x2E, 0x12), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.setBrush(boardBrush);
             p.drawRoundedRect(paper, 16, 16);
             const QRectF ribbon(-191, -192.5, 382, 95.5);
             QBrush ribbonBrush(header);
-            ribbonBrush.setTransform(QTransform::fromScale(ribbon.width() / header.width(), ribbon.height() / header.height()) *
-                                     QTransform::fromTranslate(ribbon.left(), ribbon.top()));
+            ribbonBrush.setTransform(
+                QTransform::fromScale(ribbon.width() / header.width(), ribbon.height() / header.height()) *
+                QTransform::fromTranslate(ribbon.left(), ribbon.top()));
             p.setPen(Qt::NoPen);
             p.setBrush(ribbonBrush);
             p.drawRect(ribbon);
@@ -163,10 +168,17 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
     // Six key caps that blink between a raised and a pressed look, each with
     // its line of text to the right.
     namespace hp = shell::how_panel;
-    struct Key { const char* art; std::uint16_t id; const char* cap; const char* text; double width; };
-    const Key keys[] = {{hp::kKeyZ, 132, "Z", "=重拳", 1},         {hp::kKeyX, 135, "X", "=轻拳", 1},
-                        {hp::kKeyC, 160, "C", "=格挡", 1},         {hp::kKeyLeft, 141, "←", "=左边躲闪", 1},
-                        {hp::kKeyRight, 138, "→", "=右边躲闪", 1}, {hp::kKeySpace, 163, "Space Bar", "=晕倒后恢复战斗", 3.2}};
+    struct Key {
+        const char* art;
+        std::uint16_t id;
+        const char* cap;
+        const char* text;
+        double width;
+    };
+    const Key keys[] = {
+        {hp::kKeyZ, 132, "Z", "=重拳", 1},         {hp::kKeyX, 135, "X", "=轻拳", 1},
+        {hp::kKeyC, 160, "C", "=格挡", 1},         {hp::kKeyLeft, 141, "←", "=左边躲闪", 1},
+        {hp::kKeyRight, 138, "→", "=右边躲闪", 1}, {hp::kKeySpace, 163, "Space Bar", "=晕倒后恢复战斗", 3.2}};
     auto capShape = [&](const Key& k, bool pressed) {
         const QPainterPath letter = letteringPath(QString::fromUtf8(k.cap), k.width > 1 ? 28 : 34);
         return codeShape(dict, [&, pressed](QPainter& p) {
@@ -206,7 +218,8 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
         lineStyle.gloss = false;
         const std::uint16_t line = styledLettering(dict, QString::fromUtf8(k.text), 16, lineStyle);
         const double textX = cap.x + 15 * k.width + 8 + 8 * QString::fromUtf8(k.text).size();
-        last.emplace_back(place({.depth = static_cast<std::uint16_t>(cap.depth + 1), .id = line, .x = textX, .y = cap.y}));
+        last.emplace_back(
+            place({.depth = static_cast<std::uint16_t>(cap.depth + 1), .id = line, .x = textX, .y = cap.y}));
     }
 
     // The studio logo: the bear's head over its caption, each with a drop
@@ -221,17 +234,29 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
     studioStyle.gloss = false;
     const std::uint16_t studio = styledLettering(dict, QStringLiteral("KESTRIMO STUDIO"), 34, studioStyle);
     const swf::Filter shadow = dropShadowFilter(QColor(0x1B, 0x10, 0x26, 150), 3, 2);
-    logoFrames[1].emplace_back(withFilters(
-        place({.depth = 1, .id = svgShape(dict, "bear_logo.svg"), .x = 0, .y = -14 * logoScale, .scaleX = logoScale, .scaleY = logoScale}),
-        {shadow}));
-    logoFrames[1].emplace_back(withFilters(place({.depth = 2, .id = studio, .x = 100 * logoScale, .y = 184 * logoScale,
-                                                  .scaleX = logoScale, .scaleY = logoScale}),
+    logoFrames[1].emplace_back(withFilters(place({.depth = 1,
+                                                  .id = svgShape(dict, "bear_logo.svg"),
+                                                  .x = 0,
+                                                  .y = -14 * logoScale,
+                                                  .scaleX = logoScale,
+                                                  .scaleY = logoScale}),
+                                           {shadow}));
+    logoFrames[1].emplace_back(withFilters(place({.depth = 2,
+                                                  .id = studio,
+                                                  .x = 100 * logoScale,
+                                                  .y = 184 * logoScale,
+                                                  .scaleX = logoScale,
+                                                  .scaleY = logoScale}),
                                            {shadow}));
     dict.add(sprite(logo, logoFrames));
     artIds[hp::kLogo] = logo;
     dict.add(plateButton(dict, ch::kReturnButton,
-                         {.size = QSizeF(90, 34), .light = QColor(0xFF, 0x5E, 0x4C), .dark = QColor(0xB8, 0x1C, 0x22),
-                          .caption = QStringLiteral("返回"), .captionPixels = 18, .overDarken = 215,
+                         {.size = QSizeF(90, 34),
+                          .light = QColor(0xFF, 0x5E, 0x4C),
+                          .dark = QColor(0xB8, 0x1C, 0x22),
+                          .caption = QStringLiteral("返回"),
+                          .captionPixels = 18,
+                          .overDarken = 215,
                           .captionShadow = true},
                          onRelease()));
 
@@ -253,9 +278,15 @@ void defineTitle(Dictionary& dict) {
     defineTitleGirl(dict);
     defineCaption(dict);
     dict.add(plateButton(dict, ch::kStartButton,
-                         {.size = QSizeF(118, 44), .light = QColor(0x4A, 0xAE, 0xFF), .dark = QColor(0x16, 0x50, 0xC8),
-                          .caption = QStringLiteral("开始游戏"), .captionPixels = 22, .hitArea = QSizeF(127, 50),
-                          .overGlow = QColor(255, 255, 255), .overBlur = 44, .downGlow = QColor(255, 30, 30),
+                         {.size = QSizeF(118, 44),
+                          .light = QColor(0x4A, 0xAE, 0xFF),
+                          .dark = QColor(0x16, 0x50, 0xC8),
+                          .caption = QStringLiteral("开始游戏"),
+                          .captionPixels = 22,
+                          .hitArea = QSizeF(127, 50),
+                          .overGlow = QColor(255, 255, 255),
+                          .overBlur = 44,
+                          .downGlow = QColor(255, 30, 30),
                           .downBlur = 26},
                          onRelease()));
     LetteringStyle hintStyle;
@@ -270,8 +301,12 @@ void defineTitle(Dictionary& dict) {
     dict.add(sprite(layoutOf(ch::kHintLine), hintFrames));
     // Its look hardly changes under the pointer or pressed.
     dict.add(plateButton(dict, ch::kHowToPlayButton,
-                         {.size = QSizeF(114, 46), .light = QColor(0xFF, 0x5E, 0x4C), .dark = QColor(0xB8, 0x1C, 0x22),
-                          .caption = QStringLiteral("游戏说明"), .captionPixels = 22, .hitArea = QSizeF(121, 52),
+                         {.size = QSizeF(114, 46),
+                          .light = QColor(0xFF, 0x5E, 0x4C),
+                          .dark = QColor(0xB8, 0x1C, 0x22),
+                          .caption = QStringLiteral("游戏说明"),
+                          .captionPixels = 22,
+                          .hitArea = QSizeF(121, 52),
                           .overDarken = 245},
                          onRelease()));
     // The music holder: a placeholder on frame 1, gone on frame 2 (its

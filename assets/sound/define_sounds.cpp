@@ -21,8 +21,8 @@ const swf::DefineSound& soundFor(const SoundRow& row, const std::vector<swf::Def
                                      " samples at " + std::to_string(row.rate) + " Hz");
         return s;
     }
-    throw std::runtime_error("the sound bank lacks the " + std::string(row.name) + " sound (" +
-                             std::to_string(row.id) + ")");
+    throw std::runtime_error("the sound bank lacks the " + std::string(row.name) + " sound (" + std::to_string(row.id) +
+                             ")");
 }
 
 }  // namespace

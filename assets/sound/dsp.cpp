@@ -11,24 +11,24 @@ void Biquad::set(double frequency, double q, double gainDb) {
     const double cw = std::cos(w), alpha = std::sin(w) / (2 * q);
     double b0 = 1, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
     switch (kind_) {
-        case Kind::LowPass:
-            b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2;
-            a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
-            break;
-        case Kind::HighPass:
-            b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2;
-            a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
-            break;
-        case Kind::BandPass:  // 0 dB at the centre
-            b0 = alpha, b1 = 0, b2 = -alpha;
-            a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
-            break;
-        case Kind::Peak: {
-            const double A = std::pow(10.0, gainDb / 40.0);
-            b0 = 1 + alpha * A, b1 = -2 * cw, b2 = 1 - alpha * A;
-            a0 = 1 + alpha / A, a1 = -2 * cw, a2 = 1 - alpha / A;
-            break;
-        }
+    case Kind::LowPass:
+        b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2;
+        a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
+        break;
+    case Kind::HighPass:
+        b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2;
+        a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
+        break;
+    case Kind::BandPass:  // 0 dB at the centre
+        b0 = alpha, b1 = 0, b2 = -alpha;
+        a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
+        break;
+    case Kind::Peak: {
+        const double A = std::pow(10.0, gainDb / 40.0);
+        b0 = 1 + alpha * A, b1 = -2 * cw, b2 = 1 - alpha * A;
+        a0 = 1 + alpha / A, a1 = -2 * cw, a2 = 1 - alpha / A;
+        break;
+    }
     }
     b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0, a1_ = a1 / a0, a2_ = a2 / a0;
 }
@@ -122,7 +122,9 @@ void limit(Signal& s, double rate, double ceilingDb, double release, bool circul
     if (n == 0) return;
     const double ceiling = fromDb(ceilingDb);
     const long reach = std::max(1L, std::lround(0.003 * rate / 2));
-    auto index = [&](long i) { return static_cast<std::size_t>(circular ? (i % n + n) % n : std::clamp(i, 0L, n - 1)); };
+    auto index = [&](long i) {
+        return static_cast<std::size_t>(circular ? (i % n + n) % n : std::clamp(i, 0L, n - 1));
+    };
     // The gain each sample needs on its own.
     std::vector<double> need(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) need[i] = std::min(1.0, ceiling / std::max(std::abs(s[i]), 1e-12));

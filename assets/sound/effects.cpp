@@ -56,8 +56,8 @@ void ring(Signal& s, double rate, double start, double base, const std::array<Pa
 
 // Noise through a band-pass filter, shaped by `envelope(t)`.
 template <class Envelope>
-void noiseBand(Signal& s, double rate, std::uint32_t seed, Biquad::Kind kind, double frequency, double q,
-               double gain, Envelope envelope) {
+void noiseBand(Signal& s, double rate, std::uint32_t seed, Biquad::Kind kind, double frequency, double q, double gain,
+               Envelope envelope) {
     Noise noise(seed);
     Biquad filter(kind, rate);
     filter.set(frequency, q);
@@ -147,7 +147,8 @@ Signal hit() {
     drop(out, rate, 165, 55, 0.03, 0.22, 1.0);
     // The smack of leather (mid band) and the slap of its edge (high band).
     noiseBand(out, rate, 0x417, Biquad::Kind::BandPass, 900, 1.2, 1.6, [](double t) { return strike(t, 0.001, 0.06); });
-    noiseBand(out, rate, 0x418, Biquad::Kind::HighPass, 2000, 0.7, 0.7, [](double t) { return strike(t, 0.0005, 0.025); });
+    noiseBand(out, rate, 0x418, Biquad::Kind::HighPass, 2000, 0.7, 0.7,
+              [](double t) { return strike(t, 0.0005, 0.025); });
     saturate(out, 1.8);
     fadeOut(out, 100);
     return out;
@@ -159,7 +160,12 @@ Signal bell() {
     // The partials of a struck bowl bell; the doubled first one beats
     // slowly against itself, as a real bell's slightly uneven rim does.
     constexpr std::array<Partial, 6> kPartials = {{
-        {1.0, 0.8, 1.3}, {1.004, 0.5, 1.3}, {2.74, 0.55, 0.7}, {5.18, 0.35, 0.4}, {8.35, 0.22, 0.25}, {11.8, 0.12, 0.15},
+        {1.0, 0.8, 1.3},
+        {1.004, 0.5, 1.3},
+        {2.74, 0.55, 0.7},
+        {5.18, 0.35, 0.4},
+        {8.35, 0.22, 0.25},
+        {11.8, 0.12, 0.15},
     }};
     int stroke = 0;
     for (double start : {0.0, 0.22, 0.44}) {
@@ -183,7 +189,8 @@ Signal count() {
     constexpr std::array<Partial, 3> kKnock = {{{1.0, 1.0, 0.45}, {2.67, 0.5, 0.2}, {4.71, 0.25, 0.1}}};
     ring(out, rate, 0.0, 700, kKnock, 1.0);
     drop(out, rate, 120, 60, 0.04, 0.28, 0.35);  // the canvas under it
-    noiseBand(out, rate, 0xc0, Biquad::Kind::BandPass, 3000, 1.0, 0.3, [](double t) { return strike(t, 0.0003, 0.004); });
+    noiseBand(out, rate, 0xc0, Biquad::Kind::BandPass, 3000, 1.0, 0.3,
+              [](double t) { return strike(t, 0.0003, 0.004); });
     // The hall answering.
     noiseBand(out, rate, 0xc1, Biquad::Kind::LowPass, 1200, 0.7, 0.05, [](double t) { return strike(t, 0.005, 0.35); });
     fadeOut(out, static_cast<std::size_t>(0.05 * rate));
@@ -216,7 +223,8 @@ Signal superCharge() {
         }
     }
     // The flash: a bright ring once the charge is full.
-    constexpr std::array<Partial, 4> kShine = {{{1.0, 0.6, 0.5}, {1.49, 0.45, 0.45}, {2.12, 0.35, 0.35}, {2.51, 0.3, 0.3}}};
+    constexpr std::array<Partial, 4> kShine = {
+        {{1.0, 0.6, 0.5}, {1.49, 0.45, 0.45}, {2.12, 0.35, 0.35}, {2.51, 0.3, 0.3}}};
     ring(out, rate, kRise, 1870, kShine, 0.6);
     fadeOut(out, static_cast<std::size_t>(0.06 * rate));
     return out;
@@ -245,7 +253,8 @@ Signal gameOverBoom() {
     drop(out, rate, 118, 38, 0.08, 0.9, 1.0);
     noiseBand(out, rate, 0x60, Biquad::Kind::LowPass, 2500, 0.7, 2.0, [](double t) { return strike(t, 0.001, 0.25); });
     // A dark, low gong under it: the end, not a round's end.
-    constexpr std::array<Partial, 5> kGong = {{{1.0, 0.4, 1.2}, {1.47, 0.3, 1.0}, {2.09, 0.25, 0.8}, {2.56, 0.18, 0.6}, {3.37, 0.1, 0.5}}};
+    constexpr std::array<Partial, 5> kGong = {
+        {{1.0, 0.4, 1.2}, {1.47, 0.3, 1.0}, {2.09, 0.25, 0.8}, {2.56, 0.18, 0.6}, {3.37, 0.1, 0.5}}};
     ring(out, rate, 0.0, 98, kGong, 1.0);
     ring(out, rate, 0.0, 196, kGong, 0.6);  // an octave up, so small speakers carry it too
     saturate(out, 1.5);
@@ -286,7 +295,10 @@ Signal shout(double rate, double seconds) {
         double from, to, width, level;
     };
     constexpr std::array<Formant, 4> kFormants = {{
-        {850, 360, 110, 1.0}, {1250, 2200, 130, 0.6}, {2600, 2900, 180, 0.35}, {3500, 3600, 250, 0.2},
+        {850, 360, 110, 1.0},
+        {1250, 2200, 130, 0.6},
+        {2600, 2900, 180, 0.35},
+        {3500, 3600, 250, 0.2},
     }};
     constexpr double kVoiceOn = 0.06, kGlideFrom = 0.16, kGlideTo = 0.34, kVoiceOff = 0.40;
     Noise jitter(0xf16);
@@ -296,7 +308,8 @@ Signal shout(double rate, double seconds) {
         if (t < kVoiceOn || t > kVoiceOff + 0.03) continue;
         const double g = std::clamp((t - kGlideFrom) / (kGlideTo - kGlideFrom), 0.0, 1.0);
         wander += 0.002 * (jitter.next() - wander);  // a slow, rough waver in the pitch
-        const double f0 = (215 - 50 * std::clamp((t - kVoiceOn) / (kVoiceOff - kVoiceOn), 0.0, 1.0)) * (1 + 0.6 * wander);
+        const double f0 =
+            (215 - 50 * std::clamp((t - kVoiceOn) / (kVoiceOff - kVoiceOn), 0.0, 1.0)) * (1 + 0.6 * wander);
         phase = std::fmod(phase + 2 * kPi * f0 / rate, 2 * kPi);
         double v = 0;
         for (int k = 1; k * f0 < 0.45 * rate && k <= 40; ++k) {
@@ -313,8 +326,9 @@ Signal shout(double rate, double seconds) {
         const double release = t > kVoiceOff ? std::max(0.0, 1 - (t - kVoiceOff) / 0.03) : 1.0;
         out[n] = 0.12 * onset * release * v;
     }
-    noiseBand(out, rate, 0xf, Biquad::Kind::HighPass, 1800, 0.7, 0.1,
-              [&](double t) { return t < kVoiceOn + 0.01 ? std::min(1.0, t / 0.02) : std::max(0.0, 1 - (t - kVoiceOn - 0.01) / 0.02); });
+    noiseBand(out, rate, 0xf, Biquad::Kind::HighPass, 1800, 0.7, 0.1, [&](double t) {
+        return t < kVoiceOn + 0.01 ? std::min(1.0, t / 0.02) : std::max(0.0, 1 - (t - kVoiceOn - 0.01) / 0.02);
+    });
     noiseBand(out, rate, 0x7, Biquad::Kind::HighPass, 3000, 0.7, 0.25,
               [&](double t) { return strike(t - kVoiceOff - 0.05, 0.001, 0.03); });
     saturate(out, 2.0);  // the strain of a shout

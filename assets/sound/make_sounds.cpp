@@ -57,8 +57,8 @@ const Effect& effectOf(std::uint16_t id) {
 
 std::vector<swf::DefineSound> makeSounds(const std::string& soundFont) {
     // Rendered once and stored twice: the match music is the same recording.
-    const swf::DefineSound music =
-        encodeMp3(kTitleMusic, toPcm16(renderMusic(soundFont)), kMusicRate, kMusicKbps, Ending::Loops, Bitrate::Average);
+    const swf::DefineSound music = encodeMp3(kTitleMusic, toPcm16(renderMusic(soundFont)), kMusicRate, kMusicKbps,
+                                             Ending::Loops, Bitrate::Average);
     std::vector<swf::DefineSound> sounds;
     for (const SoundRow& row : kSounds) {
         if (row.id == kTitleMusic || row.id == kMatchMusic) {
@@ -68,7 +68,8 @@ std::vector<swf::DefineSound> makeSounds(const std::string& soundFont) {
         }
         const Effect& effect = effectOf(row.id);
         Signal s = effect.make(soundFont);
-        if (s.size() != row.samples) throw std::logic_error("sound " + std::to_string(row.id) + " has the wrong length");
+        if (s.size() != row.samples)
+            throw std::logic_error("sound " + std::to_string(row.id) + " has the wrong length");
         level(s, row.rate, effect.loudness, effect.ceiling);
         sounds.push_back(encodeMp3(row.id, toPcm16(s), row.rate, effect.kbps));
     }

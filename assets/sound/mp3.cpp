@@ -38,10 +38,10 @@ swf::DefineSound encodeMp3(std::uint16_t id, const std::vector<std::int16_t>& sa
                            Ending ending, Bitrate bitrate) {
     std::uint8_t rateCode = 0;
     switch (rate) {
-        case 11025: rateCode = 1; break;
-        case 22050: rateCode = 2; break;
-        case 44100: rateCode = 3; break;
-        default: throw std::runtime_error("no SWF sound rate " + std::to_string(rate));
+    case 11025: rateCode = 1; break;
+    case 22050: rateCode = 2; break;
+    case 44100: rateCode = 3; break;
+    default: throw std::runtime_error("no SWF sound rate " + std::to_string(rate));
     }
     const int frame = mp3FrameSamples(rate);
 
@@ -71,7 +71,7 @@ swf::DefineSound encodeMp3(std::uint16_t id, const std::vector<std::int16_t>& sa
         lame_set_brate(lame.get(), kbps);
     }
     lame_set_quality(lame.get(), 2);
-    lame_set_bWriteVbrTag(lame.get(), 0);           // no info frame: only sound frames
+    lame_set_bWriteVbrTag(lame.get(), 0);            // no info frame: only sound frames
     lame_set_write_id3tag_automatic(lame.get(), 0);  // no tags
     if (lame_init_params(lame.get()) < 0) throw std::runtime_error("LAME refused its settings");
     if (lame_get_framesize(lame.get()) != frame) throw std::runtime_error("LAME chose an unexpected frame size");

@@ -20,14 +20,14 @@ namespace {
 //   72 chorus again, doubled a third above, brass answering
 //   88 turnaround: the riff with brass hits, ending on B to lead into bar 0
 constexpr std::string_view kChords[kMusicBars] = {
-    "Em", "Em", "C",  "D",  "Em", "Em", "C",  "B",                                      // intro
-    "Em", "C",  "D",  "Em", "Em", "C",  "D",  "B",  "Em", "C", "D", "Em", "Em", "C", "D", "B",  // verse
-    "C",  "D",  "Bm", "Em", "C",  "D",  "B",  "B",                                      // lift
-    "Em", "C",  "G",  "D",  "Em", "C",  "D",  "B",  "Em", "C", "G", "D", "C", "D", "Em", "Em",  // chorus
-    "Am", "Em", "C",  "B",  "Am", "Em", "C",  "B",                                      // break
-    "Em", "C",  "D",  "Em", "Em", "C",  "D",  "B",  "Em", "C", "D", "Em", "Em", "C", "D", "B",  // verse
-    "Em", "C",  "G",  "D",  "Em", "C",  "D",  "B",  "Em", "C", "G", "D", "C", "D", "Em", "Em",  // chorus
-    "Em", "Em", "C",  "D",  "Em", "Em", "C",  "B",                                      // turnaround
+    "Em", "Em", "C",  "D",  "Em", "Em", "C", "B",                                               // intro
+    "Em", "C",  "D",  "Em", "Em", "C",  "D", "B", "Em", "C", "D", "Em", "Em", "C", "D",  "B",   // verse
+    "C",  "D",  "Bm", "Em", "C",  "D",  "B", "B",                                               // lift
+    "Em", "C",  "G",  "D",  "Em", "C",  "D", "B", "Em", "C", "G", "D",  "C",  "D", "Em", "Em",  // chorus
+    "Am", "Em", "C",  "B",  "Am", "Em", "C", "B",                                               // break
+    "Em", "C",  "D",  "Em", "Em", "C",  "D", "B", "Em", "C", "D", "Em", "Em", "C", "D",  "B",   // verse
+    "Em", "C",  "G",  "D",  "Em", "C",  "D", "B", "Em", "C", "G", "D",  "C",  "D", "Em", "Em",  // chorus
+    "Em", "Em", "C",  "D",  "Em", "Em", "C", "B",                                               // turnaround
 };
 
 // Seconds rendered past the last beat for the reverb and releases to die
@@ -37,8 +37,8 @@ constexpr double kRingOut = 3.0;
 enum PartIndex { kDrums, kBass, kChug, kPower, kLead, kLead2, kBrass, kPad, kArp, kPartCount };
 
 // General MIDI drum keys.
-constexpr int kKick = 36, kSnare = 38, kHatClosed = 42, kHatOpen = 46, kCrash = 49, kRide = 51,
-              kTomFloor = 41, kTomLow = 45, kTomMid = 47, kTomHigh = 50, kCrash2 = 57;
+constexpr int kKick = 36, kSnare = 38, kHatClosed = 42, kHatOpen = 46, kCrash = 49, kRide = 51, kTomFloor = 41,
+              kTomLow = 45, kTomMid = 47, kTomHigh = 50, kCrash2 = 57;
 
 struct Chord {
     int root;   // pitch class, C = 0
@@ -192,83 +192,50 @@ void arpeggio(Part& p, int bar, int velocity = 75) {
 // ---- Melodies, a bar a line ----
 
 constexpr std::string_view kVerse[16] = {
-    "E4 - - E4 G4 - B4 - A4 - G4 - E4 - D4 -",
-    "E4 - - - - - . . C4 - D4 - E4 - G4 -",
-    "F#4 - - F#4 A4 - D5 - C5 - A4 - F#4 - D4 -",
-    "E4 - - - - - - - . . . . B3 - D4 -",
-    "E4 - - E4 G4 - B4 - A4 - G4 - E4 - G4 -",
-    "C5 - - - B4 - - - G4 - E4 - G4 - A4 -",
-    "A4 - - - - - F#4 - A4 - D5 - C5 - A4 -",
-    "B4 - - - - - - - A4 - F#4 - D#4 - - -",
-    "E4 - - E4 G4 - B4 - A4 - G4 - E4 - D4 -",
-    "E4 - - - - - . . C4 - D4 - E4 - G4 -",
-    "F#4 - - F#4 A4 - D5 - C5 - A4 - F#4 - D4 -",
-    "E4 - - - - - - - G4 - A4 - B4 - D5 -",
-    "E5 - - E5 D5 - B4 - D5 - E5 - G5 - E5 -",
-    "G5 - - - E5 - - - C5 - - - E5 - G5 -",
-    "F#5 - - - - - A5 - F#5 - D5 - A4 - D5 -",
-    "D#5 - - - - - - - F#5 - - - - - . .",
+    "E4 - - E4 G4 - B4 - A4 - G4 - E4 - D4 -",    "E4 - - - - - . . C4 - D4 - E4 - G4 -",
+    "F#4 - - F#4 A4 - D5 - C5 - A4 - F#4 - D4 -", "E4 - - - - - - - . . . . B3 - D4 -",
+    "E4 - - E4 G4 - B4 - A4 - G4 - E4 - G4 -",    "C5 - - - B4 - - - G4 - E4 - G4 - A4 -",
+    "A4 - - - - - F#4 - A4 - D5 - C5 - A4 -",     "B4 - - - - - - - A4 - F#4 - D#4 - - -",
+    "E4 - - E4 G4 - B4 - A4 - G4 - E4 - D4 -",    "E4 - - - - - . . C4 - D4 - E4 - G4 -",
+    "F#4 - - F#4 A4 - D5 - C5 - A4 - F#4 - D4 -", "E4 - - - - - - - G4 - A4 - B4 - D5 -",
+    "E5 - - E5 D5 - B4 - D5 - E5 - G5 - E5 -",    "G5 - - - E5 - - - C5 - - - E5 - G5 -",
+    "F#5 - - - - - A5 - F#5 - D5 - A4 - D5 -",    "D#5 - - - - - - - F#5 - - - - - . .",
 };
 
 constexpr std::string_view kLift[8] = {
-    "E5 - - - - - - - G5 - - - E5 - - -",
-    "F#5 - - - - - - - A5 - - - F#5 - - -",
-    "D5 - - - - - - - F#5 - - - B5 - - -",
-    "G5 - - - - - - - - - - - . . . .",
-    "E5 - - - - - - - G5 - - - C6 - - -",
-    "A5 - - - - - - - F#5 - - - D5 - - -",
-    "D#5 - - - - - - - - - - - F#5 - - -",
-    "B4 - D#5 - F#5 - A5 - B5 - - - A5 - F#5 -",
+    "E5 - - - - - - - G5 - - - E5 - - -",  "F#5 - - - - - - - A5 - - - F#5 - - -",
+    "D5 - - - - - - - F#5 - - - B5 - - -", "G5 - - - - - - - - - - - . . . .",
+    "E5 - - - - - - - G5 - - - C6 - - -",  "A5 - - - - - - - F#5 - - - D5 - - -",
+    "D#5 - - - - - - - - - - - F#5 - - -", "B4 - D#5 - F#5 - A5 - B5 - - - A5 - F#5 -",
 };
 
 constexpr std::string_view kChorus[16] = {
-    "G5! - - - - - F#5 - G5 - A5 - B5 - - -",
-    "E5 - - - - - - - . . D5 - E5 - G5 -",
-    "D5 - - - - - B4 - D5 - G5 - F#5 - E5 -",
-    "F#5 - - - - - - - A5 - - - F#5 - D5 -",
-    "G5! - - - - - F#5 - G5 - A5 - B5 - - -",
-    "C6 - - - B5 - - - A5 - G5 - E5 - - -",
-    "F#5 - - - - - E5 - F#5 - G5 - A5 - - -",
-    "B5 - - - - - - - A5 - - - F#5 - D#5 -",
-    "G5! - - - - - F#5 - G5 - A5 - B5 - - -",
-    "E5 - - - - - - - . . D5 - E5 - G5 -",
-    "D5 - - - - - B4 - D5 - G5 - F#5 - E5 -",
-    "F#5 - - - - - - - A5 - - - F#5 - D5 -",
-    "C6 - - - B5 - - - A5 - G5 - E5 - G5 -",
-    "F#5 - - - - - G5 - A5 - - - D6 - - -",
-    "B5 - - - - - - - - - - - - - - -",
-    "- - - - - - - - . . . . . . . .",
+    "G5! - - - - - F#5 - G5 - A5 - B5 - - -", "E5 - - - - - - - . . D5 - E5 - G5 -",
+    "D5 - - - - - B4 - D5 - G5 - F#5 - E5 -", "F#5 - - - - - - - A5 - - - F#5 - D5 -",
+    "G5! - - - - - F#5 - G5 - A5 - B5 - - -", "C6 - - - B5 - - - A5 - G5 - E5 - - -",
+    "F#5 - - - - - E5 - F#5 - G5 - A5 - - -", "B5 - - - - - - - A5 - - - F#5 - D#5 -",
+    "G5! - - - - - F#5 - G5 - A5 - B5 - - -", "E5 - - - - - - - . . D5 - E5 - G5 -",
+    "D5 - - - - - B4 - D5 - G5 - F#5 - E5 -", "F#5 - - - - - - - A5 - - - F#5 - D5 -",
+    "C6 - - - B5 - - - A5 - G5 - E5 - G5 -",  "F#5 - - - - - G5 - A5 - - - D6 - - -",
+    "B5 - - - - - - - - - - - - - - -",       "- - - - - - - - . . . . . . . .",
 };
 
 // The chorus a diatonic third above, for the second time through.
 constexpr std::string_view kChorusHarmony[16] = {
-    "B5 - - - - - A5 - B5 - C6 - D6 - - -",
-    "G5 - - - - - - - . . F#5 - G5 - B5 -",
-    "G5 - - - - - D5 - G5 - B5 - A5 - G5 -",
-    "A5 - - - - - - - D6 - - - A5 - F#5 -",
-    "B5 - - - - - A5 - B5 - C6 - D6 - - -",
-    "E6 - - - D6 - - - C6 - B5 - G5 - - -",
-    "A5 - - - - - G5 - A5 - B5 - C6 - - -",
-    "D#6 - - - - - - - D#6 - - - A5 - F#5 -",
-    "B5 - - - - - A5 - B5 - C6 - D6 - - -",
-    "G5 - - - - - - - . . F#5 - G5 - B5 -",
-    "G5 - - - - - D5 - G5 - B5 - A5 - G5 -",
-    "A5 - - - - - - - D6 - - - A5 - F#5 -",
-    "E6 - - - D6 - - - C6 - B5 - G5 - B5 -",
-    "A5 - - - - - B5 - C6 - - - F#6 - - -",
-    "E6 - - - - - - - - - - - - - - -",
-    "- - - - - - - - . . . . . . . .",
+    "B5 - - - - - A5 - B5 - C6 - D6 - - -",  "G5 - - - - - - - . . F#5 - G5 - B5 -",
+    "G5 - - - - - D5 - G5 - B5 - A5 - G5 -", "A5 - - - - - - - D6 - - - A5 - F#5 -",
+    "B5 - - - - - A5 - B5 - C6 - D6 - - -",  "E6 - - - D6 - - - C6 - B5 - G5 - - -",
+    "A5 - - - - - G5 - A5 - B5 - C6 - - -",  "D#6 - - - - - - - D#6 - - - A5 - F#5 -",
+    "B5 - - - - - A5 - B5 - C6 - D6 - - -",  "G5 - - - - - - - . . F#5 - G5 - B5 -",
+    "G5 - - - - - D5 - G5 - B5 - A5 - G5 -", "A5 - - - - - - - D6 - - - A5 - F#5 -",
+    "E6 - - - D6 - - - C6 - B5 - G5 - B5 -", "A5 - - - - - B5 - C6 - - - F#6 - - -",
+    "E6 - - - - - - - - - - - - - - -",      "- - - - - - - - . . . . . . . .",
 };
 
 constexpr std::string_view kBreak[8] = {
-    ". . . . . . . . . . . . . . . .",
-    ". . . . . . . . . . . . . . . .",
-    ". . . . . . . . . . . . . . . .",
-    ". . . . . . . . . . . . . . . .",
-    "C5 - - - - - - - B4 - - - A4 - - -",
-    "B4 - - - - - - - - - - - G4 - - -",
-    "E5 - - - - - - - D5 - - - C5 - - -",
-    "D#5 - - - - - - - F#5 - - - B5 - - -",
+    ". . . . . . . . . . . . . . . .",    ". . . . . . . . . . . . . . . .",      ". . . . . . . . . . . . . . . .",
+    ". . . . . . . . . . . . . . . .",    "C5 - - - - - - - B4 - - - A4 - - -",   "B4 - - - - - - - - - - - G4 - - -",
+    "E5 - - - - - - - D5 - - - C5 - - -", "D#5 - - - - - - - F#5 - - - B5 - - -",
 };
 
 void melody(Part& p, int firstBar, const std::string_view* bars, int count, int velocity, int transpose = 0) {
@@ -290,21 +257,21 @@ Score musicScore() {
     auto& drums = s.parts[kDrums];
     drums.bank = 128, drums.program = 16, drums.volume = 84, drums.reverb = 20;  // the punchy kit
     auto& bass = s.parts[kBass];
-    bass.program = 38, bass.volume = 100, bass.reverb = 0;      // synth bass
+    bass.program = 38, bass.volume = 100, bass.reverb = 0;  // synth bass
     auto& chugPart = s.parts[kChug];
     chugPart.program = 28, chugPart.volume = 96, chugPart.reverb = 15;  // palm-muted guitar
     auto& power = s.parts[kPower];
-    power.program = 30, power.volume = 90, power.reverb = 25;   // distortion guitar
+    power.program = 30, power.volume = 90, power.reverb = 25;  // distortion guitar
     auto& lead = s.parts[kLead];
     lead.program = 81, lead.volume = 116, lead.reverb = 45, lead.chorus = 20;  // saw lead
     auto& lead2 = s.parts[kLead2];
-    lead2.program = 80, lead2.volume = 110, lead2.reverb = 40;   // square lead
+    lead2.program = 80, lead2.volume = 110, lead2.reverb = 40;  // square lead
     auto& brass = s.parts[kBrass];
-    brass.program = 62, brass.volume = 120, brass.reverb = 35;   // synth brass
+    brass.program = 62, brass.volume = 120, brass.reverb = 35;  // synth brass
     auto& strings = s.parts[kPad];
     strings.program = 50, strings.volume = 88, strings.reverb = 60, strings.chorus = 30;  // synth strings
     auto& arp = s.parts[kArp];
-    arp.program = 90, arp.volume = 84, arp.reverb = 40;         // polysynth
+    arp.program = 90, arp.volume = 84, arp.reverb = 40;  // polysynth
 
     // Intro, 0-7: hats and kick, then the snare, then the whole kit.
     for (int bar = 0; bar < 8; ++bar) {
@@ -348,8 +315,10 @@ Score musicScore() {
         pad(strings, bar, 78);
         powerChords(power, bar, bar % 2 ? "X-------x---x---" : "X-----------x---");
         bassEighths(bass, bar, false, 104);
-        if (bar < 31) groove(drums, bar, kRide8);
-        else snareRoll(drums, bar, 60, 120);
+        if (bar < 31)
+            groove(drums, bar, kRide8);
+        else
+            snareRoll(drums, bar, 60, 120);
     }
     crash(drums, 24);
 
@@ -379,8 +348,10 @@ Score musicScore() {
         arpeggio(arp, bar, 72 + (bar - 48) * 3);
         pad(strings, bar, 66);
         bassLong(bass, bar);
-        if (bar < 55) groove(drums, bar, kHalf, 92);
-        else snareRoll(drums, bar, 50, 118);
+        if (bar < 55)
+            groove(drums, bar, kHalf, 92);
+        else
+            snareRoll(drums, bar, 50, 118);
     }
     drums.note(beatOf(48), 4, kCrash2, 95);
 
@@ -405,8 +376,10 @@ Score musicScore() {
         pad(strings, bar, 76);
         bassEighths(bass, bar, true, 108);
         if (bar % 2 == 1 && bar < 86) brassStabs(brass, bar, "..........x.x...", 96);
-        if (bar == 87) tomFill(drums, bar);
-        else groove(drums, bar, kDrive, 110);
+        if (bar == 87)
+            tomFill(drums, bar);
+        else
+            groove(drums, bar, kDrive, 110);
         if (bar % 4 == 0) crash(drums, bar, bar % 8 ? 95 : 112);
     }
 

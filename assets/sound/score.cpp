@@ -33,8 +33,10 @@ int noteNumber(std::string_view name) {
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') throw bad();
     int key = kSemitones[name[0] - 'A'];
     std::size_t i = 1;
-    if (name[i] == '#') ++key, ++i;
-    else if (name[i] == 'b') --key, ++i;
+    if (name[i] == '#')
+        ++key, ++i;
+    else if (name[i] == 'b')
+        --key, ++i;
     if (i + 1 != name.size() || !std::isdigit(static_cast<unsigned char>(name[i]))) throw bad();
     return key + 12 * (name[i] - '0' + 1);
 }
@@ -48,8 +50,10 @@ double Part::steps(double beat, std::string_view text, int velocity, double step
             sounding.clear();
         } else {
             int v = velocity;
-            if (token.back() == '!') v += 20, token.remove_suffix(1);
-            else if (token.back() == '\'') v -= 30, token.remove_suffix(1);
+            if (token.back() == '!')
+                v += 20, token.remove_suffix(1);
+            else if (token.back() == '\'')
+                v -= 30, token.remove_suffix(1);
             sounding.clear();
             while (!token.empty()) {
                 const std::size_t plus = token.find('+');
@@ -65,9 +69,12 @@ double Part::steps(double beat, std::string_view text, int velocity, double step
 
 double Part::hits(double beat, std::string_view pattern, int key, int velocity, double step) {
     for (char c : pattern) {
-        if (c == 'x') note(beat, step, key, velocity);
-        else if (c == 'X') note(beat, step, key, std::min(127, velocity + 20));
-        else if (c == 'o') note(beat, step, key, std::max(1, velocity - 35));
+        if (c == 'x')
+            note(beat, step, key, velocity);
+        else if (c == 'X')
+            note(beat, step, key, std::min(127, velocity + 20));
+        else if (c == 'o')
+            note(beat, step, key, std::max(1, velocity - 35));
         beat += step;
     }
     return beat;
@@ -138,15 +145,18 @@ Signal render(const Score& score, const RenderSettings& settings, double tailSec
     };
     for (const Event& e : events) {
         renderTo(static_cast<std::size_t>(std::max(0L, e.sample)));
-        if (e.order == 1) fluid_synth_noteon(synth.get(), e.channel, e.key, e.velocity);
-        else fluid_synth_noteoff(synth.get(), e.channel, e.key);
+        if (e.order == 1)
+            fluid_synth_noteon(synth.get(), e.channel, e.key, e.velocity);
+        else
+            fluid_synth_noteoff(synth.get(), e.channel, e.key);
     }
     renderTo(total);
     return out;
 }
 
 Signal foldLoop(Signal rendered, std::size_t pieceSamples) {
-    for (std::size_t i = pieceSamples; i < rendered.size(); ++i) rendered[(i - pieceSamples) % pieceSamples] += rendered[i];
+    for (std::size_t i = pieceSamples; i < rendered.size(); ++i)
+        rendered[(i - pieceSamples) % pieceSamples] += rendered[i];
     rendered.resize(pieceSamples);
     return rendered;
 }

@@ -49,7 +49,7 @@ int noteNumber(std::string_view name);
 
 struct Score {
     double bpm = 120;
-    double beats = 0;  // the piece's length in beats
+    double beats = 0;         // the piece's length in beats
     std::vector<Part> parts;  // at most 15, the drums among them
     double seconds() const { return beats * 60.0 / bpm; }
 };
@@ -57,7 +57,7 @@ struct Score {
 struct RenderSettings {
     std::string soundFont;  // path of an .sf2/.sf3 file
     int rate = 44100;
-    double gain = 0.4;      // the synthesiser's master gain
+    double gain = 0.4;  // the synthesiser's master gain
     double reverbRoom = 0.4, reverbLevel = 0.5;
 };
 

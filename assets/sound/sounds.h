@@ -29,7 +29,7 @@ inline constexpr std::uint16_t kMatchMusic = 544;  // the title music's recordin
 
 struct SoundRow {
     std::uint16_t id;
-    int rate;            // 11025 or 44100
+    int rate;  // 11025 or 44100
     std::uint32_t samples;
     std::string_view name;
 };

@@ -9,8 +9,8 @@ namespace kestrimo::assets::sound {
 namespace {
 
 // General MIDI numbers the stings use.
-constexpr int kTimpani = 47, kStringsTremolo = 44, kOrchestraHit = 55, kTrombone = 57, kTuba = 58,
-              kMutedTrumpet = 59, kBrassSection = 61, kStringsSlow = 49;
+constexpr int kTimpani = 47, kStringsTremolo = 44, kOrchestraHit = 55, kTrombone = 57, kTuba = 58, kMutedTrumpet = 59,
+              kBrassSection = 61, kStringsSlow = 49;
 constexpr int kStandardKit = 0, kCrash = 49, kCrash2 = 57, kKick = 36;
 
 // A score in seconds: at 60 beats a minute a beat is a second.
@@ -60,7 +60,8 @@ Signal introductionSting(const std::string& soundFont) {
     strings.steps(kVs, "E3+B3+E4+G4+B4", 95, 1.3);
     Part timpani = instrument(kTimpani, 120, 40);
     timpani.steps(kLand, "E2", 127, 0.16);
-    for (double t = kVs; t < 1.4; t += 0.06) timpani.note(t, 0.06, noteNumber("E2"), static_cast<int>(60 + 40 * (t - kVs)));
+    for (double t = kVs; t < 1.4; t += 0.06)
+        timpani.note(t, 0.06, noteNumber("E2"), static_cast<int>(60 + 40 * (t - kVs)));
     Part kit = drums();
     kit.note(kLand, 1.0, kKick, 127);
     kit.note(kVs, 1.2, kCrash, 120);

@@ -34,14 +34,12 @@ public:
 
     static auto fields() {
         using F = player::Field<Arena>;
-        return std::array{F{"mce", &Arena::mce},     F{"enme", &Arena::enme}, F{"jyu", &Arena::jyu},
-                          F{"nowj", &Arena::nowj},   F{"wasj", &Arena::wasj}, F{"enml", &Arena::enml},
-                          F{"cnt", &Arena::cnt},     F{"times", &Arena::times},
-                          F{"retrt", &Arena::retrt}, F{"i", &Arena::i}};
+        return std::array{F{"mce", &Arena::mce},   F{"enme", &Arena::enme},   F{"jyu", &Arena::jyu},
+                          F{"nowj", &Arena::nowj}, F{"wasj", &Arena::wasj},   F{"enml", &Arena::enml},
+                          F{"cnt", &Arena::cnt},   F{"times", &Arena::times}, F{"retrt", &Arena::retrt},
+                          F{"i", &Arena::i}};
     }
-    static auto frames() {
-        return std::array{player::FrameScript<Arena>{arena_frames::kSetUp, &Arena::setUp}};
-    }
+    static auto frames() { return std::array{player::FrameScript<Arena>{arena_frames::kSetUp, &Arena::setUp}}; }
     // The set-up renames the chosen opponent.
     static constexpr std::array<std::string_view, 1> kRuntimeChildNames{"enm"};
 

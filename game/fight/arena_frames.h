@@ -7,7 +7,7 @@
 namespace kestrimo::game::arena_depths {
 
 inline constexpr std::uint16_t kBackground = 1;
-inline constexpr std::uint16_t kBackdrop = 2;       // `jmv`
+inline constexpr std::uint16_t kBackdrop = 2;        // `jmv`
 inline constexpr std::uint16_t kFirstOpponent = 12;  // e1 at 12, e2 at 14, e3 at 16, e4 at 18
 inline constexpr std::uint16_t kOpponentStep = 2;
 inline constexpr std::uint16_t kPlayer = 20;        // `mc`

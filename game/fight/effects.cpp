@@ -15,9 +15,7 @@ constexpr std::uint16_t kCountDigitsDepth = 2;
 constexpr std::uint16_t kMashMaskDepth = 2;
 }  // namespace
 
-void CountDisplay::numv(int ints, std::string_view tgt, int legs) {
-    showDigits(self().child(tgt), ints, legs, i);
-}
+void CountDisplay::numv(int ints, std::string_view tgt, int legs) { showDigits(self().child(tgt), ints, legs, i); }
 
 void CountDigits::show() { display_->numv(zone_->cnt, "tim2", 2); }
 

@@ -24,7 +24,8 @@ class HitTrigger : public player::TimelineScript<HitTrigger> {
 public:
     static auto frames() {
         using F = player::FrameScript<HitTrigger>;
-        return std::array{F{trigger_frames::kReady, &HitTrigger::ready}, F{trigger_frames::kSound, &HitTrigger::rewind}};
+        return std::array{F{trigger_frames::kReady, &HitTrigger::ready},
+                          F{trigger_frames::kSound, &HitTrigger::rewind}};
     }
 
 private:

@@ -4,13 +4,13 @@
 
 // `supera`: the super cut-in and the end of the super attack.
 namespace kestrimo::game::super_frames {
-inline constexpr int kRest = 1;       // nothing on stage; stops
-inline constexpr int kStart = 2;      // the cut-in begins: the super attack runs
-inline constexpr int kSound = 3;      // the super sound starts
-inline constexpr int kToCombo = 29;   // the player's combo takes over
-inline constexpr int kAfter = 30;     // sent here by the combo's last frame
-inline constexpr int kSkip = 34;      // on to the end script
-inline constexpr int kEnd = 59;       // the end script; rests here after a super attack
+inline constexpr int kRest = 1;      // nothing on stage; stops
+inline constexpr int kStart = 2;     // the cut-in begins: the super attack runs
+inline constexpr int kSound = 3;     // the super sound starts
+inline constexpr int kToCombo = 29;  // the player's combo takes over
+inline constexpr int kAfter = 30;    // sent here by the combo's last frame
+inline constexpr int kSkip = 34;     // on to the end script
+inline constexpr int kEnd = 59;      // the end script; rests here after a super attack
 inline constexpr int kCount = 59;
 }  // namespace kestrimo::game::super_frames
 

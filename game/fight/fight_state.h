@@ -26,10 +26,10 @@ inline constexpr int kFacingLeft = 130;
 inline constexpr int kFacingRight = -130;
 
 // Start values of a match.
-inline constexpr int kFullEnergy = 100;        // the player's `mce`
-inline constexpr int kRoundSeconds = 30;       // `times`
-inline constexpr int kFirstRoundBreak = 20;    // `maxtt`, in ticks
-inline constexpr int kFirstMashDrain = 2;      // `retr`, points a tick
-inline constexpr int kFullSuperGauge = 100;    // `jyu` when the super attack can fire
+inline constexpr int kFullEnergy = 100;      // the player's `mce`
+inline constexpr int kRoundSeconds = 30;     // `times`
+inline constexpr int kFirstRoundBreak = 20;  // `maxtt`, in ticks
+inline constexpr int kFirstMashDrain = 2;    // `retr`, points a tick
+inline constexpr int kFullSuperGauge = 100;  // `jyu` when the super attack can fire
 
 }  // namespace kestrimo::game

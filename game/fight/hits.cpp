@@ -23,12 +23,8 @@ constexpr int kEvadeRoll = 100;  // the evade chance is in percent
 }  // namespace
 
 PunchBlow::PunchBlow(player::Script* owner)
-    : owner_(owner),
-      mc_(owner, "_parent"),
-      zone_(owner, "_parent._parent"),
-      enm_(owner, "_parent._parent.enm"),
-      root_(owner, "_parent._parent._parent"),
-      pch_(owner, "_parent._parent.pch") {}
+    : owner_(owner), mc_(owner, "_parent"), zone_(owner, "_parent._parent"), enm_(owner, "_parent._parent.enm"),
+      root_(owner, "_parent._parent._parent"), pch_(owner, "_parent._parent.pch") {}
 
 void PunchBlow::contact(const PunchKind& kind, int sca) {
     player::Env& env = owner_->env();

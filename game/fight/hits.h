@@ -20,14 +20,14 @@ class PlayerClip;
 class RootTimeline;
 
 namespace hits {
-inline constexpr int kPunchScore = 50;     // a punch landed with the clock running
+inline constexpr int kPunchScore = 50;  // a punch landed with the clock running
 inline constexpr int kShakeFrames = 6;
-inline constexpr int kLevel4 = 4;          // the fourth opponent is drawn at 100 percent, not 130
+inline constexpr int kLevel4 = 4;  // the fourth opponent is drawn at 100 percent, not 130
 inline constexpr double kLevel4Ratio = 1.3;
 inline constexpr int kGaugeCostOfHit = 2;  // super gauge lost to a hit taken
 inline constexpr int kSuperBlowEnergy = 20;
 inline constexpr int kSuperBlowScore = 80;
-inline constexpr int kSuperFacing = 130;   // the combo's first blow; the second faces the other way
+inline constexpr int kSuperFacing = 130;  // the combo's first blow; the second faces the other way
 inline constexpr int kSuperFacingLevel4 = 100;
 }  // namespace hits
 

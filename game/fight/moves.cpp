@@ -2,12 +2,12 @@
 
 #include "game/characters.h"
 #include "game/fight/arena.h"
-#include "game/opponents/opponent.h"
-#include "game/shell/root_timeline.h"
 #include "game/fight/fight_state.h"
 #include "game/fight/player_clip.h"
+#include "game/opponents/opponent.h"
 #include "game/player/clip.h"
 #include "game/player/env.h"
+#include "game/shell/root_timeline.h"
 
 namespace kestrimo::game {
 

@@ -1,7 +1,6 @@
 #include "game/fight/player_clip.h"
 
 #include "game/characters.h"
-#include "game/shell/root_timeline.h"
 #include "game/fight/arena.h"
 #include "game/fight/arena_frames.h"
 #include "game/fight/effects_frames.h"
@@ -9,6 +8,7 @@
 #include "game/opponents/opponent.h"
 #include "game/player/clip.h"
 #include "game/player/env.h"
+#include "game/shell/root_timeline.h"
 
 namespace kestrimo::game {
 

@@ -4,16 +4,16 @@
 
 namespace kestrimo::game::player_frames {
 
-inline constexpr int kStance = 1;      // stops; the key step starts moves from here
+inline constexpr int kStance = 1;  // stops; the key step starts moves from here
 inline constexpr int kSway = 2;
 inline constexpr int kPunchZ = 3;
 inline constexpr int kPunchX = 4;
 inline constexpr int kGuard = 5;
-inline constexpr int kHit = 6;         // an opponent punch landed
-inline constexpr int kHit2 = 7;        // never entered in a match
+inline constexpr int kHit = 6;   // an opponent punch landed
+inline constexpr int kHit2 = 7;  // never entered in a match
 inline constexpr int kSuperCombo = 8;
 inline constexpr int kVictory = 9;
-inline constexpr int kDazed = 10;      // down
+inline constexpr int kDazed = 10;  // down
 inline constexpr int kCount = 10;
 
 }  // namespace kestrimo::game::player_frames

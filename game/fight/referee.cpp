@@ -18,16 +18,9 @@ using namespace referee;
 void PlayerClip::refereeSteps() { referee_.run(*this); }
 
 Referee::Referee(player::Script* owner)
-    : zone_(owner, "_parent"),
-      enm_(owner, "_parent.enm"),
-      root_(owner, "_parent._parent"),
-      cnm_(owner, "_parent.cnm"),
-      grog_(owner, "_parent.grog"),
-      cns_(owner, "_parent.cns"),
-      tmup_(owner, "_parent.tmup"),
-      ovm_(owner, "_parent._parent.ovm"),
-      kom_(owner, "_parent._parent.kom"),
-      rrr_(owner, "_parent._parent.rrr") {}
+    : zone_(owner, "_parent"), enm_(owner, "_parent.enm"), root_(owner, "_parent._parent"), cnm_(owner, "_parent.cnm"),
+      grog_(owner, "_parent.grog"), cns_(owner, "_parent.cns"), tmup_(owner, "_parent.tmup"),
+      ovm_(owner, "_parent._parent.ovm"), kom_(owner, "_parent._parent.kom"), rrr_(owner, "_parent._parent.rrr") {}
 
 // The nine steps in their order; each sees what the ones before it left in
 // this tick, so a boxer who goes down is set up and counted in one tick.

@@ -38,9 +38,7 @@ public:
                           F{"movp", &Opponent::movp}, F{"attp", &Opponent::attp}, F{"banp", &Opponent::banp},
                           F{"spdp", &Opponent::spdp}, F{"wit", &Opponent::wit},   F{"sca", &Opponent::sca}};
     }
-    static auto frames() {
-        return std::array{player::FrameScript<Opponent>{opponent_frames::kIdle, &Opponent::idle}};
-    }
+    static auto frames() { return std::array{player::FrameScript<Opponent>{opponent_frames::kIdle, &Opponent::idle}}; }
     // The behaviour handler: waits `pan` ticks while free, then rolls
     // whether and how to act. The arena assigns it at set-up.
     void behave();

@@ -4,14 +4,14 @@
 
 namespace kestrimo::game::opponent_frames {
 
-inline constexpr int kIdle = 1;        // its script applies the time-up hold, then stops
+inline constexpr int kIdle = 1;  // its script applies the time-up hold, then stops
 inline constexpr int kSway = 2;
 inline constexpr int kPunch = 3;
 inline constexpr int kPunchAgain = 4;  // the punch clip of frame 3, kept
 inline constexpr int kGuard = 5;
-inline constexpr int kHitZ = 6;        // the hit clip
-inline constexpr int kHitX = 7;        // the hit clip of frame 6, kept
-inline constexpr int kDown = 8;        // the knockdown clip, looping
+inline constexpr int kHitZ = 6;  // the hit clip
+inline constexpr int kHitX = 7;  // the hit clip of frame 6, kept
+inline constexpr int kDown = 8;  // the knockdown clip, looping
 inline constexpr int kCount = 8;
 
 }  // namespace kestrimo::game::opponent_frames

@@ -14,12 +14,12 @@ inline constexpr int kLevelAfterLast = 5;  // `lv` once the fourth opponent is k
 
 // The difficulty table: seven arrays indexed by `lv`; element 0 is never used.
 using LevelRow = std::array<int, kLevels + 1>;
-inline constexpr LevelRow kKnockdownsToWin = {0, 1, 2, 3, 3};  // ar1 -> zone.enml
-inline constexpr LevelRow kPunchDamage = {0, 3, 4, 5, 6};      // ar2 -> enm.powr
-inline constexpr LevelRow kActChance = {0, 50, 60, 70, 85};    // ar3 -> enm.movp, percent
-inline constexpr LevelRow kPunchChance = {0, 60, 70, 75, 80};  // ar4 -> enm.attp, percent
-inline constexpr LevelRow kEvadeChance = {0, 40, 50, 50, 60};  // ar5 -> enm.banp, percent
-inline constexpr LevelRow kHurryThreshold = {0, 40, 60, 70, 80};  // ar6 -> enm.spdp
+inline constexpr LevelRow kKnockdownsToWin = {0, 1, 2, 3, 3};         // ar1 -> zone.enml
+inline constexpr LevelRow kPunchDamage = {0, 3, 4, 5, 6};             // ar2 -> enm.powr
+inline constexpr LevelRow kActChance = {0, 50, 60, 70, 85};           // ar3 -> enm.movp, percent
+inline constexpr LevelRow kPunchChance = {0, 60, 70, 75, 80};         // ar4 -> enm.attp, percent
+inline constexpr LevelRow kEvadeChance = {0, 40, 50, 50, 60};         // ar5 -> enm.banp, percent
+inline constexpr LevelRow kHurryThreshold = {0, 40, 60, 70, 80};      // ar6 -> enm.spdp
 inline constexpr LevelRow kOpponentEnergy = {0, 100, 130, 160, 200};  // ar7 -> enm.maxe, zone.enme
 
 inline constexpr int kIdleWait = 10;  // enm.pan: ticks between two decisions
@@ -36,25 +36,72 @@ struct PoseClip {
 struct OpponentClips {
     std::uint16_t id;
     PoseClip idle, sway, punch, guard, hit, down;
-    int contact1, contact2;  // frames of the punch clip that reach the player (0: none)
-    int gaugeFrame;          // frame of the hit clip that feeds the player's super gauge
-    int facing;              // sway and punch clips face +-facing percent; the hit clip expects the same
-    double clipScale;        // the scale its pose clips are placed at
-    bool guardMirrored;      // its guard clip is placed mirrored
+    int contact1, contact2;   // frames of the punch clip that reach the player (0: none)
+    int gaugeFrame;           // frame of the hit clip that feeds the player's super gauge
+    int facing;               // sway and punch clips face +-facing percent; the hit clip expects the same
+    double clipScale;         // the scale its pose clips are placed at
+    bool guardMirrored;       // its guard clip is placed mirrored
     double punchAgainShiftX;  // frame 4 moves the punch clip by this many units
 };
 
-
 namespace ch = character;
 inline constexpr std::array<OpponentClips, kLevels> kOpponentClips = {{
-    {ch::kOpponent1, {ch::kOpponent1Idle, 11}, {ch::kOpponent1Sway, 17}, {ch::kOpponent1Punch, 13},
-     {ch::kOpponent1Guard, 8}, {ch::kOpponent1Hit, 9}, {ch::kOpponent1Down, 29}, 5, 0, 5, 130, 1.296, true, 0},
-    {ch::kOpponent2, {ch::kOpponent2Idle, 11}, {ch::kOpponent2Sway, 20}, {ch::kOpponent2Punch, 13},
-     {ch::kOpponent2Guard, 9}, {ch::kOpponent2Hit, 9}, {ch::kOpponent2Down, 28}, 4, 0, 3, 130, 1.296, true, 0},
-    {ch::kOpponent3, {ch::kOpponent3Idle, 11}, {ch::kOpponent3Sway, 18}, {ch::kOpponent3Punch, 8},
-     {ch::kOpponent3Guard, 8}, {ch::kOpponent3Hit, 7}, {ch::kOpponent3Down, 32}, 3, 6, 2, 130, 1.296, false, -1},
-    {ch::kOpponent4, {ch::kOpponent4Idle, 13}, {ch::kOpponent4Sway, 18}, {ch::kOpponent4Punch, 10},
-     {ch::kOpponent4Guard, 7}, {ch::kOpponent4Hit, 9}, {ch::kOpponent4Down, 28}, 4, 0, 2, 100, 1.0, false, 0},
+    {ch::kOpponent1,
+     {ch::kOpponent1Idle, 11},
+     {ch::kOpponent1Sway, 17},
+     {ch::kOpponent1Punch, 13},
+     {ch::kOpponent1Guard, 8},
+     {ch::kOpponent1Hit, 9},
+     {ch::kOpponent1Down, 29},
+     5,
+     0,
+     5,
+     130,
+     1.296,
+     true,
+     0},
+    {ch::kOpponent2,
+     {ch::kOpponent2Idle, 11},
+     {ch::kOpponent2Sway, 20},
+     {ch::kOpponent2Punch, 13},
+     {ch::kOpponent2Guard, 9},
+     {ch::kOpponent2Hit, 9},
+     {ch::kOpponent2Down, 28},
+     4,
+     0,
+     3,
+     130,
+     1.296,
+     true,
+     0},
+    {ch::kOpponent3,
+     {ch::kOpponent3Idle, 11},
+     {ch::kOpponent3Sway, 18},
+     {ch::kOpponent3Punch, 8},
+     {ch::kOpponent3Guard, 8},
+     {ch::kOpponent3Hit, 7},
+     {ch::kOpponent3Down, 32},
+     3,
+     6,
+     2,
+     130,
+     1.296,
+     false,
+     -1},
+    {ch::kOpponent4,
+     {ch::kOpponent4Idle, 13},
+     {ch::kOpponent4Sway, 18},
+     {ch::kOpponent4Punch, 10},
+     {ch::kOpponent4Guard, 7},
+     {ch::kOpponent4Hit, 9},
+     {ch::kOpponent4Down, 28},
+     4,
+     0,
+     2,
+     100,
+     1.0,
+     false,
+     0},
 }};
 
 // The clips of opponent `level` (1 to 4).

@@ -46,8 +46,7 @@ struct MovieIndex {
 
 class Checker {
 public:
-    Checker(const Bindings& bindings, const MovieDef& movie)
-        : bindings_(bindings), movie_(movie), index_(movie) {}
+    Checker(const Bindings& bindings, const MovieDef& movie) : bindings_(bindings), movie_(movie), index_(movie) {}
 
     std::vector<std::string> run(const std::map<std::uint16_t, const ScriptClass*>& classes,
                                  const std::vector<std::pair<std::uint16_t, const std::vector<ButtonAction>*>>& buttons,
@@ -73,8 +72,8 @@ private:
         }
         for (const auto& [frame, run] : cls.frameScripts) {
             if (frame >= 1 && frame <= timeline->frameCount()) continue;
-            problems_.push_back(who + ": a frame script for frame " + std::to_string(frame) + ", but the timeline has " +
-                                std::to_string(timeline->frameCount()) + " frame" +
+            problems_.push_back(who + ": a frame script for frame " + std::to_string(frame) +
+                                ", but the timeline has " + std::to_string(timeline->frameCount()) + " frame" +
                                 (timeline->frameCount() == 1 ? "" : "s"));
         }
         const std::unique_ptr<Script> prototype = cls.make();
@@ -85,10 +84,11 @@ private:
     // name that a script gives at run time ends the check there.
     void checkReference(std::uint16_t from, const std::string& who, const RefShape& ref) {
         std::set<std::uint16_t> at = {from};
-        const std::string shown = std::string(ref.base) +
-                                  (ref.last >= ref.first ? (ref.base.empty() ? "" : ".") + std::string(ref.prefix) +
-                                                               std::to_string(ref.first) + ".." + std::to_string(ref.last)
-                                                         : std::string());
+        const std::string shown =
+            std::string(ref.base) + (ref.last >= ref.first
+                                         ? (ref.base.empty() ? "" : ".") + std::string(ref.prefix) +
+                                               std::to_string(ref.first) + ".." + std::to_string(ref.last)
+                                         : std::string());
         const std::string what = who + ": reference \"" + shown + "\"";
         std::string_view path = ref.base;
         while (!path.empty()) {
@@ -127,8 +127,8 @@ private:
             const ScriptClass* bound = classOf(t);
             if (bound && *bound->type == *ref.type) continue;
             problems_.push_back(what + ": " + describe(t) + " is " +
-                                (bound ? "bound to " + bound->name : std::string("not bound to a class")) +
-                                ", not " + className(*ref.type));
+                                (bound ? "bound to " + bound->name : std::string("not bound to a class")) + ", not " +
+                                className(*ref.type));
         }
     }
 
@@ -165,8 +165,8 @@ private:
         const ScriptClass* bound = bindings_.symbolClass(p.where.character);
         if (!bound || *bound->type != *p.type) {
             problems_.push_back(who + ": character " + std::to_string(p.where.character) + " is " +
-                                (bound ? "bound to " + bound->name : std::string("not bound to a class")) +
-                                ", not " + p.className);
+                                (bound ? "bound to " + bound->name : std::string("not bound to a class")) + ", not " +
+                                p.className);
         }
     }
 

@@ -44,9 +44,8 @@ struct ScriptClass {
     std::vector<std::string_view> runtimeChildNames;
 
     Handler frameScript(int frame) const {
-        return frame > 0 && static_cast<std::size_t>(frame) < byFrame.size()
-                   ? byFrame[static_cast<std::size_t>(frame)]
-                   : nullptr;
+        return frame > 0 && static_cast<std::size_t>(frame) < byFrame.size() ? byFrame[static_cast<std::size_t>(frame)]
+                                                                             : nullptr;
     }
 
     template <class T>
@@ -114,8 +113,7 @@ public:
     // The placed character must be bound to T as a symbol too.
     template <class T>
     void bindPlacement(PlacementKey where, PlacementEvents<T> events) {
-        PlacementHandlers h{where, className(typeid(T)), &typeid(T),
-                            events.load ? handler(events.load) : nullptr,
+        PlacementHandlers h{where, className(typeid(T)), &typeid(T), events.load ? handler(events.load) : nullptr,
                             events.enterFrame ? handler(events.enterFrame) : nullptr};
         placements_.insert_or_assign(where, std::move(h));
     }
@@ -184,8 +182,8 @@ ScriptClass ScriptClass::of(std::function<std::unique_ptr<Script>()> make) {
             c.byFrame[static_cast<std::size_t>(f.frame)] = handler(f.run);
         }
     }
-    if constexpr (requires(T& t) { t.load(); }) c.load = handler(&T::load);
-    if constexpr (requires(T& t) { t.enterFrame(); }) c.enterFrame = handler(&T::enterFrame);
+    if constexpr (requires(T & t) { t.load(); }) c.load = handler(&T::load);
+    if constexpr (requires(T & t) { t.enterFrame(); }) c.enterFrame = handler(&T::enterFrame);
     if constexpr (requires { T::kRuntimeChildNames; }) {
         for (std::string_view name : T::kRuntimeChildNames) c.runtimeChildNames.push_back(name);
     }

@@ -11,9 +11,9 @@ namespace {
 
 std::uint8_t stateBit(ButtonLook look) {
     switch (look) {
-        case ButtonLook::Up: return swf::kButtonUp;
-        case ButtonLook::Over: return swf::kButtonOver;
-        case ButtonLook::Down: return swf::kButtonDown;
+    case ButtonLook::Up: return swf::kButtonUp;
+    case ButtonLook::Over: return swf::kButtonOver;
+    case ButtonLook::Down: return swf::kButtonDown;
     }
     return swf::kButtonUp;
 }
@@ -65,8 +65,7 @@ void Player::setButtonLook(Clip& button, ButtonLook look) {
         if (r.filters) slot.filters = std::make_shared<const std::vector<swf::Filter>>(*r.filters);
         slots.push_back(std::move(slot));
     }
-    std::stable_sort(slots.begin(), slots.end(),
-                     [](const Slot& x, const Slot& y) { return x.depth < y.depth; });
+    std::stable_sort(slots.begin(), slots.end(), [](const Slot& x, const Slot& y) { return x.depth < y.depth; });
     std::vector<const Slot*> target;
     target.reserve(slots.size());
     for (const Slot& slot : slots) target.push_back(&slot);
@@ -74,8 +73,7 @@ void Player::setButtonLook(Clip& button, ButtonLook look) {
 }
 
 // The button's sound for one change of look, when it has one.
-void Player::startButtonSound(const Clip& button,
-                              swf::ButtonSound swf::DefineButtonSound::*transition) {
+void Player::startButtonSound(const Clip& button, swf::ButtonSound swf::DefineButtonSound::*transition) {
     if (!button.button_ || !button.button_->sounds) return;
     const swf::ButtonSound& sound = (*button.button_->sounds).*transition;
     startSound(sound.soundId, sound.info);

@@ -11,12 +11,12 @@ enum class CharacterKind : std::uint8_t { Missing, Shape, Sprite, Button, Bitmap
 
 constexpr std::string_view toString(CharacterKind kind) {
     switch (kind) {
-        case CharacterKind::Missing: return "missing";
-        case CharacterKind::Shape: return "shape";
-        case CharacterKind::Sprite: return "sprite";
-        case CharacterKind::Button: return "button";
-        case CharacterKind::Bitmap: return "bitmap";
-        case CharacterKind::Sound: return "sound";
+    case CharacterKind::Missing: return "missing";
+    case CharacterKind::Shape: return "shape";
+    case CharacterKind::Sprite: return "sprite";
+    case CharacterKind::Button: return "button";
+    case CharacterKind::Bitmap: return "bitmap";
+    case CharacterKind::Sound: return "sound";
     }
     return "character";
 }

@@ -75,10 +75,14 @@ Clip& Clip::path(std::string_view dotted) {
         const auto dot = dotted.find('.');
         const std::string_view step = dotted.substr(0, dot);
         dotted = dot == std::string_view::npos ? std::string_view{} : dotted.substr(dot + 1);
-        if (step == "_root") at = &at->root();
-        else if (step == "_parent") at = &at->parent();
-        else if (step == "this" || step.empty()) continue;
-        else at = &at->child(step);
+        if (step == "_root")
+            at = &at->root();
+        else if (step == "_parent")
+            at = &at->parent();
+        else if (step == "this" || step.empty())
+            continue;
+        else
+            at = &at->child(step);
         if (!at->exists()) return player_->nullClip();
     }
     return *at;
@@ -200,8 +204,8 @@ void Clip::setColor(const ColorXform& color) {
 void Clip::assignEnterFrame(const std::type_info& type, Handler handler) {
     if (!exists()) return warnNoClip("an enter-frame handler");
     if (!script_ || typeid(*script_) != type) {
-        player_->warnOnce("an enter-frame handler of class " + className(type) + " was not assigned to " +
-                          target() + ", whose script is " +
+        player_->warnOnce("an enter-frame handler of class " + className(type) + " was not assigned to " + target() +
+                          ", whose script is " +
                           (script_ ? "a " + className(typeid(*script_)) : std::string("missing")));
         return;
     }
@@ -210,15 +214,19 @@ void Clip::assignEnterFrame(const std::type_info& type, Handler handler) {
 
 void Clip::warnNoScript(const std::type_info& wanted) {
     std::string message = "the variables of a " + className(wanted) + " were asked of ";
-    if (!exists()) message += kind_ == ClipKind::Null ? "a clip that was not found" : target() + ", which is gone";
-    else if (!script_) message += target() + ", which has no script";
-    else message += target() + ", which is a " + className(typeid(*script_));
+    if (!exists())
+        message += kind_ == ClipKind::Null ? "a clip that was not found" : target() + ", which is gone";
+    else if (!script_)
+        message += target() + ", which has no script";
+    else
+        message += target() + ", which is a " + className(typeid(*script_));
     player_->warnOnce(message);
 }
 
 void Clip::warnNoClip(const char* operation) {
-    player_->warnOnce(std::string(operation) + " on " +
-                      (kind_ == ClipKind::Null ? std::string("a clip that was not found") : target() + ", which is gone"));
+    player_->warnOnce(
+        std::string(operation) + " on " +
+        (kind_ == ClipKind::Null ? std::string("a clip that was not found") : target() + ", which is gone"));
 }
 
 // Takes the timeline's placement of this clip, unless a script has since set

@@ -103,8 +103,7 @@ public:
     // This timeline's variables when its script is a T, else nullptr.
     template <class T>
     T* scriptAs() const {
-        return exists() && script_ && typeid(*script_) == typeid(T) ? static_cast<T*>(script_.get())
-                                                                     : nullptr;
+        return exists() && script_ && typeid(*script_) == typeid(T) ? static_cast<T*>(script_.get()) : nullptr;
     }
     // Checked typed access to this timeline's variables. When the clip has
     // no script of class T (a clip that is gone, another symbol), warns once

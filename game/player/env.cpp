@@ -10,9 +10,7 @@ int Env::random(int n) { return player_.random(n); }
 
 bool Env::isDown(KeyCode code) const { return player_.keys_.isDown(code); }
 
-void Env::startSound(std::uint16_t soundId, const swf::SoundInfo& info) {
-    player_.startSound(soundId, info);
-}
+void Env::startSound(std::uint16_t soundId, const swf::SoundInfo& info) { player_.startSound(soundId, info); }
 
 void Env::stopSound(std::uint16_t soundId) { player_.mixer_.stop(soundId); }
 
@@ -24,8 +22,8 @@ void Env::setUseCodepage(bool on) { player_.host_.setUseCodepage(on); }
 
 void Env::setShowMenu(bool on) { player_.host_.setShowMenu(on); }
 
-bool Env::sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source,
-                      std::shared_ptr<LoadVars> target, std::string_view method) {
+bool Env::sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source, std::shared_ptr<LoadVars> target,
+                      std::string_view method) {
     return player_.sendAndLoad(url, std::move(source), std::move(target), method);
 }
 

@@ -45,8 +45,8 @@ public:
 
     // LoadVars.sendAndLoad; the reply's onLoad runs at the start of a later
     // tick. False (and a warning) without a form-post service.
-    bool sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source,
-                     std::shared_ptr<LoadVars> target, std::string_view method = "POST");
+    bool sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source, std::shared_ptr<LoadVars> target,
+                     std::string_view method = "POST");
 
     // Game time: ticks since the movie started (the first tick is 1). Timers
     // are counted in ticks against it.

@@ -39,15 +39,13 @@ public:
         const int shown = static_cast<int>(def_.frames.size());
         if (declared < 1) declared = 1;
         if (shown != declared && warnings_ && !(shown == 0 && declared == 1)) {
-            warnings_->push_back("timeline " + std::to_string(def_.id) + " declares " +
-                                 std::to_string(declared) + " frames but shows " +
-                                 std::to_string(shown));
+            warnings_->push_back("timeline " + std::to_string(def_.id) + " declares " + std::to_string(declared) +
+                                 " frames but shows " + std::to_string(shown));
         }
         // Tags after the last ShowFrame make the next frame, when there is
         // one; a timeline that shows no frame still shows what they placed.
         if (shown == 0 || (shown < declared && (!touched_.empty() || !pending_.sounds.empty()))) showFrame();
-        if (static_cast<int>(def_.frames.size()) > declared)
-            def_.frames.resize(static_cast<std::size_t>(declared));
+        if (static_cast<int>(def_.frames.size()) > declared) def_.frames.resize(static_cast<std::size_t>(declared));
         def_.frames.shrink_to_fit();
         def_.declaredFrames = declared;
         return std::move(def_);
@@ -71,8 +69,8 @@ private:
             apply(it->second, p);
             touched_.push_back(p.depth);
         } else if (warnings_) {
-            warnings_->push_back("timeline " + std::to_string(def_.id) +
-                                 " moves empty depth " + std::to_string(p.depth));
+            warnings_->push_back("timeline " + std::to_string(def_.id) + " moves empty depth " +
+                                 std::to_string(p.depth));
         }
     }
 
@@ -87,9 +85,8 @@ private:
     }
 
     static bool sameProperties(const Slot& x, const Slot& y) {
-        return x.transform == y.transform && x.color == y.color && x.ratio == y.ratio &&
-               x.nameText() == y.nameText() && x.clipDepth == y.clipDepth &&
-               x.filterList() == y.filterList() && x.visible == y.visible;
+        return x.transform == y.transform && x.color == y.color && x.ratio == y.ratio && x.nameText() == y.nameText() &&
+               x.clipDepth == y.clipDepth && x.filterList() == y.filterList() && x.visible == y.visible;
     }
 
     void showFrame() {
@@ -165,9 +162,8 @@ std::size_t TimelineDef::displayAt(int number, std::vector<const Slot*>& out) co
     std::uint32_t order = 0;
     for (std::size_t f = 0; f < last; ++f)
         for (const Change& c : frames[f].changes) steps.push_back({c.slot.depth, order++, &c});
-    std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
-        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
-    });
+    std::sort(steps.begin(), steps.end(),
+              [](const Step& a, const Step& b) { return a.depth != b.depth ? a.depth < b.depth : a.order < b.order; });
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (i + 1 < steps.size() && steps[i + 1].depth == steps[i].depth) continue;
         if (steps[i].change->kind != ChangeKind::Remove) out.push_back(&steps[i].change->slot);
@@ -235,8 +231,7 @@ std::shared_ptr<const MovieDef> MovieDef::load(std::shared_ptr<const swf::Movie>
             if (def->kind(bs->buttonId) == CharacterKind::Button) {
                 def->buttons_[def->byId_[bs->buttonId].index].sounds = *bs;
             } else if (warnings) {
-                warnings->push_back("button sounds for missing button " +
-                                    std::to_string(bs->buttonId));
+                warnings->push_back("button sounds for missing button " + std::to_string(bs->buttonId));
             }
         }
     }
@@ -247,8 +242,7 @@ std::shared_ptr<const MovieDef> MovieDef::load(std::shared_ptr<const swf::Movie>
             for (const FrameDef& f : t.frames) {
                 for (const Change& c : f.changes) {
                     if (c.kind == ChangeKind::Place && !def->has(c.slot.characterId)) {
-                        warnings->push_back("timeline " + std::to_string(t.id) +
-                                            " places missing character " +
+                        warnings->push_back("timeline " + std::to_string(t.id) + " places missing character " +
                                             std::to_string(c.slot.characterId));
                     }
                 }
@@ -311,9 +305,8 @@ ColorXform toColorXform(const swf::ColorTransform& ct) {
 }
 
 Transform multiply(const Transform& o, const Transform& i) {
-    return Transform{o.a * i.a + o.c * i.b,         o.b * i.a + o.d * i.b,
-                  o.a * i.c + o.c * i.d,         o.b * i.c + o.d * i.d,
-                  o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
+    return Transform{o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b,          o.a * i.c + o.c * i.d,
+                     o.b * i.c + o.d * i.d, o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
 }
 
 std::optional<Transform> invert(const Transform& m) {

@@ -95,8 +95,7 @@ public:
     static std::shared_ptr<const MovieDef> load(std::shared_ptr<const swf::Movie> movie,
                                                 std::vector<std::string>* warnings = nullptr);
     // The same over a copy of `movie` (tests and fixtures).
-    static std::shared_ptr<const MovieDef> load(const swf::Movie& movie,
-                                                std::vector<std::string>* warnings = nullptr);
+    static std::shared_ptr<const MovieDef> load(const swf::Movie& movie, std::vector<std::string>* warnings = nullptr);
     // The same, taking `movie` over. Once the sprites' timelines are read
     // into the dictionary, their own tags (placements, frames, sounds) are
     // let go: nothing reads them again, and they are the largest part of a

@@ -21,13 +21,13 @@ int FrameClock::advance(double seconds) {
 
 std::string_view toString(RunKind kind) {
     switch (kind) {
-        case RunKind::Load: return "load";
-        case RunKind::PlacementLoad: return "placement-load";
-        case RunKind::FrameScript: return "frame";
-        case RunKind::EnterFrame: return "enter-frame";
-        case RunKind::PlacementEnterFrame: return "placement-enter-frame";
-        case RunKind::AssignedEnterFrame: return "assigned-enter-frame";
-        case RunKind::ButtonAction: return "button";
+    case RunKind::Load: return "load";
+    case RunKind::PlacementLoad: return "placement-load";
+    case RunKind::FrameScript: return "frame";
+    case RunKind::EnterFrame: return "enter-frame";
+    case RunKind::PlacementEnterFrame: return "placement-enter-frame";
+    case RunKind::AssignedEnterFrame: return "assigned-enter-frame";
+    case RunKind::ButtonAction: return "button";
     }
     return "?";
 }
@@ -69,8 +69,8 @@ Clip& Player::root() { return root_ ? *root_ : *null_; }
 
 int Player::random(int n) { return random_->next(n); }
 
-bool Player::sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source,
-                         std::shared_ptr<LoadVars> target, std::string_view method) {
+bool Player::sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source, std::shared_ptr<LoadVars> target,
+                         std::string_view method) {
     if (!loadVars_) {
         warnOnce("no form-post service: nothing sent to " + url);
         return false;
@@ -399,14 +399,14 @@ std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
     }
     ClipKind kind = ClipKind::Other;
     switch (movie_->kind(slot.characterId)) {
-        case CharacterKind::Sprite: kind = ClipKind::Sprite; break;
-        case CharacterKind::Shape: kind = ClipKind::Shape; break;
-        case CharacterKind::Button: kind = ClipKind::Button; break;
-        case CharacterKind::Missing:
-            warnOnce("timeline " + std::to_string(parent.characterId_) +
-                     " places missing character " + std::to_string(slot.characterId));
-            break;
-        default: break;
+    case CharacterKind::Sprite: kind = ClipKind::Sprite; break;
+    case CharacterKind::Shape: kind = ClipKind::Shape; break;
+    case CharacterKind::Button: kind = ClipKind::Button; break;
+    case CharacterKind::Missing:
+        warnOnce("timeline " + std::to_string(parent.characterId_) + " places missing character " +
+                 std::to_string(slot.characterId));
+        break;
+    default: break;
     }
     auto child = std::make_shared<Clip>(*this, &parent, kind, slot.characterId);
     ++clipsAlive_;

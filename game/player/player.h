@@ -123,8 +123,8 @@ public:
     // LoadVars.sendAndLoad through the form-post service; the reply's onLoad
     // runs at the start of a later tick. False (and a warning) without a
     // service or for a method other than POST.
-    bool sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source,
-                     std::shared_ptr<LoadVars> target, std::string_view method = "POST");
+    bool sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source, std::shared_ptr<LoadVars> target,
+                     std::string_view method = "POST");
     // Warns once per distinct message, through the trace sink.
     void warnOnce(const std::string& message);
     const std::vector<std::string>& warnings() const { return warnings_; }
@@ -222,8 +222,8 @@ private:
     std::vector<std::shared_ptr<Clip>> removed_;
     std::vector<Clip*> scratch_;
     std::vector<const Slot*> rebuildTarget_;  // goToFrame's buffer for a rebuild
-    std::vector<Clip*> timelines_;  // timelineClips(), as of timelinesVersion_
-    std::vector<Clip*> scripted_;   // those of them with a script
+    std::vector<Clip*> timelines_;            // timelineClips(), as of timelinesVersion_
+    std::vector<Clip*> scripted_;             // those of them with a script
     std::uint64_t timelinesVersion_ = 0;
     // Bumped when a clip that has or may hold a timeline comes or goes.
     std::uint64_t treeVersion_ = 1;

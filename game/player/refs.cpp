@@ -14,9 +14,12 @@ Clip& walk(Clip& from, std::string_view path) {
         const auto dot = path.find('.');
         const std::string_view step = path.substr(0, dot);
         path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
-        if (step == "_root") at = &at->root();
-        else if (step == "_parent") at = &at->parent();
-        else at = &at->child(step);
+        if (step == "_root")
+            at = &at->root();
+        else if (step == "_parent")
+            at = &at->parent();
+        else
+            at = &at->child(step);
     }
     return *at;
 }
@@ -57,20 +60,20 @@ void RefBase::warnUnresolved(int number) {
         if (!path.empty()) path += '.';
         path += std::string(shape_.prefix) + std::to_string(number);
     }
-    std::string message = "reference \"" + path + "\" of " + origin->target() + " (" +
-                          className(typeid(*owner_)) + ") resolves to nothing: ";
+    std::string message = "reference \"" + path + "\" of " + origin->target() + " (" + className(typeid(*owner_)) +
+                          ") resolves to nothing: ";
     Clip& found = walk(*origin, shape_.base);
     Clip& target = shape_.last >= shape_.first ? found.child(shape_.prefix, number) : found;
     if (shape_.last >= shape_.first && (number < shape_.first || number > shape_.last)) {
-        message += "number " + std::to_string(number) + " is outside " + std::to_string(shape_.first) +
-                   " to " + std::to_string(shape_.last);
+        message += "number " + std::to_string(number) + " is outside " + std::to_string(shape_.first) + " to " +
+                   std::to_string(shape_.last);
     } else if (!target.exists()) {
         message += "no clip there";
     } else if (!target.script()) {
         message += target.target() + " has no script, not a " + className(*shape_.type);
     } else {
-        message += target.target() + " is a " + className(typeid(*target.script())) + ", not a " +
-                   className(*shape_.type);
+        message +=
+            target.target() + " is a " + className(typeid(*target.script())) + ", not a " + className(*shape_.type);
     }
     origin->player_->warnOnce(message);
 }

@@ -76,9 +76,7 @@ protected:
     };
 
     // The cached target when the display list has not changed since.
-    bool fresh(const Cache& cache) const {
-        return owner_->listVersion_ && cache.version == *owner_->listVersion_;
-    }
+    bool fresh(const Cache& cache) const { return owner_->listVersion_ && cache.version == *owner_->listVersion_; }
     // Resolves `cache` again. `number` picks a family member.
     void resolve(Cache& cache, int number) const;
     // Warns once per reference (and once per message for the whole player).
@@ -103,7 +101,8 @@ public:
     // The target's clip (the null clip when the path resolves to nothing).
     Clip& clip() {
         const Cache& c = current();
-        if (c.clip) [[likely]] return *c.clip;
+        if (c.clip) [[likely]]
+            return *c.clip;
         warnUnresolved(0);
         return nullClip();
     }
@@ -132,7 +131,8 @@ public:
     T* operator->() { return &**this; }
     T& operator*() {
         const Cache& c = current();
-        if (c.clip) [[likely]] return *static_cast<T*>(c.script);
+        if (c.clip) [[likely]]
+            return *static_cast<T*>(c.script);
         warnUnresolved(0);
         return standIn<T>(nullClip());
     }
@@ -165,12 +165,16 @@ public:
         Cache* cache = slot(number);
         if (cache && !fresh(*cache)) resolve(*cache, number);
         if (cache && cache->clip) [[likely]] {
-            if constexpr (std::is_void_v<T>) return cache->clip;
-            else return static_cast<T*>(cache->script);
+            if constexpr (std::is_void_v<T>)
+                return cache->clip;
+            else
+                return static_cast<T*>(cache->script);
         }
         warnUnresolved(number);
-        if constexpr (std::is_void_v<T>) return &nullClip();
-        else return &standIn<T>(nullClip());
+        if constexpr (std::is_void_v<T>)
+            return &nullClip();
+        else
+            return &standIn<T>(nullClip());
     }
     bool has(int number) const {
         Cache* cache = slot(number);

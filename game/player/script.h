@@ -145,10 +145,12 @@ public:
                     [&](auto member) -> bool {
                         using M = std::remove_cvref_t<decltype(self.*member)>;
                         if constexpr (std::is_same_v<M, std::string>) {
-                            if (auto* s = std::get_if<std::string>(&value)) self.*member = *s;
+                            if (auto* s = std::get_if<std::string>(&value))
+                                self.*member = *s;
                             else if (auto* d = std::get_if<double>(&value))
                                 self.*member = formatValue(*d);
-                            else return false;
+                            else
+                                return false;
                         } else {
                             auto* d = std::get_if<double>(&value);
                             if (!d) return false;

@@ -4,19 +4,19 @@
 #pragma once
 
 namespace kestrimo::game::round_frames {
-inline constexpr int kCaption = 1;     // plays from here as the match frame is built
-inline constexpr int kDigits = 2;      // the two round digits are created
+inline constexpr int kCaption = 1;      // plays from here as the match frame is built
+inline constexpr int kDigits = 2;       // the two round digits are created
 inline constexpr int kFreshDigit = 36;  // the first digit is replaced by a transparent one
-inline constexpr int kCall = 37;       // caption and digits gone; the fight call starts; stops
-inline constexpr int kPrompt = 38;     // the Space prompt and its key button; stops
+inline constexpr int kCall = 37;        // caption and digits gone; the fight call starts; stops
+inline constexpr int kPrompt = 38;      // the Space prompt and its key button; stops
 inline constexpr int kCount = 38;
 }  // namespace kestrimo::game::round_frames
 
 namespace kestrimo::game::fight_call_frames {
 inline constexpr int kRest = 1;
-inline constexpr int kStart = 2;   // the lettering; the swish
-inline constexpr int kFight = 3;   // the fight sound
-inline constexpr int kFree = 37;   // frees the boxers and starts the clock; no stop
+inline constexpr int kStart = 2;  // the lettering; the swish
+inline constexpr int kFight = 3;  // the fight sound
+inline constexpr int kFree = 37;  // frees the boxers and starts the clock; no stop
 inline constexpr int kCount = 37;
 }  // namespace kestrimo::game::fight_call_frames
 
@@ -29,8 +29,8 @@ inline constexpr int kCount = 37;
 
 namespace kestrimo::game::game_over_frames {
 inline constexpr int kRest = 1;
-inline constexpr int kStart = 2;   // the music stops; the swish and the game-over sound
-inline constexpr int kTune = 8;    // the game-over tune
+inline constexpr int kStart = 2;    // the music stops; the swish and the game-over sound
+inline constexpr int kTune = 8;     // the game-over tune
 inline constexpr int kResult = 49;  // the result panel; no stop
 inline constexpr int kCount = 49;
 }  // namespace kestrimo::game::game_over_frames

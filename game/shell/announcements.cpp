@@ -2,8 +2,8 @@
 
 #include "game/characters.h"
 #include "game/fight/arena.h"
-#include "game/fight/player_clip.h"
 #include "game/fight/fight_state.h"
+#include "game/fight/player_clip.h"
 #include "game/opponents/opponent.h"
 #include "game/opponents/roster.h"
 #include "game/player/clip.h"

@@ -19,9 +19,7 @@ constexpr player::PlacementKey onRoot(std::uint16_t depth, std::uint16_t id) {
 }
 }  // namespace
 
-double hud::opponentGaugeScale(int enme, int maxe) {
-    return maxe > 0 ? enme * 100.0 / maxe : 0.0;
-}
+double hud::opponentGaugeScale(int enme, int maxe) { return maxe > 0 ? enme * 100.0 / maxe : 0.0; }
 
 double hud::dialRotation(int jyu) { return jyu / 100.0 * kDialTurn; }
 
@@ -43,9 +41,7 @@ void EnergyGauge::bind(player::Bindings& bindings) {
 
 void EnergyGauge::showPlayer() { bar_->setXscale(zone_->mce); }
 
-void EnergyGauge::showOpponent() {
-    bar_->setXscale(hud::opponentGaugeScale(zone_->enme, enm_->maxe));
-}
+void EnergyGauge::showOpponent() { bar_->setXscale(hud::opponentGaugeScale(zone_->enme, enm_->maxe)); }
 
 void ClockDisplay::bind(player::Bindings& bindings) {
     bindings.bindSymbol<ClockDisplay>(character::kClockDisplay);

@@ -63,7 +63,8 @@ void RootTimeline::SaveRank() {
         return;
     }
     auto request = std::make_shared<player::LoadVars>();
-    request->fields = scorePostFields({.bubi1 = bubi1, .bubi2 = bubi2, .score = sco, .gameId = game_num, .userId = user_id});
+    request->fields =
+        scorePostFields({.bubi1 = bubi1, .bubi2 = bubi2, .score = sco, .gameId = game_num, .userId = user_id});
     // The reply may come at any later tick, after a restart too, or after
     // this player is gone (the launcher keeps one post service for every
     // movie it opens): it reaches the root only while the root still stands.
@@ -85,9 +86,7 @@ void showDigits(player::Clip& row, int value, int legs, int& counter) {
     }
 }
 
-void RootTimeline::numv(int ints, std::string_view tgt, int legs) {
-    showDigits(self().child(tgt), ints, legs, i);
-}
+void RootTimeline::numv(int ints, std::string_view tgt, int legs) { showDigits(self().child(tgt), ints, legs, i); }
 
 // A reply without `result_var` is a malformed one: nothing changes.
 void RootTimeline::rankingArrived(const player::LoadVars& reply) {

@@ -32,12 +32,12 @@ void showDigits(player::Clip& row, int value, int legs, int& counter);
 
 class RootTimeline : public player::TimelineScript<RootTimeline> {
 public:
-    int lv = 0;        // level: the current opponent, 1 to 4; 5 after the fourth
-    int sco = 0;       // score in points; carries from one opponent to the next
-    int rond = 0;      // round number, 1 at the start of every match
-    int game_num = 0;  // the game's number at the portal
-    int i = 0;         // the digit counter of the root's number display routine
-    std::string url;   // the portal host: a host name with an optional port
+    int lv = 0;                         // level: the current opponent, 1 to 4; 5 after the fourth
+    int sco = 0;                        // score in points; carries from one opponent to the next
+    int rond = 0;                       // round number, 1 at the start of every match
+    int game_num = 0;                   // the game's number at the portal
+    int i = 0;                          // the digit counter of the root's number display routine
+    std::string url;                    // the portal host: a host name with an optional port
     std::string bubi1, bubi2, user_id;  // fields of the score post that nothing sets
     std::string ranking;                // the portal's answer to the last score post
     // The request of the score post in flight; its reply handler drops it.
@@ -45,16 +45,20 @@ public:
 
     static auto fields() {
         using F = player::Field<RootTimeline>;
-        return std::array{F{"lv", &RootTimeline::lv},           F{"sco", &RootTimeline::sco},
-                          F{"rond", &RootTimeline::rond},       F{"game_num", &RootTimeline::game_num},
-                          F{"i", &RootTimeline::i},             F{"url", &RootTimeline::url},
-                          F{"bubi1", &RootTimeline::bubi1},     F{"bubi2", &RootTimeline::bubi2},
-                          F{"user_id", &RootTimeline::user_id}, F{"ranking", &RootTimeline::ranking}};
+        return std::array{F{"lv", &RootTimeline::lv},
+                          F{"sco", &RootTimeline::sco},
+                          F{"rond", &RootTimeline::rond},
+                          F{"game_num", &RootTimeline::game_num},
+                          F{"i", &RootTimeline::i},
+                          F{"url", &RootTimeline::url},
+                          F{"bubi1", &RootTimeline::bubi1},
+                          F{"bubi2", &RootTimeline::bubi2},
+                          F{"user_id", &RootTimeline::user_id},
+                          F{"ranking", &RootTimeline::ranking}};
     }
     static auto frames() {
         using F = player::FrameScript<RootTimeline>;
-        return std::array{F{root_frames::kStart, &RootTimeline::start},
-                          F{root_frames::kTitle, &RootTimeline::title},
+        return std::array{F{root_frames::kStart, &RootTimeline::start}, F{root_frames::kTitle, &RootTimeline::title},
                           F{root_frames::kToIntroduction, &RootTimeline::toIntroduction},
                           F{root_frames::kIntroduction, &RootTimeline::introduction},
                           F{root_frames::kMatch, &RootTimeline::match}};

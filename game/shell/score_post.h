@@ -27,7 +27,7 @@ struct ScoreFields {
     std::string bubi1, bubi2;  // nothing sets them: sent empty
     int score = 0;
     int gameId = 0;
-    std::string userId;        // nothing sets it: sent empty
+    std::string userId;  // nothing sets it: sent empty
 };
 
 // The post's fields in the order the game sets them: bubi1, bubi2, score,

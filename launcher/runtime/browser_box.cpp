@@ -7,8 +7,8 @@
 #include <QUrl>
 
 #include <chrono>
-#include <utility>
 #include <span>
+#include <utility>
 
 #include "game/player/services/keys.h"
 #include "game/player/swf/swf.h"
@@ -68,8 +68,9 @@ void BrowserBox::navigate(const QString& urlOrPath) {
     if (!file) return fail(QString::fromStdString(file.error().what));
     swf::Result<swf::Movie> movie = swf::read(*file);
     swf::Bytes().swap(*file);  // the parsed movie is all that is needed now
-    if (!movie) return fail(QStringLiteral("it is not a movie that can be played: %1")
-                                .arg(QString::fromStdString(movie.error().message())));
+    if (!movie)
+        return fail(QStringLiteral("it is not a movie that can be played: %1")
+                        .arg(QString::fromStdString(movie.error().message())));
     if (!surface_) return fail(QStringLiteral("nothing is set up to play movies"));
     stage_ = movie->frameSize;
     reason_.clear();
@@ -83,7 +84,8 @@ void BrowserBox::navigate(const QString& urlOrPath) {
 
 void BrowserBox::fail(const QString& reason) {
     reason_ = reason;
-    if (!failureNote_.isEmpty()) reason_ += QStringLiteral(" (writing the file failed just before: %1)").arg(failureNote_);
+    if (!failureNote_.isEmpty())
+        reason_ += QStringLiteral(" (writing the file failed just before: %1)").arg(failureNote_);
     state_ = BoxState::Failed;
     update();
 }

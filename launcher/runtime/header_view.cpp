@@ -55,7 +55,8 @@ QStringList HeaderView::lines() const {
         QStringLiteral("Frame rate %1 per second").arg(frameRate_ / 256.0),
         QStringLiteral("%1 frames, %2 tags").arg(frameCount_).arg(tagCount_),
         QStringLiteral("Clock: frame %1, tick %2").arg(frame_).arg(ticks_),
-        QStringLiteral("Keys held: %1").arg(keyNames.isEmpty() ? QStringLiteral("none") : keyNames.join(QLatin1Char(' '))),
+        QStringLiteral("Keys held: %1")
+            .arg(keyNames.isEmpty() ? QStringLiteral("none") : keyNames.join(QLatin1Char(' '))),
     };
 }
 
@@ -65,8 +66,8 @@ void HeaderView::paint(QPainter& painter, const QRectF& target) {
     QFont font = painter.font();
     font.setPixelSize(std::max(8, int(target.height() / 24)));
     painter.setFont(font);
-    const QRectF inner = target.adjusted(target.width() / 16, target.height() / 16,
-                                         -target.width() / 16, -target.height() / 16);
+    const QRectF inner =
+        target.adjusted(target.width() / 16, target.height() / 16, -target.width() / 16, -target.height() / 16);
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines().join(QLatin1Char('\n')));
 }
 

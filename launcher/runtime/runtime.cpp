@@ -9,9 +9,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTemporaryFile>
 #include <QScreen>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,8 +33,7 @@ QString hex(std::uint32_t v) {
 }
 
 void showRealBox(BoxKind kind, const QString& title, const QString& text) {
-    QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title, text,
-                    QMessageBox::Ok);
+    QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, title, text, QMessageBox::Ok);
     // Task-modal: every window of the program waits for this box, while
     // timers and painting carry on in the box's own event loop.
     box.setWindowModality(Qt::ApplicationModal);
@@ -161,7 +160,7 @@ void Runtime::loadWindow(WindowId id) {
             QObject::connect(action, &QAction::triggered, window.data(), [this, window, entryId] {
                 if (!window || window->phase() != WindowPhase::Live || phase_ != RuntimePhase::Running) return;
                 const ControlEntry* e = template_->find(entryId);
-                if (const QString* h = e ? e->handlerFor(QStringLiteral("selected")) : nullptr) handlers_.at(*h)();
+                if (const QString* h = e ? e->handlerFor(QStringLiteral("selected")) : nullptr) handlers_.at (*h)();
             });
         }
         loaded->menu[c.id] = action;
@@ -226,7 +225,7 @@ void Runtime::messageLoop() {
 
 void Runtime::deliver(RuntimeWindow& window, const QString& event) {
     if (phase_ != RuntimePhase::Running || window.phase() != WindowPhase::Live || !template_) return;
-    if (const QString* handler = template_->windowEntry().handlerFor(event)) handlers_.at(*handler)();
+    if (const QString* handler = template_->windowEntry().handlerFor(event)) handlers_.at (*handler)();
 }
 
 void Runtime::windowClosed(RuntimeWindow& window) {
@@ -318,12 +317,16 @@ void Runtime::writeProperty(WindowId window, ControlId id, int index, int elemen
     case PropertyIndex::Left: c.move(v, r.top()); break;
     case PropertyIndex::Top: c.move(r.left(), v); break;
     case PropertyIndex::Width:
-        if (top) top->setOuterSize(v, r.height());
-        else c.resize(v, r.height());
+        if (top)
+            top->setOuterSize(v, r.height());
+        else
+            c.resize(v, r.height());
         break;
     case PropertyIndex::Height:
-        if (top) top->setOuterSize(r.width(), v);
-        else c.resize(r.width(), v);
+        if (top)
+            top->setOuterSize(r.width(), v);
+        else
+            c.resize(r.width(), v);
         break;
     }
 }

@@ -27,8 +27,7 @@ Qt::WindowFlags flagsFor(const WindowSettings& w) {
 
 }  // namespace
 
-RuntimeWindow::RuntimeWindow(Runtime& runtime, WindowId id, const ControlEntry& entry)
-    : runtime_(runtime), id_(id) {
+RuntimeWindow::RuntimeWindow(Runtime& runtime, WindowId id, const ControlEntry& entry) : runtime_(runtime), id_(id) {
     const auto& w = std::get<WindowSettings>(entry.own);
     escapeCloses_ = w.escapeCloses;
     resizable_ = w.border == Border::Resizable;

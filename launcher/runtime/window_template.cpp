@@ -50,9 +50,8 @@ struct Fault {
 
 std::uint32_t parseU32(const QString& text, int line) {
     bool ok = false;
-    const qulonglong v = text.startsWith(QLatin1String("0x"))
-                             ? text.mid(2).toULongLong(&ok, 16)
-                             : text.toULongLong(&ok, 10);
+    const qulonglong v =
+        text.startsWith(QLatin1String("0x")) ? text.mid(2).toULongLong(&ok, 16) : text.toULongLong(&ok, 10);
     if (!ok || text.isEmpty() || v > std::numeric_limits<std::uint32_t>::max())
         fail(line, QStringLiteral("'%1' is not a 32-bit number").arg(text));
     return static_cast<std::uint32_t>(v);
@@ -81,9 +80,8 @@ public:
     Setting take(const QString& key) {
         auto it = raw_.settings.find(key);
         if (it == raw_.settings.end())
-            fail(raw_.line, QStringLiteral("entry 0x%1 lacks the setting '%2'")
-                                .arg(raw_.id, 8, 16, QLatin1Char('0'))
-                                .arg(key));
+            fail(raw_.line,
+                 QStringLiteral("entry 0x%1 lacks the setting '%2'").arg(raw_.id, 8, 16, QLatin1Char('0')).arg(key));
         Setting s = *it;
         raw_.settings.erase(it);
         return s;
@@ -106,8 +104,8 @@ public:
     void only(const QString& key, const char* value) {
         const Setting s = take(key);
         if (s.value != QLatin1String(value))
-            fail(s.line, QStringLiteral("'%1 = %2' is not supported; only '%3'")
-                             .arg(key, s.value, QLatin1String(value)));
+            fail(s.line,
+                 QStringLiteral("'%1 = %2' is not supported; only '%3'").arg(key, s.value, QLatin1String(value)));
     }
     QRect rect() {
         const int lo = -32627, hi = 32627;
@@ -131,13 +129,19 @@ private:
 WindowSettings readWindow(Reader& r) {
     WindowSettings w;
     const Setting start = r.take(QStringLiteral("start_position"));
-    if (start.value == QLatin1String("centred")) w.startPosition = StartPosition::Centred;
-    else if (start.value == QLatin1String("stored")) w.startPosition = StartPosition::Stored;
-    else fail(start.line, QStringLiteral("start_position must be centred or stored"));
+    if (start.value == QLatin1String("centred"))
+        w.startPosition = StartPosition::Centred;
+    else if (start.value == QLatin1String("stored"))
+        w.startPosition = StartPosition::Stored;
+    else
+        fail(start.line, QStringLiteral("start_position must be centred or stored"));
     const Setting border = r.take(QStringLiteral("border"));
-    if (border.value == QLatin1String("resizable")) w.border = Border::Resizable;
-    else if (border.value == QLatin1String("fixed")) w.border = Border::Fixed;
-    else fail(border.line, QStringLiteral("border must be resizable or fixed"));
+    if (border.value == QLatin1String("resizable"))
+        w.border = Border::Resizable;
+    else if (border.value == QLatin1String("fixed"))
+        w.border = Border::Fixed;
+    else
+        fail(border.line, QStringLiteral("border must be resizable or fixed"));
     w.controlBox = r.onOff(QStringLiteral("control_box"));
     w.maximiseBox = r.onOff(QStringLiteral("maximise_box"));
     w.minimiseBox = r.onOff(QStringLiteral("minimise_box"));
@@ -156,9 +160,12 @@ WindowSettings readWindow(Reader& r) {
     r.only(QStringLiteral("background_sound"), "none");
     r.only(QStringLiteral("shape"), "rectangular");
     const Setting icon = r.take(QStringLiteral("icon"));
-    if (icon.value == QLatin1String("program")) w.icon = IconSource::Program;
-    else if (icon.value == QLatin1String("none")) w.icon = IconSource::None;
-    else fail(icon.line, QStringLiteral("icon must be program or none"));
+    if (icon.value == QLatin1String("program"))
+        w.icon = IconSource::Program;
+    else if (icon.value == QLatin1String("none"))
+        w.icon = IconSource::None;
+    else
+        fail(icon.line, QStringLiteral("icon must be program or none"));
     w.caption = r.text(QStringLiteral("caption"));
     r.only(QStringLiteral("pointer"), "default");
     return w;
@@ -189,8 +196,7 @@ BrowserSettings readBrowser(Reader& r) {
 QStringList eventsOf(ControlKind kind) {
     switch (kind) {
     case ControlKind::Window:
-        return {QStringLiteral("created"), QStringLiteral("position_changed"),
-                QStringLiteral("size_changed")};
+        return {QStringLiteral("created"), QStringLiteral("position_changed"), QStringLiteral("size_changed")};
     case ControlKind::MenuEntry: return {QStringLiteral("selected")};
     case ControlKind::BrowserBox: return {};
     }
@@ -216,9 +222,7 @@ ControlEntry interpret(RawEntry& raw) {
         readPlacement(r, c);
         c.own = readWindow(r);
         break;
-    case ControlKind::MenuEntry:
-        c.own = readMenu(r);
-        break;
+    case ControlKind::MenuEntry: c.own = readMenu(r); break;
     case ControlKind::BrowserBox:
         readPlacement(r, c);
         c.own = readBrowser(r);
@@ -229,8 +233,7 @@ ControlEntry interpret(RawEntry& raw) {
     for (const auto& [binding, line] : raw.bindings) {
         if (!events.contains(binding.event))
             fail(line, QStringLiteral("this entry has no event '%1'").arg(binding.event));
-        if (c.handlerFor(binding.event))
-            fail(line, QStringLiteral("event '%1' is bound twice").arg(binding.event));
+        if (c.handlerFor(binding.event)) fail(line, QStringLiteral("event '%1' is bound twice").arg(binding.event));
         c.bindings.push_back(binding);
     }
     return c;
@@ -246,14 +249,13 @@ void checkStructure(const WindowTemplate& t) {
         if (ids.contains(c.id))
             fail(0, QStringLiteral("identifier 0x%1 is used twice").arg(c.id, 8, 16, QLatin1Char('0')));
         ids.insert(c.id);
-        if (i > 0 && c.kind == ControlKind::Window)
-            fail(0, QStringLiteral("a template holds one window entry"));
+        if (i > 0 && c.kind == ControlKind::Window) fail(0, QStringLiteral("a template holds one window entry"));
         if (c.kind == ControlKind::MenuEntry) {
             const int level = std::get<MenuSettings>(c.own).level;
-            if (level == 0) popupOpen = true;
+            if (level == 0)
+                popupOpen = true;
             else if (!popupOpen)
-                fail(0, QStringLiteral("menu item 0x%1 is outside any popup")
-                            .arg(c.id, 8, 16, QLatin1Char('0')));
+                fail(0, QStringLiteral("menu item 0x%1 is outside any popup").arg(c.id, 8, 16, QLatin1Char('0')));
         } else {
             popupOpen = false;
         }
@@ -293,7 +295,8 @@ WindowTemplate parse(QStringView text) {
         RawEntry& raw = raws.back();
         if (key.startsWith(QLatin1String("on "))) {
             const QString event = key.mid(3).trimmed();
-            if (event.isEmpty() || value.isEmpty()) fail(lineNo, QStringLiteral("a binding is 'on <event> = <handler>'"));
+            if (event.isEmpty() || value.isEmpty())
+                fail(lineNo, QStringLiteral("a binding is 'on <event> = <handler>'"));
             raw.bindings.push_back({{event, value}, lineNo});
             continue;
         }

@@ -87,9 +87,10 @@ TEST(BuiltMovieBitmaps, CatalogueByIdKindAndSize) {
         int version;  // JPEG 2 or 3; lossless with alpha: 0
         QSize size;
     };
-    std::vector<Expected> expected = {{546, 3, QSize(600, 387)}, {201, 2, QSize(800, 600)},
-                                      {122, 0, QSize(512, 128)}, {123, 2, QSize(512, 512)}};
-    for (int k = 0; k < 42; ++k) expected.push_back({static_cast<std::uint16_t>(k == 0 ? 4 : k == 1 ? 7 : 9 + 2 * (k - 2)), 2, QSize(325, 245)});
+    std::vector<Expected> expected = {
+        {546, 3, QSize(600, 387)}, {201, 2, QSize(800, 600)}, {122, 0, QSize(512, 128)}, {123, 2, QSize(512, 512)}};
+    for (int k = 0; k < 42; ++k)
+        expected.push_back({static_cast<std::uint16_t>(k == 0 ? 4 : k == 1 ? 7 : 9 + 2 * (k - 2)), 2, QSize(325, 245)});
     for (const Expected& e : expected) {
         SCOPED_TRACE("bitmap " + std::to_string(e.id));
         bool found = false;

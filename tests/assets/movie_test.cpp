@@ -16,8 +16,8 @@
 #include "assets/sound/make_sounds.h"
 #include "game/characters.h"
 #include "game/player/services/keys.h"
-#include "game/shell/root_frames.h"
 #include "game/player/swf/swf.h"
+#include "game/shell/root_frames.h"
 #include "launcher/movie_array.h"
 
 namespace kestrimo::assets {
@@ -64,7 +64,8 @@ protected:
         }
         std::vector<std::vector<swf::Tag>> frames(1);
         for (const auto& tag : *tags) {
-            if (std::holds_alternative<swf::ShowFrame>(tag)) frames.emplace_back();
+            if (std::holds_alternative<swf::ShowFrame>(tag))
+                frames.emplace_back();
             else if (std::holds_alternative<swf::PlaceObject>(tag) || std::holds_alternative<swf::RemoveObject2>(tag) ||
                      std::holds_alternative<swf::StartSound>(tag))
                 frames.back().push_back(tag);
@@ -126,8 +127,7 @@ TEST_F(BuiltMovie, FirstTagsAndTheSwish) {
     // The export names a sound already defined.
     ASSERT_TRUE(std::holds_alternative<swf::DefineSound>(tags[2]));
     ASSERT_TRUE(std::holds_alternative<swf::ExportAssets>(tags[3]));
-    EXPECT_EQ(std::get<swf::ExportAssets>(tags[3]).assets,
-              (std::vector<swf::ExportAsset>{{ch::kSwishSound, "huk"}}));
+    EXPECT_EQ(std::get<swf::ExportAssets>(tags[3]).assets, (std::vector<swf::ExportAsset>{{ch::kSwishSound, "huk"}}));
 
     const auto& sound = std::get<swf::DefineSound>(tags[2]);
     EXPECT_EQ(sound.id, ch::kSwishSound);
@@ -139,9 +139,9 @@ TEST_F(BuiltMovie, FirstTagsAndTheSwish) {
     // Seek samples, then an MPEG 2.5 layer III frame header at 11025 Hz, mono.
     ASSERT_GT(sound.data.size(), 6u);
     EXPECT_EQ(sound.data[2], 0xFF);
-    EXPECT_EQ(sound.data[3] & 0xFE, 0xE2);          // sync, version 2.5, layer III
-    EXPECT_EQ((sound.data[4] >> 2) & 0x3, 0);       // 11025 Hz in version 2.5
-    EXPECT_EQ(sound.data[5] >> 6, 3);               // single channel
+    EXPECT_EQ(sound.data[3] & 0xFE, 0xE2);     // sync, version 2.5, layer III
+    EXPECT_EQ((sound.data[4] >> 2) & 0x3, 0);  // 11025 Hz in version 2.5
+    EXPECT_EQ(sound.data[5] >> 6, 3);          // single channel
 }
 
 TEST_F(BuiltMovie, ScanlineBitmapRows) {
@@ -222,7 +222,9 @@ TEST_F(BuiltMovie, EveryTimelineFollowsItsStructure) {
         for (const FrameLayout& f : layout->frames) {
             SCOPED_TRACE("frame " + std::to_string(f.frame));
             const auto& frame = frames.at(static_cast<std::size_t>(f.frame - 1));
-            auto has = [&](const swf::Tag& wanted) { return std::find(frame.begin(), frame.end(), wanted) != frame.end(); };
+            auto has = [&](const swf::Tag& wanted) {
+                return std::find(frame.begin(), frame.end(), wanted) != frame.end();
+            };
             for (std::uint16_t depth : f.removes) EXPECT_TRUE(has(removeAt(depth))) << "removal at " << depth;
             for (Placement p : f.places) {
                 if (p.id == 0) {  // drawn by the art: whatever character stands there
@@ -270,7 +272,10 @@ TEST_F(BuiltMovie, PlacementsTheScreensDependOn) {
 }
 
 TEST_F(BuiltMovie, ButtonsHaveTheirStatesAndConditions) {
-    struct Case { std::uint16_t id; std::uint8_t key; };
+    struct Case {
+        std::uint16_t id;
+        std::uint8_t key;
+    };
     constexpr auto kSpace = static_cast<std::uint8_t>(player::KeyCode::Space);
     for (const Case c : {Case{ch::kStartButton, 0}, Case{ch::kHowToPlayButton, 0}, Case{ch::kFightButton, kSpace},
                          Case{ch::kReturnButton, 0}, Case{ch::kRestartButton, 0}}) {
@@ -293,7 +298,8 @@ TEST_F(BuiltMovie, ButtonSoundsFollowTheirButtons) {
         std::ptrdiff_t button = -1, sounds = -1;
         for (std::size_t i = 0; i < movie_->tags.size(); ++i) {
             const auto& tag = movie_->tags[i];
-            if (const auto* b = std::get_if<swf::DefineButton2>(&tag); b && b->id == wanted.buttonId) button = std::ptrdiff_t(i);
+            if (const auto* b = std::get_if<swf::DefineButton2>(&tag); b && b->id == wanted.buttonId)
+                button = std::ptrdiff_t(i);
             if (const auto* s = std::get_if<swf::DefineButtonSound>(&tag); s && s->buttonId == wanted.buttonId) {
                 EXPECT_EQ(*s, wanted);
                 sounds = std::ptrdiff_t(i);
@@ -304,9 +310,7 @@ TEST_F(BuiltMovie, ButtonSoundsFollowTheirButtons) {
     }
 }
 
-TEST_F(BuiltMovie, HoldsEveryBoundCharacter) {
-    EXPECT_EQ(checkBoundCharacters(*movie_), std::vector<std::string>{});
-}
+TEST_F(BuiltMovie, HoldsEveryBoundCharacter) { EXPECT_EQ(checkBoundCharacters(*movie_), std::vector<std::string>{}); }
 
 TEST(CharacterCheck, NamesWhatIsMissingMisKindedOrDoubled) {
     const swf::Movie full = buildMovie(KESTRIMO_TEST_ART_DIR, sound::readSoundBank(KESTRIMO_TEST_SOUND_BANK));
@@ -334,9 +338,9 @@ TEST(CharacterCheck, NamesWhatIsMissingMisKindedOrDoubled) {
     EXPECT_NE(wrong[0].find("199"), std::string::npos);
 
     swf::Movie doubled = full;
-    doubled.tags.insert(doubled.tags.begin() + 4, *std::find_if(full.tags.begin(), full.tags.end(), [](const swf::Tag& t) {
-        return definedId(t) == ch::kScanlineBitmap;
-    }));
+    doubled.tags.insert(doubled.tags.begin() + 4,
+                        *std::find_if(full.tags.begin(), full.tags.end(),
+                                      [](const swf::Tag& t) { return definedId(t) == ch::kScanlineBitmap; }));
     const auto twice = checkBoundCharacters(doubled);
     ASSERT_EQ(twice.size(), 1u);
     EXPECT_NE(twice[0].find("defined twice"), std::string::npos);

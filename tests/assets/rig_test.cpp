@@ -124,7 +124,8 @@ TEST(Rig, AnimatePlacesOnceThenMovesOnlyWhatChanges) {
     auto places = [&](int f) {
         std::vector<std::pair<std::uint16_t, std::uint16_t>> out;  // depth, id (0: a move)
         for (const swf::Tag& t : frames[f]) {
-            if (const auto* p = std::get_if<swf::PlaceObject>(&t)) out.emplace_back(p->depth, p->characterId.value_or(0));
+            if (const auto* p = std::get_if<swf::PlaceObject>(&t))
+                out.emplace_back(p->depth, p->characterId.value_or(0));
             if (const auto* r = std::get_if<swf::RemoveObject2>(&t)) out.emplace_back(r->depth, 0xFFFF);
         }
         return out;

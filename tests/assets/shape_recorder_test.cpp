@@ -112,7 +112,10 @@ TEST(ShapeRecorder, CircleCurvesStayWithinTolerance) {
 }
 
 TEST(ShapeRecorder, CubicsSplitIntoQuadraticsWithinTolerance) {
-    struct Case { QPointF p0, p1, p2, p3; double tolerance; };
+    struct Case {
+        QPointF p0, p1, p2, p3;
+        double tolerance;
+    };
     const Case cases[] = {
         {{0, 0}, {0, 2000}, {2000, 2000}, {2000, 0}, 5},      // a deep arch
         {{0, 0}, {3000, 0}, {-1000, 1000}, {2000, 1000}, 2},  // an S bend

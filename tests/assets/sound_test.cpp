@@ -168,7 +168,8 @@ TEST_F(MovieSounds, TheMusicLoopsWithoutAClickOrAGap) {
     EXPECT_FALSE(clickAtSeam(m));
     // The check itself: a jump of a quarter of full scale at the seam is caught.
     auto jumped = m;
-    for (std::size_t i = m.size() - 500; i < m.size(); ++i) jumped[i] = static_cast<std::int16_t>(std::clamp(jumped[i] + 8192, -32768, 32767));
+    for (std::size_t i = m.size() - 500; i < m.size(); ++i)
+        jumped[i] = static_cast<std::int16_t>(std::clamp(jumped[i] + 8192, -32768, 32767));
     EXPECT_TRUE(clickAtSeam(jumped));
 
     const std::size_t window = 55;  // 5 ms at 11,025 Hz
@@ -218,8 +219,18 @@ TEST(DefineSounds, RefusesABankThatLacksASoundOrHoldsAWrongOne) {
     };
     const Case cases[] = {
         {"missing", [](auto& b) { std::erase_if(b, [](const auto& s) { return s.id == kBell; }); }, "lacks the bell"},
-        {"too short", [](auto& b) { for (auto& s : b) if (s.id == kCount) s.sampleCount -= 1; }, "count sound (415)"},
-        {"wrong rate", [](auto& b) { for (auto& s : b) if (s.id == kHit) s.rate = 3; }, "hit sound (347)"},
+        {"too short",
+         [](auto& b) {
+             for (auto& s : b)
+                 if (s.id == kCount) s.sampleCount -= 1;
+         },
+         "count sound (415)"},
+        {"wrong rate",
+         [](auto& b) {
+             for (auto& s : b)
+                 if (s.id == kHit) s.rate = 3;
+         },
+         "hit sound (347)"},
     };
     for (const Case& c : cases) {
         auto spoiled = bank;
@@ -245,7 +256,8 @@ TEST(Mp3, DecodesInStepWithWhatWentIn) {
     for (const auto& c : cases)
         for (Ending ending : {Ending::Once, Ending::Loops}) {
             const int rate = c.rate;
-            SCOPED_TRACE(std::to_string(rate) + " at " + std::to_string(c.kbps) + (ending == Ending::Loops ? " loop" : " once"));
+            SCOPED_TRACE(std::to_string(rate) + " at " + std::to_string(c.kbps) +
+                         (ending == Ending::Loops ? " loop" : " once"));
             std::vector<std::int16_t> pcm(static_cast<std::size_t>(rate / 2));
             const std::size_t clicks[] = {700, pcm.size() / 2, pcm.size() - 700};
             for (std::size_t at : clicks) pcm[at] = 24000;

@@ -51,7 +51,8 @@ TEST_P(Case, PlaysAsExpected) {
     std::string error;
     const auto input = playback::readInputFile((dir / "input.txt").string(), error);
     ASSERT_TRUE(input) << error;
-    ASSERT_TRUE(input->random) << "input.txt names no random mode (a line 'random seed:N', 'random min' or 'random max')";
+    ASSERT_TRUE(input->random)
+        << "input.txt names no random mode (a line 'random seed:N', 'random min' or 'random max')";
     std::ifstream expectedFile(dir / "expected.txt");
     const auto expected = playback::readExpected(expectedFile, (dir / "expected.txt").string(), error);
     ASSERT_TRUE(expected) << error;
@@ -81,7 +82,8 @@ TEST_P(Case, PlaysAsExpected) {
             for (const auto& [path, value] : row->values) {
                 const std::string got = player::formatValue(player.read(path));
                 if (got != value)
-                    mismatches += "  tick " + std::to_string(t) + " " + path + ": expected " + value + ", got " + got + "\n";
+                    mismatches +=
+                        "  tick " + std::to_string(t) + " " + path + ": expected " + value + ", got " + got + "\n";
             }
         }
     }

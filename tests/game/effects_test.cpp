@@ -32,7 +32,10 @@ protected:
 // Six ticks from a start: five displaced, then straight. The lowest and the
 // highest draw give the offsets' ends, -4 and 3.
 TEST_F(Effects, ShakeOffsetsAndRestart) {
-    struct Case { player::FixedRandom::Mode mode; double offset; };
+    struct Case {
+        player::FixedRandom::Mode mode;
+        double offset;
+    };
     for (const Case c : {Case{player::FixedRandom::Mode::Min, -4}, Case{player::FixedRandom::Mode::Max, 3}}) {
         SetUp();
         player::FixedRandom random(c.mode);
@@ -77,16 +80,21 @@ TEST_F(Effects, CountDisplayAndMashGauge) {
 TEST_F(Effects, SoundTriggers) {
     namespace snd = assets::sound;
     enterMatch(1, passive_);
-    struct Case { const char* path; std::uint16_t sound; int readyAfter; };
-    for (const Case c : {Case{"zone.pch", snd::kHit, 0}, Case{"zone.cns", snd::kCount, 1},
-                         Case{"zone.tmup", snd::kBell, 1}}) {
+    struct Case {
+        const char* path;
+        std::uint16_t sound;
+        int readyAfter;
+    };
+    for (const Case c :
+         {Case{"zone.pch", snd::kHit, 0}, Case{"zone.cns", snd::kCount, 1}, Case{"zone.tmup", snd::kBell, 1}}) {
         player_->mixer().clearLog();
         clip(c.path).gotoAndPlay(trigger_frames::kSound);
         bool started = false;
         for (const auto& e : player_->mixer().log())
             started = started || (e.kind == player::SoundLogEntry::Kind::Started && e.soundId == c.sound);
         EXPECT_TRUE(started) << c.path;
-        EXPECT_EQ(clip(c.path).currentFrame(), c.readyAfter ? trigger_frames::kSound : trigger_frames::kReady) << c.path;
+        EXPECT_EQ(clip(c.path).currentFrame(), c.readyAfter ? trigger_frames::kSound : trigger_frames::kReady)
+            << c.path;
         ticks(c.readyAfter + 1);
         EXPECT_EQ(clip(c.path).currentFrame(), trigger_frames::kReady) << c.path;
         EXPECT_EQ(clip(c.path).playState(), player::PlayState::Stopped) << c.path;

@@ -118,7 +118,9 @@ TEST_F(Hits, BothOutAtTheCutPunchsReactionTheOpponentGoesDown) {
 // costs `powr` four ticks after the contact, 2 of the super gauge (never
 // below 0, never from a full gauge), and frees the player at its end.
 TEST_F(Hits, OpponentPunchAndTheHitReaction) {
-    struct Case { int jyu, jyuAfter; };
+    struct Case {
+        int jyu, jyuAfter;
+    };
     for (const Case c : {Case{50, 48}, Case{1, 0}, Case{100, 100}}) {
         SetUp();
         enterMatch(1, eager_);

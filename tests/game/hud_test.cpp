@@ -36,7 +36,10 @@ protected:
 
 // Leading zeros; past six digits only the six low ones.
 TEST_F(Hud, TheScoreOnSixDigits) {
-    struct Case { int score; const char* shows; };
+    struct Case {
+        int score;
+        const char* shows;
+    };
     for (const Case c : {Case{0, "000000"}, Case{50, "000050"}, Case{1234, "001234"}, Case{999999, "999999"},
                          Case{1000000, "000000"}, Case{1234567, "234567"}}) {
         root().sco = c.score;
@@ -59,7 +62,11 @@ TEST_F(Hud, TheRoundClockOnTwoDigits) {
 // maxe; a negative energy turns the mask away, so the gauge shows empty),
 // the dial's mask turned by the super gauge, the lamp lit only at 100.
 TEST_F(Hud, GaugesDialAndLamp) {
-    struct Case { int mce, enme, maxe, jyu; double player, opponent, dial; int lamp; };
+    struct Case {
+        int mce, enme, maxe, jyu;
+        double player, opponent, dial;
+        int lamp;
+    };
     using namespace ready_lamp_frames;
     for (const Case c : {Case{100, 100, 100, 0, 100, 100, 0, kUnlit}, Case{37, 65, 130, 50, 37, 50, 57.5, kUnlit},
                          Case{0, 0, 200, 99, 0, 0, 113.85, kUnlit}, Case{-3, -2, 100, 100, -3, -2, 115, kLit}}) {

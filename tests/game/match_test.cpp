@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "game/fight/arena.h"
 #include "game/fight/fight_state.h"
 #include "game/fight/player_clip.h"
-#include "game/fight/arena.h"
 #include "game/fight/player_frames.h"
-#include "game/opponents/opponent_frames.h"
 #include "game/opponents/opponent.h"
+#include "game/opponents/opponent_frames.h"
 #include "game/player/services/host.h"
-#include "game/player/services/random.h"
 #include "game/player/services/keys.h"
+#include "game/player/services/random.h"
 #include "game/shell/announcement_frames.h"
 #include "game/shell/root_frames.h"
 #include "game/shell/root_timeline.h"
@@ -157,8 +157,10 @@ TEST_F(Match, DecisionChancesPerLevel) {
             SCOPED_TRACE(std::to_string(level) + " " + mode);
             SetUp();
             player::SeededRandom seeded(777 + level);
-            if (std::string(mode) == "seed") player_->setRandom(&seeded);
-            else random_ = player::FixedRandom{std::string(mode) == "min" ? player::FixedRandom::Mode::Min
+            if (std::string(mode) == "seed")
+                player_->setRandom(&seeded);
+            else
+                random_ = player::FixedRandom{std::string(mode) == "min" ? player::FixedRandom::Mode::Min
                                                                          : player::FixedRandom::Mode::Max};
             enterMatch(level);
             ticks(2);
@@ -210,8 +212,8 @@ TEST_F(Match, TheHurryRollAtTheEndOfASwayOrGuard) {
     // no action); otherwise it counts on from where the wait stopped (4 + 1).
     using M = player::FixedRandom::Mode;
     const Case cases[] = {
-        {opponent_frames::kSway, 17, 1, M::Max, 0},  {opponent_frames::kSway, 17, 1, M::Min, 5},
-        {opponent_frames::kGuard, 8, 1, M::Max, 0},  {opponent_frames::kGuard, 8, 0, M::Max, 5},
+        {opponent_frames::kSway, 17, 1, M::Max, 0}, {opponent_frames::kSway, 17, 1, M::Min, 5},
+        {opponent_frames::kGuard, 8, 1, M::Max, 0}, {opponent_frames::kGuard, 8, 0, M::Max, 5},
         {opponent_frames::kSway, 17, 0, M::Min, 5},
     };
     for (const Case& c : cases) {

@@ -22,7 +22,7 @@ namespace {
 
 constexpr long kTickLimit = 20000;
 constexpr std::uint64_t kSeed = 1;
-const std::vector<std::string> kPaths = {"_root._currentframe", "_root.lv", "_root.sco", "zone.mc._currentframe",
+const std::vector<std::string> kPaths = {"_root._currentframe",    "_root.lv",  "_root.sco", "zone.mc._currentframe",
                                          "zone.enm._currentframe", "zone.enme", "zone.mce"};
 // The title's items, by depth.
 constexpr std::uint16_t kTitleDepths[] = {1, 4, 12, 14, 18, 20, 24, 26};
@@ -32,7 +32,9 @@ struct Stop {
     int frame, lv, sco;
     bool operator==(const Stop&) const = default;
 };
-void PrintTo(const Stop& s, std::ostream* os) { *os << "{frame " << s.frame << ", lv " << s.lv << ", sco " << s.sco << "}"; }
+void PrintTo(const Stop& s, std::ostream* os) {
+    *os << "{frame " << s.frame << ", lv " << s.lv << ", sco " << s.sco << "}";
+}
 
 class Road : public BuiltGame {
 protected:
@@ -50,7 +52,8 @@ protected:
             player_->tick();
             rows_.push_back(playback::printRow(*player_, t, kPaths));
             if (frame() == root_frames::kTitle && title_.empty())
-                for (std::uint16_t d : kTitleDepths) title_.push_back(player_->root().childAtDepth(d).shared_from_this());
+                for (std::uint16_t d : kTitleDepths)
+                    title_.push_back(player_->root().childAtDepth(d).shared_from_this());
             if (frame() != lastFrame) stops_.push_back({frame(), root().lv, root().sco});
             lastFrame = frame();
             if (t > 2) ASSERT_GE(root().sco, scoBefore) << "tick " << t;

@@ -56,21 +56,21 @@ inline swf::Movie rootShapedMovie(std::set<std::uint16_t> leaveOut = {},
     for (const CharacterEntry& e : kBoundCharacters) {
         if (leaveOut.count(e.id)) continue;
         switch (e.kind) {
-            case CharacterKind::Shape: defs.push_back(rectShape(e.id, 0, 0, 10, 10)); break;
-            case CharacterKind::Bitmap: {
-                swf::DefineBitsLossless b;
-                b.id = e.id;
-                b.width = b.height = 1;
-                b.zlibData = swf::Bytes{0x78, 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01};
-                defs.push_back(b);
-                break;
-            }
-            case CharacterKind::Sound: defs.push_back(silentSound(e.id)); break;
-            case CharacterKind::Button:
-                defs.push_back(button(e.id, kPlainShape, kPlainShape, kPlainShape, kPlainShape));
-                break;
-            case CharacterKind::Sprite: defs.push_back(sprite(e.id, structureFrames(assets::layoutOf(e.id)))); break;
-            case CharacterKind::Missing: break;
+        case CharacterKind::Shape: defs.push_back(rectShape(e.id, 0, 0, 10, 10)); break;
+        case CharacterKind::Bitmap: {
+            swf::DefineBitsLossless b;
+            b.id = e.id;
+            b.width = b.height = 1;
+            b.zlibData = swf::Bytes{0x78, 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01};
+            defs.push_back(b);
+            break;
+        }
+        case CharacterKind::Sound: defs.push_back(silentSound(e.id)); break;
+        case CharacterKind::Button:
+            defs.push_back(button(e.id, kPlainShape, kPlainShape, kPlainShape, kPlainShape));
+            break;
+        case CharacterKind::Sprite: defs.push_back(sprite(e.id, structureFrames(assets::layoutOf(e.id)))); break;
+        case CharacterKind::Missing: break;
         }
     }
     Frames root = structureFrames(assets::layoutOf(0));

@@ -35,8 +35,7 @@ TEST(RootTimeline, StartSettingsThenTheTitleWhereTheRootWaits) {
     EXPECT_TRUE(g.player.host().useCodepage());
     EXPECT_FALSE(g.player.host().showMenu());
     ASSERT_EQ(g.player.host().commands().size(), 1u);
-    EXPECT_EQ(g.player.host().commands()[0],
-              (player::HostServices::Command{"INIT_PARAMS", ""}));
+    EXPECT_EQ(g.player.host().commands()[0], (player::HostServices::Command{"INIT_PARAMS", ""}));
     EXPECT_EQ(g.read("_root.lv"), "0");  // nothing written yet
 
     g.player.tick();  // frame 1 does not stop
@@ -68,8 +67,8 @@ TEST(RootTimeline, TheRoadOfAGameAndTheRootNeverMovingOnByItself) {
     g.player.click(startX + 3, startY + 5);
     g.player.tick();
     EXPECT_EQ(g.frame(), 6);
-    EXPECT_FALSE(g.player.clipAt("intm").exists());  // title items are gone
-    EXPECT_FALSE(g.player.root().childAtDepth(18).exists());  // and the hint line
+    EXPECT_FALSE(g.player.clipAt("intm").exists());                                     // title items are gone
+    EXPECT_FALSE(g.player.root().childAtDepth(18).exists());                            // and the hint line
     EXPECT_TRUE(g.player.root().childAtDepth(assets::shell::kScanlineDepth).exists());  // the overlay stays
     // The fight button comes with the VS burst's frame 14, 13 ticks on.
     g.ticks(vs_burst_frames::kFightButton - 1);
@@ -128,7 +127,8 @@ TEST(BindGame, RefusesAMovieWhoseTimelinesLackAFrameAScriptNeeds) {
     player::Player cut(player::MovieDef::load(rootShapedMovie({}, root_frames::kMatch - 1)));
     const auto problems = bindGame(cut);
     ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems[0], "RootTimeline (the root timeline): a frame script for frame 7, but the timeline has 6 frames");
+    EXPECT_EQ(problems[0],
+              "RootTimeline (the root timeline): a frame script for frame 7, but the timeline has 6 frames");
     // The handlers of the match frame's placements find them gone with it,
     // and so do the references to its children.
     for (std::size_t k = 1; k < problems.size(); ++k) {

@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include <deque>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "game/characters.h"
 #include "game/game.h"
@@ -32,10 +32,10 @@ using player::test::TestHttpServer;
 TEST(PortalHost, HostNamesWithAnOptionalPortAndNothingElse) {
     for (const char* host : {"portal.example", "localhost", "127.0.0.1:8080", "a-b.example:1", "[::1]:65535", "[::1]"})
         EXPECT_TRUE(isPortalHost(host)) << host;
-    for (const char* host : {"", "portal.example/x", "user@portal.example", "portal.example?ran=1", "portal example",
-                             "portal.example\n", "http://portal.example", "portal.example:", "portal.example:0",
-                             "portal.example:65536", "portal.example:80x", ":80", ".portal", "a..b", "[::1", "[zz]",
-                             "portal.example#", "portal.example\\x"})
+    for (const char* host :
+         {"", "portal.example/x", "user@portal.example", "portal.example?ran=1", "portal example", "portal.example\n",
+          "http://portal.example", "portal.example:", "portal.example:0", "portal.example:65536", "portal.example:80x",
+          ":80", ".portal", "a..b", "[::1", "[zz]", "portal.example#", "portal.example\\x"})
         EXPECT_FALSE(isPortalHost(host)) << host;
 }
 
@@ -83,10 +83,12 @@ struct Session {
     // Ticks until `done` or about `ms` milliseconds; whether it came.
     template <class Done>
     bool ticksUntil(Done done, int ms = 5000) {
-        return QTest::qWaitFor([&] {
-            ticks(1);
-            return done();
-        }, ms);
+        return QTest::qWaitFor(
+            [&] {
+                ticks(1);
+                return done();
+            },
+            ms);
     }
     // From the title through the introduction into the match.
     void toMatch() {
@@ -166,7 +168,10 @@ TEST(ScorePost, ALateReplyTouchesOnlyRankingAndTheRequest) {
 // says why, and the game goes on the same.
 TEST(ScorePost, NoPortalHostNoPost) {
     TestHttpServer server;
-    struct Case { std::string host; const char* says; };
+    struct Case {
+        std::string host;
+        const char* says;
+    };
     const Case cases[] = {{"", "no portal host"},
                           {server.host() + "/all/end.php?x=", "is not a host name"},
                           {"portal.example\x1b[2J", "\"portal.example?[2J\" is not a host name"}};

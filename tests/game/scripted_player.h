@@ -65,9 +65,9 @@ private:
 
     int choose(player::Player& p) {
         switch (p.root().currentFrame()) {
-            case root_frames::kIntroduction: return kSpace;  // the fight button, once it is there
-            case root_frames::kMatch: return inMatch(p);
-            default: return 0;
+        case root_frames::kIntroduction: return kSpace;  // the fight button, once it is there
+        case root_frames::kMatch: return inMatch(p);
+        default: return 0;
         }
     }
     int inMatch(player::Player& p) {

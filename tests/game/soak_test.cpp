@@ -40,7 +40,8 @@ protected:
         if (z.enme < 0 && moveFrame != player_frames::kPunchZ && moveFrame != player_frames::kPunchX &&
             moveFrame != player_frames::kHit)
             return "enme " + std::to_string(z.enme) + " on player frame " + std::to_string(moveFrame);
-        if (!within(m.mko, 0, 3) || !within(m.ko, 0, 3)) return "mko/ko " + std::to_string(m.mko) + std::to_string(m.ko);
+        if (!within(m.mko, 0, 3) || !within(m.ko, 0, 3))
+            return "mko/ko " + std::to_string(m.mko) + std::to_string(m.ko);
         if (!within(m.gott, 0, 2)) return "gott " + std::to_string(m.gott);
         if (!within(z.nowj, 0, 1) || !within(z.wasj, 0, 1) || !within(m.ilok, 0, 1)) return "a flag";
         if (!within(z.cnt, 0, 10)) return "cnt " + std::to_string(z.cnt);
@@ -76,8 +77,8 @@ TEST_F(Soak, SeededGamesOfRandomKeysReachTheResultPanel) {
         ASSERT_EQ(fault, "") << "seed " << seed << ", tick " << t;
         ASSERT_LT(t, kTickLimit) << "seed " << seed << ": no result panel; root frame " << frame() << ", lv "
                                  << root().lv << ", rrr " << clip("_root.rrr").currentFrame() << ", mko " << mc().mko
-                                 << ", ko " << mc().ko << ", gott " << mc().gott << ", ilok " << mc().ilok
-                                 << ", fht " << clip("_root.fht").currentFrame() << ", supera "
+                                 << ", ko " << mc().ko << ", gott " << mc().gott << ", ilok " << mc().ilok << ", fht "
+                                 << clip("_root.fht").currentFrame() << ", supera "
                                  << clip("zone.supera").currentFrame() << ", mc " << clip("zone.mc").currentFrame()
                                  << ", times " << zone().times << ", wit " << mc().wit << ", tt " << mc().tt
                                  << ", enme " << zone().enme << ", mce " << zone().mce << ", nowj " << zone().nowj;

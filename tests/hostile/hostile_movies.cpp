@@ -76,8 +76,13 @@ Bytes tinyValidMovie() {
     sprite.tags = {place(1, kShape), swf::ShowFrame{}, moved, swf::ShowFrame{}, swf::End{}};
     swf::PlaceObject named = place(1, kSprite, 1000);
     named.name = "box";
-    m.tags = {swf::FileAttributes{}, swf::SetBackgroundColor{{255, 255, 255, 255}}, square(kShape), sprite,
-              named, swf::ShowFrame{}, swf::End{}};
+    m.tags = {swf::FileAttributes{},
+              swf::SetBackgroundColor{{255, 255, 255, 255}},
+              square(kShape),
+              sprite,
+              named,
+              swf::ShowFrame{},
+              swf::End{}};
     return swf::write(m);
 }
 
@@ -114,7 +119,7 @@ Bytes tinyTagFlood(std::size_t tags) {
     Bytes body = bodyHeader(1);
     body.reserve(body.size() + 2 * tags + 2);
     for (std::size_t i = 0; i < tags; ++i) body.insert(body.end(), {0x40, 0x00});  // ShowFrame, no body
-    body.insert(body.end(), {0x00, 0x00});                                          // End
+    body.insert(body.end(), {0x00, 0x00});                                         // End
     return compressedFile(body, static_cast<std::uint32_t>(body.size() + 8));
 }
 
@@ -184,7 +189,12 @@ std::vector<HostileMovie> allHostileMovies() {
         {"tiny-valid", tiny},
         {"empty", {}},
         {"three-bytes", Bytes(tiny.begin(), tiny.begin() + 3)},
-        {"wrong-signature", [&] { Bytes b = tiny; b[0] = 'Q'; return b; }()},
+        {"wrong-signature",
+         [&] {
+             Bytes b = tiny;
+             b[0] = 'Q';
+             return b;
+         }()},
         {"version-0", withVersion(tiny, 0)},
         {"declared-longer", withDeclaredLength(tiny, length(tiny) + 100)},
         {"declared-shorter", withDeclaredLength(tiny, length(tiny) - 10)},

@@ -60,8 +60,9 @@ TEST(BadMovieBox, EveryBadOrHostileMovieGivesTheErrorPage) {
     };
     for (const auto& m : hostile::allHostileMovies()) {
         const auto it = reasons.find(m.name);
-        cases.push_back({m.name, {put(QString::fromStdString(m.name) + QStringLiteral(".swf"), m.bytes),
-                                  it != reasons.end() ? it->second : "scripts do not fit"}});
+        cases.push_back({m.name,
+                         {put(QString::fromStdString(m.name) + QStringLiteral(".swf"), m.bytes),
+                          it != reasons.end() ? it->second : "scripts do not fit"}});
     }
 
     QWidget window;

@@ -96,7 +96,8 @@ TEST_F(Box, FilesThatCannotBePlayedShowAPageNamingPathAndReason) {
 TEST_F(Box, UnreadableFileShowsThePageWithWhy) {
     const QString path = file("locked.swf", movie);
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
-    if (QFile probe(path); probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "file permissions do not bind this user (root)";
+    if (QFile probe(path); probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "file permissions do not bind this user (root)";
     box->navigate(path);
     EXPECT_EQ(box->state(), BoxState::Failed);
     EXPECT_TRUE(box->errorPage().join(QLatin1Char('\n')).contains(path));
@@ -224,11 +225,11 @@ TEST_F(Box, KeysAndPointerReachTheSurfaceInTheMovieTerms) {
     QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, QPoint(200, 100));
     QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, QPoint(1280, 960));
     const std::vector<QString> expected = {
-        QStringLiteral("down 32"), QStringLiteral("up 32"), QStringLiteral("down 37"), QStringLiteral("up 37"),
-        QStringLiteral("down 39"), QStringLiteral("up 39"), QStringLiteral("down 67"), QStringLiteral("up 67"),
-        QStringLiteral("down 88"), QStringLiteral("up 88"), QStringLiteral("down 90"), QStringLiteral("up 90"),
-        QStringLiteral("down 90"),
-        QStringLiteral("press 100 50"), QStringLiteral("release 640 480"),
+        QStringLiteral("down 32"), QStringLiteral("up 32"),        QStringLiteral("down 37"),
+        QStringLiteral("up 37"),   QStringLiteral("down 39"),      QStringLiteral("up 39"),
+        QStringLiteral("down 67"), QStringLiteral("up 67"),        QStringLiteral("down 88"),
+        QStringLiteral("up 88"),   QStringLiteral("down 90"),      QStringLiteral("up 90"),
+        QStringLiteral("down 90"), QStringLiteral("press 100 50"), QStringLiteral("release 640 480"),
     };
     EXPECT_EQ(s->calls, expected);
 }

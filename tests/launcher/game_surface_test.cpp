@@ -54,9 +54,8 @@ TEST(GameBox, ToolPictureOfATickIsTheWindowsPictureOfIt) {
                     dir.path()});
         ASSERT_TRUE(tool.waitForFinished(60000));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAll().toStdString();
-        const QImage written =
-            QImage(dir.filePath(QStringLiteral("tick-%1.png").arg(kTick, 6, 10, QLatin1Char('0'))))
-                .convertToFormat(QImage::Format_RGB32);
+        const QImage written = QImage(dir.filePath(QStringLiteral("tick-%1.png").arg(kTick, 6, 10, QLatin1Char('0'))))
+                                   .convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(written.size(), window.size());
         // The same drawing code on the same tick: equal but for rounding
         // between image formats (one step a channel).

@@ -31,7 +31,8 @@ TEST(Gamepad, EventsInSdlsQueueReachTheSinkAsKeys) {
     pad.setSink([&](int code, bool down) { got.push_back({code, down}); });
     pad.poll();  // whatever SDL had queued
     got.clear();
-    for (const auto& [button, down] : {std::pair{SDL_CONTROLLER_BUTTON_A, true}, {SDL_CONTROLLER_BUTTON_START, true},
+    for (const auto& [button, down] : {std::pair{SDL_CONTROLLER_BUTTON_A, true},
+                                       {SDL_CONTROLLER_BUTTON_START, true},
                                        {SDL_CONTROLLER_BUTTON_A, false}}) {
         SDL_Event e{};
         e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
@@ -40,8 +41,8 @@ TEST(Gamepad, EventsInSdlsQueueReachTheSinkAsKeys) {
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     pad.poll();
-    EXPECT_EQ(got, (std::vector<PadKeyChange>{{int(KeyCode::Z), true}, {int(KeyCode::Space), true},
-                                               {int(KeyCode::Z), false}}));
+    EXPECT_EQ(got, (std::vector<PadKeyChange>{
+                       {int(KeyCode::Z), true}, {int(KeyCode::Space), true}, {int(KeyCode::Z), false}}));
     // Focus lost: Space, still held, is let go.
     got.clear();
     pad.releaseAll();

@@ -157,11 +157,12 @@ TEST_F(Launcher, WindowShorterThanItsMenuBarGivesAnEmptyBoxAndStillOpensTheMovie
     const QString tpl = test::templateWith(dir, {{QStringLiteral("height = 629"), QStringLiteral("height = 20")}});
     QRect boxAtFirst;
     int windowWidth = 0;
-    start([&] { closeWithEscape(); }, tpl, [&] {
-        boxAtFirst = box()->geometry();
-        windowWidth = window()->width();
-        ASSERT_EQ(box()->state(), BoxState::Playing);
-    });
+    start([&] { closeWithEscape(); }, tpl,
+          [&] {
+              boxAtFirst = box()->geometry();
+              windowWidth = window()->width();
+              ASSERT_EQ(box()->state(), BoxState::Playing);
+          });
     EXPECT_EQ(boxAtFirst, QRect(0, 0, windowWidth, 0));
     EXPECT_EQ(test::readBytes(moviePath), test::toQByteArray(movie));
 }
@@ -172,11 +173,8 @@ TEST_F(Launcher, MenuHoldsItsItemsNumberedInTemplateOrder) {
         const char* text;
         int command;
     } const items[] = {
-        {0x26010016, "菜单", 20000},
-        {0x26010017, "刷新_Flash", 20001},
-        {0x2601001B, "结束_Over", 20002},
-        {0x26010020, "关于_Fuck", 20003},
-        {0x26010021, "按住空格起身", 20004},
+        {0x26010016, "菜单", 20000},      {0x26010017, "刷新_Flash", 20001},   {0x2601001B, "结束_Over", 20002},
+        {0x26010020, "关于_Fuck", 20003}, {0x26010021, "按住空格起身", 20004},
     };
     start([&] {
         for (const Item& item : items) {
@@ -193,8 +191,8 @@ TEST_F(Launcher, MenuHoldsItsItemsNumberedInTemplateOrder) {
         ASSERT_NE(popup, nullptr);
         QStringList texts;
         for (QAction* a : popup->actions()) texts << a->text();
-        EXPECT_EQ(texts, (QStringList{QStringLiteral("刷新_Flash"), QStringLiteral("结束_Over"), QStringLiteral("关于_Fuck"),
-                                      QStringLiteral("按住空格起身")}));
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("刷新_Flash"), QStringLiteral("结束_Over"),
+                                      QStringLiteral("关于_Fuck"), QStringLiteral("按住空格起身")}));
         closeWithEscape();
     });
 }
@@ -372,7 +370,8 @@ TEST(LauncherRealBox, AboutBoxIsTaskModalAndTheMovieKeepsPlaying) {
         ASSERT_NE(view, nullptr);
         QTimer::singleShot(0, [&, view] {
             QMessageBox* box = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 5000));
             sawBox = true;
             EXPECT_EQ(box->windowTitle(), QStringLiteral("信息："));
             EXPECT_EQ(box->text(), aboutText());
@@ -442,14 +441,18 @@ TEST(MoviePath, LivesInTheUserCacheFolderWhichIsCreated) {
         {"relative/cache", home.filePath(QStringLiteral(".cache/kestrimo"))},  // only absolute paths count
     };
     for (const Case& c : cases) {
-        if (c.cacheHome.isEmpty()) qunsetenv("XDG_CACHE_HOME");
-        else qputenv("XDG_CACHE_HOME", c.cacheHome);
+        if (c.cacheHome.isEmpty())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", c.cacheHome);
         EXPECT_EQ(moviePath(), c.expectedDir + QStringLiteral("/tavrun.swf")) << c.cacheHome.constData();
         EXPECT_TRUE(QFileInfo(c.expectedDir).isDir()) << c.cacheHome.constData();
     }
     qputenv("HOME", savedHome);
-    if (savedCache.isEmpty()) qunsetenv("XDG_CACHE_HOME");
-    else qputenv("XDG_CACHE_HOME", savedCache);
+    if (savedCache.isEmpty())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", savedCache);
 }
 
 TEST(LauncherFatal, DamagedTemplateEndsWithStatus255AndTheErrorBox) {
@@ -488,7 +491,8 @@ TEST(ReturnedPages, KeepTheirBytes) {
     // program: read again from the file.
     QTemporaryFile file;
     ASSERT_TRUE(file.open());
-    ASSERT_EQ(file.write(reinterpret_cast<const char*>(written.data()), qint64(written.size())), qint64(written.size()));
+    ASSERT_EQ(file.write(reinterpret_cast<const char*>(written.data()), qint64(written.size())),
+              qint64(written.size()));
     ASSERT_TRUE(file.flush());
     void* mapped = mmap(nullptr, written.size(), PROT_READ, MAP_PRIVATE, file.handle(), 0);
     ASSERT_NE(mapped, MAP_FAILED);

@@ -45,12 +45,18 @@ TEST(PadMapper, ButtonsStandForTheGamesKeys) {
         int button;
         int key;  // 0: none
     } const cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, int(KeyCode::Z)},          {SDL_CONTROLLER_BUTTON_B, int(KeyCode::X)},
-        {SDL_CONTROLLER_BUTTON_X, int(KeyCode::C)},          {SDL_CONTROLLER_BUTTON_Y, int(KeyCode::C)},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, int(KeyCode::Left)}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, int(KeyCode::Right)},
-        {SDL_CONTROLLER_BUTTON_START, int(KeyCode::Space)},  {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, int(KeyCode::Space)},
-        {SDL_CONTROLLER_BUTTON_BACK, 0},                     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, 0},                  {SDL_CONTROLLER_BUTTON_GUIDE, 0},
+        {SDL_CONTROLLER_BUTTON_A, int(KeyCode::Z)},
+        {SDL_CONTROLLER_BUTTON_B, int(KeyCode::X)},
+        {SDL_CONTROLLER_BUTTON_X, int(KeyCode::C)},
+        {SDL_CONTROLLER_BUTTON_Y, int(KeyCode::C)},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, int(KeyCode::Left)},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, int(KeyCode::Right)},
+        {SDL_CONTROLLER_BUTTON_START, int(KeyCode::Space)},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, int(KeyCode::Space)},
+        {SDL_CONTROLLER_BUTTON_BACK, 0},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, 0},
+        {SDL_CONTROLLER_BUTTON_GUIDE, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);

@@ -91,8 +91,9 @@ std::vector<std::string> replayHeadless(const QString& file) {
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QString printed;
     for (const auto& p : kPaths) printed += (printed.isEmpty() ? "" : ",") + QString::fromStdString(p);
-    tool.start(QStringLiteral(KESTRIMO_MOVIE_TOOL), {QStringLiteral("play"), QStringLiteral(KESTRIMO_MOVIE_FILE),
-                                                     QStringLiteral("--replay"), file, QStringLiteral("--print"), printed});
+    tool.start(QStringLiteral(KESTRIMO_MOVIE_TOOL),
+               {QStringLiteral("play"), QStringLiteral(KESTRIMO_MOVIE_FILE), QStringLiteral("--replay"), file,
+                QStringLiteral("--print"), printed});
     if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return {};
     return lines(tool.readAllStandardOutput());
 }

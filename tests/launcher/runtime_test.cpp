@@ -31,11 +31,9 @@ TEST(RuntimeGeometry, CentredPositionHalvesTowardZero) {
         QSize screen;
         QPoint expected;
     } const cases[] = {
-        {{1920, 1080}, {596, 225}},
-        {{1024, 768}, {148, 69}},   // odd differences: 297 / 2, 139 / 2
-        {{727, 629}, {0, 0}},
-        {{800, 600}, {36, -14}},    // -29 / 2 is -14, not -15
-        {{640, 480}, {-43, -74}},   // smaller than the window both ways
+        {{1920, 1080}, {596, 225}}, {{1024, 768}, {148, 69}},  // odd differences: 297 / 2, 139 / 2
+        {{727, 629}, {0, 0}},       {{800, 600}, {36, -14}},   // -29 / 2 is -14, not -15
+        {{640, 480}, {-43, -74}},                              // smaller than the window both ways
     };
     for (const Case& c : cases)
         EXPECT_EQ(centredPosition(c.screen, {727, 629}), c.expected) << c.screen.width() << "x" << c.screen.height();
@@ -47,8 +45,10 @@ class LoadedRuntime : public ::testing::Test {
 protected:
     void SetUp() override {
         rt.initialise(launcher::kTemplateResource);
-        rt.setHandlers({{QStringLiteral("size_changed"), [] {}}, {QStringLiteral("reload"), [] {}},
-                        {QStringLiteral("end"), [] {}}, {QStringLiteral("about"), [] {}},
+        rt.setHandlers({{QStringLiteral("size_changed"), [] {}},
+                        {QStringLiteral("reload"), [] {}},
+                        {QStringLiteral("end"), [] {}},
+                        {QStringLiteral("about"), [] {}},
                         {QStringLiteral("hold_to_rise"), [] {}}});
         rt.registerExitNotification([this] { ++notified; });
         rt.loadWindow(kMainWindow);
@@ -64,9 +64,8 @@ TEST_F(LoadedRuntime, WrittenPropertiesAreClampedAndMoveOrResizeOnly) {
         PropertyIndex index;
         std::int32_t written, stored;
     } const cases[] = {
-        {PropertyIndex::Left, -40000, -32627}, {PropertyIndex::Left, 12, 12},
-        {PropertyIndex::Top, 40000, 32627},    {PropertyIndex::Top, -7, -7},
-        {PropertyIndex::Width, 40000, 32627},  {PropertyIndex::Width, -1, 0},
+        {PropertyIndex::Left, -40000, -32627}, {PropertyIndex::Left, 12, 12},        {PropertyIndex::Top, 40000, 32627},
+        {PropertyIndex::Top, -7, -7},          {PropertyIndex::Width, 40000, 32627}, {PropertyIndex::Width, -1, 0},
         {PropertyIndex::Height, -5, 0},        {PropertyIndex::Height, 300, 300},
     };
     for (const Case& c : cases) {
@@ -159,10 +158,10 @@ protected:
 TEST_F(SafeWrite, ReplacesAnyExistingFileWhole) {
     const QByteArray expected = test::toQByteArray(movie);
     const QByteArray before[] = {
-        QByteArray(),                               // no file at all
-        QByteArray(),                               // an empty file
-        QByteArray(3 * expected.size(), 'x'),       // longer than the movie
-        expected.left(expected.size() / 2),         // a truncated movie
+        QByteArray(),                          // no file at all
+        QByteArray(),                          // an empty file
+        QByteArray(3 * expected.size(), 'x'),  // longer than the movie
+        expected.left(expected.size() / 2),    // a truncated movie
     };
     for (int i = 0; i < int(std::size(before)); ++i) {
         QFile::remove(path());
@@ -251,7 +250,8 @@ TEST_F(SafeWrite, AReadOnlyFileSystemKeepsTheOldFileAndSaysWhy) {
     const QString target = folder + QStringLiteral("/tavrun.swf");
     const QByteArray old = "an older movie";
     ASSERT_TRUE(test::writeBytes(target, old));
-    ASSERT_EQ(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0)
+        << std::strerror(errno);
     EXPECT_FALSE(rt.writeFile(target, movie));
     EXPECT_TRUE(rt.lastWriteError().contains(QStringLiteral("Read-only"))) << rt.lastWriteError().toStdString();
     EXPECT_EQ(test::readBytes(target), old);

@@ -16,9 +16,9 @@ TEST(WindowTemplate, ProgramTemplateDescribesTheMainWindow) {
     EXPECT_EQ(t.windowId, launcher::kMainWindow);
 
     const std::vector<std::pair<ControlId, ControlKind>> order = {
-        {0x06010000, ControlKind::Window},    {0x26010016, ControlKind::MenuEntry},
-        {0x26010017, ControlKind::MenuEntry}, {0x2601001B, ControlKind::MenuEntry},
-        {0x26010020, ControlKind::MenuEntry}, {0x26010021, ControlKind::MenuEntry},
+        {0x06010000, ControlKind::Window},     {0x26010016, ControlKind::MenuEntry},
+        {0x26010017, ControlKind::MenuEntry},  {0x2601001B, ControlKind::MenuEntry},
+        {0x26010020, ControlKind::MenuEntry},  {0x26010021, ControlKind::MenuEntry},
         {0x16010002, ControlKind::BrowserBox},
     };
     ASSERT_EQ(t.controls.size(), order.size());
@@ -61,20 +61,33 @@ struct Damage {
 
 TEST(WindowTemplate, DamagedTemplatesAreRefused) {
     const QString text = test::templateText();
-    const auto lineOf = [&text](const QString& s) { return int(text.left(text.indexOf(s)).count(QLatin1Char('\n'))) + 1; };
+    const auto lineOf = [&text](const QString& s) {
+        return int(text.left(text.indexOf(s)).count(QLatin1Char('\n'))) + 1;
+    };
     const Damage cases[] = {
-        {"missing setting", QStringLiteral("always_on_top = off\n"), QString(), lineOf(QStringLiteral("[0x06010000")), "always_on_top"},
-        {"unknown setting", QStringLiteral("f1_help = off"), QStringLiteral("f1_help = off\nwobble = 3"), lineOf(QStringLiteral("f1_help")) + 1, "wobble"},
-        {"bad number", QStringLiteral("width = 727"), QStringLiteral("width = 72x7"), lineOf(QStringLiteral("width = 727")), "72x7"},
-        {"out of range", QStringLiteral("text_size = 2"), QStringLiteral("text_size = 9"), lineOf(QStringLiteral("text_size")), "9"},
-        {"bad switch", QStringLiteral("escape_closes = on"), QStringLiteral("escape_closes = maybe"), lineOf(QStringLiteral("escape_closes")), "escape_closes"},
-        {"unsupported value", QStringLiteral("drag_anywhere = off"), QStringLiteral("drag_anywhere = on"), lineOf(QStringLiteral("drag_anywhere")), "not supported"},
-        {"duplicate identifier", QStringLiteral("[0x2601001B menu]"), QStringLiteral("[0x26010017 menu]"), 0, "used twice"},
+        {"missing setting", QStringLiteral("always_on_top = off\n"), QString(), lineOf(QStringLiteral("[0x06010000")),
+         "always_on_top"},
+        {"unknown setting", QStringLiteral("f1_help = off"), QStringLiteral("f1_help = off\nwobble = 3"),
+         lineOf(QStringLiteral("f1_help")) + 1, "wobble"},
+        {"bad number", QStringLiteral("width = 727"), QStringLiteral("width = 72x7"),
+         lineOf(QStringLiteral("width = 727")), "72x7"},
+        {"out of range", QStringLiteral("text_size = 2"), QStringLiteral("text_size = 9"),
+         lineOf(QStringLiteral("text_size")), "9"},
+        {"bad switch", QStringLiteral("escape_closes = on"), QStringLiteral("escape_closes = maybe"),
+         lineOf(QStringLiteral("escape_closes")), "escape_closes"},
+        {"unsupported value", QStringLiteral("drag_anywhere = off"), QStringLiteral("drag_anywhere = on"),
+         lineOf(QStringLiteral("drag_anywhere")), "not supported"},
+        {"duplicate identifier", QStringLiteral("[0x2601001B menu]"), QStringLiteral("[0x26010017 menu]"), 0,
+         "used twice"},
         {"item outside a popup", QStringLiteral("level = 0"), QStringLiteral("level = 1"), 0, "outside any popup"},
-        {"unknown kind", QStringLiteral("[0x16010002 browser]"), QStringLiteral("[0x16010002 slider]"), lineOf(QStringLiteral("[0x16010002")), "slider"},
-        {"unknown event", QStringLiteral("on size_changed"), QStringLiteral("on clicked"), lineOf(QStringLiteral("on size_changed")), "clicked"},
-        {"no window line", QStringLiteral("window 0x52010001"), QString(), lineOf(QStringLiteral("[0x06010000")), "'window' line"},
-        {"not a setting", QStringLiteral("shape = rectangular"), QStringLiteral("shape rectangular"), lineOf(QStringLiteral("shape =")), "name = value"},
+        {"unknown kind", QStringLiteral("[0x16010002 browser]"), QStringLiteral("[0x16010002 slider]"),
+         lineOf(QStringLiteral("[0x16010002")), "slider"},
+        {"unknown event", QStringLiteral("on size_changed"), QStringLiteral("on clicked"),
+         lineOf(QStringLiteral("on size_changed")), "clicked"},
+        {"no window line", QStringLiteral("window 0x52010001"), QString(), lineOf(QStringLiteral("[0x06010000")),
+         "'window' line"},
+        {"not a setting", QStringLiteral("shape = rectangular"), QStringLiteral("shape rectangular"),
+         lineOf(QStringLiteral("shape =")), "name = value"},
     };
     for (const Damage& d : cases) {
         QString damaged = text;

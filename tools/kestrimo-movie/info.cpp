@@ -32,8 +32,8 @@ void printHeader(const swf::Movie& m, std::size_t declaredLength, std::ostream& 
     out << "signature:      " << (m.compressed ? "CWS (zlib-compressed body)" : "FWS (uncompressed)") << "\n"
         << "version:        " << int{m.version} << "\n"
         << "declared length: " << declaredLength << " bytes\n"
-        << "stage:          " << pixels(r.xMax - r.xMin) << " x " << pixels(r.yMax - r.yMin) << " px (twips "
-        << r.xMin << ".." << r.xMax << " x " << r.yMin << ".." << r.yMax << ")\n";
+        << "stage:          " << pixels(r.xMax - r.xMin) << " x " << pixels(r.yMax - r.yMin) << " px (twips " << r.xMin
+        << ".." << r.xMax << " x " << r.yMin << ".." << r.yMax << ")\n";
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.2f", m.frameRate / 256.0);
     out << "frame rate:     " << rate << " fps\n"
@@ -61,23 +61,29 @@ void printTagCounts(const swf::Movie& m, std::ostream& out) {
 
 void printCharacters(const swf::Movie& m, std::ostream& out) {
     int shapes[5] = {};
-    int lossless = 0, lossless2 = 0, jpeg2 = 0, jpeg3 = 0, sounds = 0, buttons = 0, buttonSounds = 0,
-        sprites = 0;
+    int lossless = 0, lossless2 = 0, jpeg2 = 0, jpeg3 = 0, sounds = 0, buttons = 0, buttonSounds = 0, sprites = 0;
     for (const auto& t : m.tags) {
-        if (const auto* s = std::get_if<swf::DefineShape>(&t)) ++shapes[s->version <= 4 ? s->version : 0];
-        else if (const auto* b = std::get_if<swf::DefineBitsLossless>(&t)) ++(b->version == 2 ? lossless2 : lossless);
-        else if (const auto* j = std::get_if<swf::DefineBitsJpeg>(&t)) ++(j->version == 3 ? jpeg3 : jpeg2);
-        else if (std::holds_alternative<swf::DefineSound>(t)) ++sounds;
-        else if (std::holds_alternative<swf::DefineButton2>(t)) ++buttons;
-        else if (std::holds_alternative<swf::DefineButtonSound>(t)) ++buttonSounds;
-        else if (std::holds_alternative<swf::DefineSprite>(t)) ++sprites;
+        if (const auto* s = std::get_if<swf::DefineShape>(&t))
+            ++shapes[s->version <= 4 ? s->version : 0];
+        else if (const auto* b = std::get_if<swf::DefineBitsLossless>(&t))
+            ++(b->version == 2 ? lossless2 : lossless);
+        else if (const auto* j = std::get_if<swf::DefineBitsJpeg>(&t))
+            ++(j->version == 3 ? jpeg3 : jpeg2);
+        else if (std::holds_alternative<swf::DefineSound>(t))
+            ++sounds;
+        else if (std::holds_alternative<swf::DefineButton2>(t))
+            ++buttons;
+        else if (std::holds_alternative<swf::DefineButtonSound>(t))
+            ++buttonSounds;
+        else if (std::holds_alternative<swf::DefineSprite>(t))
+            ++sprites;
     }
     const int shapeTotal = shapes[1] + shapes[2] + shapes[3] + shapes[4];
     out << "\ncharacters:\n"
         << "  shapes:  " << shapeTotal << " (v1 " << shapes[1] << ", v2 " << shapes[2] << ", v3 " << shapes[3]
         << ", v4 " << shapes[4] << ")\n"
-        << "  bitmaps: " << lossless + lossless2 + jpeg2 + jpeg3 << " (lossless " << lossless << ", lossless with alpha "
-        << lossless2 << ", jpeg " << jpeg2 << ", jpeg with alpha " << jpeg3 << ")\n"
+        << "  bitmaps: " << lossless + lossless2 + jpeg2 + jpeg3 << " (lossless " << lossless
+        << ", lossless with alpha " << lossless2 << ", jpeg " << jpeg2 << ", jpeg with alpha " << jpeg3 << ")\n"
         << "  sounds:  " << sounds << "\n"
         << "  buttons: " << buttons << " (" << buttonSounds << " with sounds)\n"
         << "  sprites: " << sprites << "\n";
@@ -120,8 +126,7 @@ void printRootTimeline(const swf::Movie& m, std::ostream& out) {
         } else if (const auto* r = std::get_if<swf::RemoveObject2>(&t)) {
             events.push_back("remove depth " + std::to_string(r->depth));
         } else if (const auto* s = std::get_if<swf::StartSound>(&t)) {
-            events.push_back(std::string(s->info.syncStop ? "stop" : "start") + " sound " +
-                             std::to_string(s->soundId));
+            events.push_back(std::string(s->info.syncStop ? "stop" : "start") + " sound " + std::to_string(s->soundId));
         } else if (const auto* a = std::get_if<swf::DoAction>(&t)) {
             events.push_back("actions (" + std::to_string(a->actions.size()) + " bytes)");
         } else if (const auto* l = std::get_if<swf::FrameLabel>(&t)) {

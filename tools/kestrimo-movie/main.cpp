@@ -26,7 +26,8 @@ constexpr Mode kModes[] = {
      "      [--replay FILE] [--png-at TICKS] [--png-size WxH] [--png-dir DIR] [--wav FILE]",
      "run the movie without a window, the game's scripts bound, printing values by path;\n"
      "      write pictures of chosen ticks and the run's sound; --replay plays a recorded game\n"
-     "      and prints its last tick's root frame, lv and sco", runPlay},
+     "      and prints its last tick's root frame, lv and sco",
+     runPlay},
     {"sound", "MOVIE ID OUT.wav", "write one sound of the movie, decoded, as a WAV file", runSound},
     {"strip", "MOVIE OUT.png ID@X,Y,SX[,SY] ... [--frames N] [--crop X,Y,W,H] [--columns C] [--cell-scale S]",
      "draw chosen clips' frames side by side, each clip placed at X,Y and scaled, no script bound", runStrip},

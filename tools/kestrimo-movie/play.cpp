@@ -30,9 +30,10 @@ namespace kestrimo::movie_tool {
 
 namespace {
 
-const std::string kUsage = std::string(
-    "usage: kestrimo-movie play MOVIE [--random seed:N|min|max] [--ticks N] [--input FILE]\n"
-    "                          [--replay FILE] [--print PATH,...] [--every N] [--trace] [--bare]\n") + kOutputUsage;
+const std::string kUsage =
+    std::string("usage: kestrimo-movie play MOVIE [--random seed:N|min|max] [--ticks N] [--input FILE]\n"
+                "                          [--replay FILE] [--print PATH,...] [--every N] [--trace] [--bare]\n") +
+    kOutputUsage;
 
 // What a replay prints at its end: the root's frame, level and score.
 const std::vector<std::string> kReplayEndPaths = {"_root._currentframe", "_root.lv", "_root.sco"};
@@ -81,8 +82,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (isOutputOption(a)) {
             const std::string* v = value();
             if (!v || !parseOutputOption(a, *v, o.outputs, error)) return std::nullopt;
-        } else if (a == "--random" || a == "--ticks" || a == "--input" || a == "--print" ||
-                   a == "--every" || a == "--replay") {
+        } else if (a == "--random" || a == "--ticks" || a == "--input" || a == "--print" || a == "--every" ||
+                   a == "--replay") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (a == "--random") {
@@ -263,8 +264,8 @@ int runPlay(const std::vector<std::string>& args) {
         }
         const auto problems = game::bindGame(player, settings);
         if (!problems.empty()) {
-            std::string message = "the game's scripts do not fit " + options->movie +
-                                  " (--bare plays it without them):";
+            std::string message =
+                "the game's scripts do not fit " + options->movie + " (--bare plays it without them):";
             for (const auto& p : problems) message += "\n  " + p;
             return fail(kExitBadFile, message);
         }

@@ -82,8 +82,8 @@ bool parseOutputOption(const std::string& name, const std::string& value, Output
         const auto w = wholeNumber(std::string_view(value).substr(0, x));
         const auto h = x == std::string::npos ? std::nullopt : wholeNumber(std::string_view(value).substr(x + 1));
         if (!w || !h || *w < 1 || *h < 1 || *w > kMaxPictureSide || *h > kMaxPictureSide) {
-            error = "--png-size takes WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxPictureSide) + ", not '" +
-                    value + "'";
+            error =
+                "--png-size takes WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxPictureSide) + ", not '" + value + "'";
             return false;
         }
         o.pictureWidth = int(*w);
@@ -94,10 +94,8 @@ bool parseOutputOption(const std::string& name, const std::string& value, Output
 
 StagePictures::StagePictures(std::shared_ptr<const swf::Movie> movie, double stageWidth, double stageHeight,
                              const OutputOptions& options)
-    : art_(std::make_unique<player::render::MovieArt>(std::move(movie))),
-      stageWidth_(stageWidth),
-      stageHeight_(stageHeight),
-      options_(options) {}
+    : art_(std::make_unique<player::render::MovieArt>(std::move(movie))), stageWidth_(stageWidth),
+      stageHeight_(stageHeight), options_(options) {}
 
 StagePictures::~StagePictures() = default;
 
@@ -113,9 +111,8 @@ bool StagePictures::prepare(std::string& error) {
 
 bool StagePictures::afterTick(long tick, const player::Player& player, std::string& error) {
     if (!options_.pictureTicks.count(tick)) return true;
-    const QSize size = options_.pictureWidth > 0
-                           ? QSize(options_.pictureWidth, options_.pictureHeight)
-                           : QSizeF(stageWidth_, stageHeight_).toSize();
+    const QSize size = options_.pictureWidth > 0 ? QSize(options_.pictureWidth, options_.pictureHeight)
+                                                 : QSizeF(stageWidth_, stageHeight_).toSize();
     player.buildRenderTree(tree_);
     const QImage picture = player::render::stagePicture(size, {stageWidth_, stageHeight_}, *art_, tree_);
     char name[32];

@@ -20,11 +20,11 @@ class MovieArt;
 namespace kestrimo::movie_tool {
 
 struct OutputOptions {
-    std::set<long> pictureTicks;     // --png-at
-    int pictureWidth = 0;            // --png-size; 0: the stage's own size
+    std::set<long> pictureTicks;  // --png-at
+    int pictureWidth = 0;         // --png-size; 0: the stage's own size
     int pictureHeight = 0;
-    std::string pictureDir = ".";    // --png-dir
-    std::string wav;                 // --wav; empty: none
+    std::string pictureDir = ".";  // --png-dir
+    std::string wav;               // --wav; empty: none
 };
 
 // The usage lines of the output options.

@@ -128,8 +128,7 @@ int runStrip(const std::vector<std::string>& args) {
         const bool control = std::holds_alternative<swf::PlaceObject>(tag) ||
                              std::holds_alternative<swf::RemoveObject2>(tag) ||
                              std::holds_alternative<swf::ShowFrame>(tag) || std::holds_alternative<swf::End>(tag) ||
-                             std::holds_alternative<swf::DoAction>(tag) ||
-                             std::holds_alternative<swf::StartSound>(tag);
+                             std::holds_alternative<swf::DoAction>(tag) || std::holds_alternative<swf::StartSound>(tag);
         if (!control) tags.push_back(std::move(tag));
     }
     for (std::size_t k = 0; k < clips.size(); ++k) {

@@ -104,10 +104,10 @@ std::string parseEvent(const std::vector<std::string>& w, InputEvent& ev) {
     if (w.size() == 4 && (w[1] == "click" || w[1] == "move" || w[1] == "press" || w[1] == "release")) {
         const auto x = parseNumber(w[2]), y = parseNumber(w[3]);
         if (!x || !y) return w[1] + " needs two numbers, X and Y";
-        ev.kind = w[1] == "click"    ? InputEvent::Kind::Click
-                  : w[1] == "move"    ? InputEvent::Kind::Move
-                  : w[1] == "press"   ? InputEvent::Kind::Press
-                                      : InputEvent::Kind::Release;
+        ev.kind = w[1] == "click"   ? InputEvent::Kind::Click
+                  : w[1] == "move"  ? InputEvent::Kind::Move
+                  : w[1] == "press" ? InputEvent::Kind::Press
+                                    : InputEvent::Kind::Release;
         ev.x = *x;
         ev.y = *y;
         return {};
@@ -254,12 +254,12 @@ std::optional<InputScript> readInputFile(const std::string& path, std::string& e
 
 void applyEvent(const InputEvent& ev, player::Player& player) {
     switch (ev.kind) {
-        case InputEvent::Kind::Down: player.keyDown(ev.key); break;
-        case InputEvent::Kind::Up: player.keyUp(ev.key); break;
-        case InputEvent::Kind::Click: player.click(ev.x, ev.y); break;
-        case InputEvent::Kind::Move: player.pointerMove(ev.x, ev.y); break;
-        case InputEvent::Kind::Press: player.pointerPress(ev.x, ev.y); break;
-        case InputEvent::Kind::Release: player.pointerRelease(ev.x, ev.y); break;
+    case InputEvent::Kind::Down: player.keyDown(ev.key); break;
+    case InputEvent::Kind::Up: player.keyUp(ev.key); break;
+    case InputEvent::Kind::Click: player.click(ev.x, ev.y); break;
+    case InputEvent::Kind::Move: player.pointerMove(ev.x, ev.y); break;
+    case InputEvent::Kind::Press: player.pointerPress(ev.x, ev.y); break;
+    case InputEvent::Kind::Release: player.pointerRelease(ev.x, ev.y); break;
     }
 }
 
@@ -279,8 +279,7 @@ std::string printRow(player::Player& player, long tick, const std::vector<std::s
     return line;
 }
 
-std::optional<std::vector<ExpectedRow>> readExpected(std::istream& in, const std::string& name,
-                                                     std::string& error) {
+std::optional<std::vector<ExpectedRow>> readExpected(std::istream& in, const std::string& name, std::string& error) {
     std::vector<ExpectedRow> rows;
     const bool ok = eachLine(in, name, error, [&](const std::vector<std::string>& w) -> std::string {
         const auto tick = tickOf(w[0]);

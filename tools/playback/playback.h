@@ -95,7 +95,6 @@ struct ExpectedRow {
 
 // Reads rows in the print format (values hold no spaces); '#' lines and
 // blank lines are skipped. Nullopt and `error` on a bad line.
-std::optional<std::vector<ExpectedRow>> readExpected(std::istream& in, const std::string& name,
-                                                     std::string& error);
+std::optional<std::vector<ExpectedRow>> readExpected(std::istream& in, const std::string& name, std::string& error);
 
 }  // namespace kestrimo::playback

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <random>
 
-
 namespace kestrimo::playback {
 
 namespace {
@@ -53,11 +52,16 @@ SoakReport soak(player::Player& player, const SoakOptions& o) {
     for (long t = 1; t <= o.ticks; ++t) {
         const int frame = player.root().exists() ? player.root().currentFrame() : 0;
         const unsigned roll = rng() % 1000;
-        if (frame == 2 && roll < 20) player.click(kStartX, kStartY);
-        else if (frame == 6 && roll < 20) player.click(kFightX, kFightY);
-        else if (roll < 30) player.click(double(rng() % 640), double(rng() % 480));
-        else if (roll < 350) player.keyDown(keys[rng() % 6]);
-        else if (roll < 700) player.keyUp(keys[rng() % 6]);
+        if (frame == 2 && roll < 20)
+            player.click(kStartX, kStartY);
+        else if (frame == 6 && roll < 20)
+            player.click(kFightX, kFightY);
+        else if (roll < 30)
+            player.click(double(rng() % 640), double(rng() % 480));
+        else if (roll < 350)
+            player.keyDown(keys[rng() % 6]);
+        else if (roll < 700)
+            player.keyUp(keys[rng() % 6]);
         player.tick();
 
         const int now = player.root().currentFrame();
@@ -83,8 +87,7 @@ SoakReport soak(player::Player& player, const SoakOptions& o) {
         }
         r.maxClips = std::max(r.maxClips, player.clipsAlive());
         r.maxListWork = std::max(r.maxListWork, player.listWork());
-        if (player.clipsAlive() > o.maxClips)
-            fault(t, std::to_string(player.clipsAlive()) + " clips alive");
+        if (player.clipsAlive() > o.maxClips) fault(t, std::to_string(player.clipsAlive()) + " clips alive");
         if (t == std::max(1L, o.ticks / 10)) r.startMb = residentMb();
     }
     r.ticks = o.ticks;

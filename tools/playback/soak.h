@@ -40,11 +40,11 @@ struct SoakReport {
     long ticks = 0;
     std::vector<std::string> faults;  // the first few, each naming its tick
     std::size_t faultCount = 0;
-    std::map<int, long> ticksOnFrame;    // root frame -> ticks ended there
-    std::map<int, long> longestStay;     // root frame -> most ticks in a row
-    long titleVisits = 0;                // times the title was entered
+    std::map<int, long> ticksOnFrame;  // root frame -> ticks ended there
+    std::map<int, long> longestStay;   // root frame -> most ticks in a row
+    long titleVisits = 0;              // times the title was entered
     std::size_t maxClips = 0, maxListWork = 0;
-    double startMb = 0, endMb = 0;       // resident memory after the first tenth, at the end
+    double startMb = 0, endMb = 0;  // resident memory after the first tenth, at the end
     bool ok() const { return faultCount == 0; }
 };
 

@@ -65,7 +65,7 @@ private:
     struct Command {
         enum class Kind { Start, Stop, StopAll };
         Kind kind = Kind::Start;
-        SoundVoice voice;  // Start only
+        SoundVoice voice;          // Start only
         std::uint64_t serial = 0;  // Stop only
         Clock::time_point posted;
     };

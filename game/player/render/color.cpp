@@ -8,10 +8,8 @@ namespace kestrimo::player::render {
 ColorXformKind classify(const ColorXform& x) {
     const bool noAdd = x.rAdd == 0 && x.gAdd == 0 && x.bAdd == 0 && x.aAdd == 0;
     const bool rgbUnit = x.rMult == 1 && x.gMult == 1 && x.bMult == 1;
-    if (noAdd && rgbUnit && x.aMult == 1)
-        return ColorXformKind::Identity;
-    if (noAdd && rgbUnit && x.aMult >= 0 && x.aMult <= 1)
-        return ColorXformKind::AlphaOnly;
+    if (noAdd && rgbUnit && x.aMult == 1) return ColorXformKind::Identity;
+    if (noAdd && rgbUnit && x.aMult >= 0 && x.aMult <= 1) return ColorXformKind::AlphaOnly;
     return ColorXformKind::General;
 }
 
@@ -50,8 +48,8 @@ struct Tables {
 }  // namespace
 
 QColor apply(const ColorXform& x, const swf::Rgba& c) {
-    return QColor(channel(c.r, x.rMult, x.rAdd), channel(c.g, x.gMult, x.gAdd),
-                  channel(c.b, x.bMult, x.bAdd), channel(c.a, x.aMult, x.aAdd));
+    return QColor(channel(c.r, x.rMult, x.rAdd), channel(c.g, x.gMult, x.gAdd), channel(c.b, x.bMult, x.bAdd),
+                  channel(c.a, x.aMult, x.aAdd));
 }
 
 QImage apply(const ColorXform& x, const QImage& premultiplied) {

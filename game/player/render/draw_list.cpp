@@ -27,7 +27,9 @@ std::uint64_t mixColor(std::uint64_t h, const ColorXform& c) {
 
 std::uint64_t mixFilter(std::uint64_t h, const swf::Filter& filter) {
     h = mix(h, static_cast<std::uint64_t>(filter.index()));
-    auto rgba = [](const swf::Rgba& c) { return std::uint64_t(c.r) << 24 | std::uint64_t(c.g) << 16 | std::uint64_t(c.b) << 8 | c.a; };
+    auto rgba = [](const swf::Rgba& c) {
+        return std::uint64_t(c.r) << 24 | std::uint64_t(c.g) << 16 | std::uint64_t(c.b) << 8 | c.a;
+    };
     auto shadowLike = [&](const auto& f) {
         std::uint64_t v = mix(rgba(f.color), std::uint64_t(std::uint32_t(f.blurX)) << 32 | std::uint32_t(f.blurY));
         v = mix(v, std::uint64_t(std::uint16_t(f.strength)) << 24 | std::uint64_t(f.inner) << 16 |
@@ -38,7 +40,8 @@ std::uint64_t mixFilter(std::uint64_t h, const swf::Filter& filter) {
         return mix(mix(h, shadowLike(*d)), std::uint64_t(std::uint32_t(d->angle)) << 32 | std::uint32_t(d->distance));
     if (const auto* g = std::get_if<swf::GlowFilter>(&filter)) return mix(h, shadowLike(*g));
     if (const auto* b = std::get_if<swf::BlurFilter>(&filter))
-        return mix(h, std::uint64_t(std::uint32_t(b->blurX)) << 32 | std::uint32_t(b->blurY) | std::uint64_t(b->passes) << 60);
+        return mix(h, std::uint64_t(std::uint32_t(b->blurX)) << 32 | std::uint32_t(b->blurY) |
+                          std::uint64_t(b->passes) << 60);
     return h;  // kinds that are not drawn change nothing
 }
 
@@ -142,7 +145,8 @@ struct DrawList::Walk {
             item.node = &n;
             item.bounds = bounds;
             item.key = key;
-            item.state = mix(mix(mixColor(mixTransform(clipState(clip), parentToDevice), parentColor), digest(n)), 1ULL);
+            item.state =
+                mix(mix(mixColor(mixTransform(clipState(clip), parentToDevice), parentColor), digest(n)), 1ULL);
             list.items_.push_back(item);
             return;
         }
@@ -216,8 +220,8 @@ struct DrawList::Walk {
     }
 };
 
-void DrawList::build(const MovieArt& art, const RenderNode& root, const QTransform& stageToDevice,
-                     const QRect& device, double stageScale) {
+void DrawList::build(const MovieArt& art, const RenderNode& root, const QTransform& stageToDevice, const QRect& device,
+                     double stageScale) {
     items_.clear();
     clips_.clear();
     const QTransform twipsToDevice =

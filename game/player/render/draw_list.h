@@ -49,8 +49,8 @@ struct DrawItem {
     ColorXform color;                  // Shape: composed; Layer: the parent's
     const RenderNode* node = nullptr;  // Layer only; valid while its tree is
     QRect bounds;                      // device pixels it can touch
-    std::uint64_t key = 0;    // which object: its depths and characters from the root
-    std::uint64_t state = 0;  // everything that decides its pixels
+    std::uint64_t key = 0;             // which object: its depths and characters from the root
+    std::uint64_t state = 0;           // everything that decides its pixels
 };
 
 // Up to a few rectangles; more are merged, the pair that wastes least first.

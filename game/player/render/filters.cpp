@@ -20,19 +20,16 @@ int boxWidth(double width) { return std::max(1, static_cast<int>(std::lround(wid
 // centred on each sample: an odd width takes `box` whole samples; an even
 // width takes box - 1 whole samples and half of the next one on each side,
 // so that the blur does not lean to one side.
-void boxLine(std::uint8_t* data, int n, int step, int channels, int box,
-             std::vector<std::uint32_t>& tmp) {
+void boxLine(std::uint8_t* data, int n, int step, int channels, int box, std::vector<std::uint32_t>& tmp) {
     const bool even = box % 2 == 0;
     const int r = box / 2;  // reach on each side
     tmp.resize(static_cast<std::size_t>(n));
     auto at = [&](int i) -> std::uint32_t { return i >= 0 && i < n ? tmp[i] : 0; };
     for (int c = 0; c < channels; ++c) {
-        for (int i = 0; i < n; ++i)
-            tmp[i] = data[static_cast<std::ptrdiff_t>(i) * step + c];
+        for (int i = 0; i < n; ++i) tmp[i] = data[static_cast<std::ptrdiff_t>(i) * step + c];
         // Running sum of the samples i - r .. i + r.
         std::uint32_t sum = 0;
-        for (int i = 0; i <= r && i < n; ++i)
-            sum += tmp[i];
+        for (int i = 0; i <= r && i < n; ++i) sum += tmp[i];
         for (int i = 0; i < n; ++i) {
             std::uint32_t v;
             if (even)  // twice the weighted sum, over twice the width
@@ -55,11 +52,9 @@ void blurPlane(QImage& img, int boxX, int boxY, int passes) {
     std::vector<std::uint32_t> tmp;
     for (int p = 0; p < passes; ++p) {
         if (boxX > 1)
-            for (int y = 0; y < h; ++y)
-                boxLine(bits + static_cast<std::ptrdiff_t>(y) * bpl, w, px, px, boxX, tmp);
+            for (int y = 0; y < h; ++y) boxLine(bits + static_cast<std::ptrdiff_t>(y) * bpl, w, px, px, boxX, tmp);
         if (boxY > 1)
-            for (int x = 0; x < w; ++x)
-                boxLine(bits + static_cast<std::ptrdiff_t>(x) * px, h, bpl, px, boxY, tmp);
+            for (int x = 0; x < w; ++x) boxLine(bits + static_cast<std::ptrdiff_t>(x) * px, h, bpl, px, boxY, tmp);
     }
 }
 
@@ -77,13 +72,11 @@ struct ShadowParams {
 void shadow(QImage& layer, const ShadowParams& s) {
     const int w = layer.width(), h = layer.height();
     QImage a(w, h, QImage::Format_Alpha8);
-    if (a.isNull())
-        return;
+    if (a.isNull()) return;
     for (int y = 0; y < h; ++y) {
         std::uint8_t* out = a.scanLine(y);
         const int sy = y - s.dy;
-        const QRgb* src = (sy >= 0 && sy < h) ? reinterpret_cast<const QRgb*>(layer.constScanLine(sy))
-                                              : nullptr;
+        const QRgb* src = (sy >= 0 && sy < h) ? reinterpret_cast<const QRgb*>(layer.constScanLine(sy)) : nullptr;
         for (int x = 0; x < w; ++x) {
             const int sx = x - s.dx;
             const int alpha = (src && sx >= 0 && sx < w) ? qAlpha(src[sx]) : 0;
@@ -102,8 +95,7 @@ void shadow(QImage& layer, const ShadowParams& s) {
             const QRgb src = line[x];
             const double sa = qAlpha(src) / 255.0;
             double g = std::min(1.0, al[x] / 255.0 * s.strength);
-            if (s.inner)
-                g *= sa;
+            if (s.inner) g *= sa;
             double gr = cr * g, gg = cg * g, gb = cb * g, ga = ca * g;
             double outR, outG, outB, outA;
             const double sr = qRed(src) / 255.0, sg = qGreen(src) / 255.0, sb = qBlue(src) / 255.0;
@@ -183,16 +175,14 @@ QMarginsF filterMargin(const swf::Filter& filter, double scale) {
 }
 
 void boxBlur(QImage& image, double widthX, double widthY, int passes) {
-    if (image.isNull())
-        return;
+    if (image.isNull()) return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_Alpha8)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     blurPlane(image, boxWidth(widthX), boxWidth(widthY), std::clamp(passes, 1, kMaxFilterPasses));
 }
 
 bool applyFilter(QImage& layer, const swf::Filter& filter, double scale) {
-    if (layer.isNull())
-        return false;
+    if (layer.isNull()) return false;
     if (const auto* b = std::get_if<swf::BlurFilter>(&filter)) {
         boxBlur(layer, b->blurX / kFixed * scale, b->blurY / kFixed * scale, passesOf(b->passes));
         return true;

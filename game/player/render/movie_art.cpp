@@ -2,8 +2,8 @@
 
 #include <QPaintDevice>
 #include <QPainterPathStroker>
-#include <algorithm>
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -11,9 +11,9 @@
 #include <variant>
 
 #include "bitmaps.h"
-#include "game/player/bounds.h"
 #include "color.h"
 #include "filters.h"
+#include "game/player/bounds.h"
 #include "shape_parts.h"
 #include "styles.h"
 
@@ -126,8 +126,7 @@ struct MovieArt::Impl {
     void nextFrame() {
         ++frame;
         for (auto& [id, e] : shapes)
-            if (e.parts && frame - e.lastUse > MovieArt::kShapeStaleFrames)
-                letGo(e);
+            if (e.parts && frame - e.lastUse > MovieArt::kShapeStaleFrames) letGo(e);
         for (auto it = held.begin(); it != held.end();) {
             if (frame - it->second.lastUse > MovieArt::kStaleFrames) {
                 letGo(it->first, it->second);
@@ -141,17 +140,15 @@ struct MovieArt::Impl {
     // Warns once per subject; the text is only built the first time.
     template <class Text>
     void warnOnce(WarnKind kind, std::uint16_t id, Text text) {
-        if (warned.insert(static_cast<std::uint32_t>(kind) << 16 | id).second)
-            qWarning("render: %s", text().c_str());
+        if (warned.insert(static_cast<std::uint32_t>(kind) << 16 | id).second) qWarning("render: %s", text().c_str());
     }
 
     // The shape's entry, its bounds known; null (warned once) if `id` is no shape.
     ShapeEntry* entryOf(std::uint16_t id) {
         auto it = shapes.find(id);
         if (it == shapes.end()) {
-            warnOnce(WarnKind::NotAShape, id, [&] {
-                return "character " + std::to_string(id) + " is not a shape; drawn as nothing";
-            });
+            warnOnce(WarnKind::NotAShape, id,
+                     [&] { return "character " + std::to_string(id) + " is not a shape; drawn as nothing"; });
             return nullptr;
         }
         ShapeEntry& e = it->second;
@@ -173,10 +170,8 @@ struct MovieArt::Impl {
     // The parts to draw from (or make a mask of): a use.
     ShapeParts* partsOf(std::uint16_t id) {
         ShapeEntry* e = entryOf(id);
-        if (!e)
-            return nullptr;
-        if (!e->parts)
-            convert(*e);
+        if (!e) return nullptr;
+        if (!e->parts) convert(*e);
         e->lastUse = frame;
         return &*e->parts;
     }
@@ -191,18 +186,13 @@ struct MovieArt::Impl {
         std::vector<qint64> keys;
         for (StyleGroup& g : e.parts->groups) {
             for (FillPart& f : g.fills) {
-                if (!isBitmapFill(f.style.type))
-                    continue;
-                if (!f.bitmap.isNull())
-                    keys.push_back(f.bitmap.cacheKey());
-                if (HeldBitmap* h = heldOf(f.style.bitmapId))
-                    std::erase(h->fills, &f);
+                if (!isBitmapFill(f.style.type)) continue;
+                if (!f.bitmap.isNull()) keys.push_back(f.bitmap.cacheKey());
+                if (HeldBitmap* h = heldOf(f.style.bitmapId)) std::erase(h->fills, &f);
             }
             for (LinePart& l : g.lines) {
-                if (!l.style.fill || !isBitmapFill(l.style.fill->type))
-                    continue;
-                if (HeldBitmap* h = heldOf(l.style.fill->bitmapId))
-                    std::erase(h->lines, &l);
+                if (!l.style.fill || !isBitmapFill(l.style.fill->type)) continue;
+                if (HeldBitmap* h = heldOf(l.style.fill->bitmapId)) std::erase(h->lines, &l);
             }
         }
         e.parts.reset();
@@ -219,9 +209,8 @@ struct MovieArt::Impl {
         static const QImage none;
         auto it = bitmaps.find(id);
         if (it == bitmaps.end()) {
-            warnOnce(WarnKind::BadBitmap, id, [&] {
-                return "bitmap " + std::to_string(id) + " is not in the movie; its fill is empty";
-            });
+            warnOnce(WarnKind::BadBitmap, id,
+                     [&] { return "bitmap " + std::to_string(id) + " is not in the movie; its fill is empty"; });
             return none;
         }
         BitmapEntry& e = it->second;
@@ -231,18 +220,16 @@ struct MovieArt::Impl {
             const qint64 pixels = qint64(d.image.width()) * d.image.height();
             if (!d.image.isNull() && decodedPixels + pixels > qint64(bounds::kMaxAllBitmapPixels)) {
                 d.image = QImage();
-                d.error = "the movie's bitmaps together pass " + std::to_string(bounds::kMaxAllBitmapPixels) +
-                          " pixels";
+                d.error =
+                    "the movie's bitmaps together pass " + std::to_string(bounds::kMaxAllBitmapPixels) + " pixels";
             }
             if (d.image.isNull())
-                warnOnce(WarnKind::BadBitmap, id, [&] {
-                    return "bitmap " + std::to_string(id) + " draws as nothing: " + d.error;
-                });
+                warnOnce(WarnKind::BadBitmap, id,
+                         [&] { return "bitmap " + std::to_string(id) + " draws as nothing: " + d.error; });
             decodedPixels += pixels * !d.image.isNull();
             e.image = std::move(d.image);
         }
-        if (!e.image.isNull())
-            use(id);
+        if (!e.image.isNull()) use(id);
         return e.image;
     }
 
@@ -250,8 +237,7 @@ struct MovieArt::Impl {
     // failed stays failed, warned about once.
     void release(std::uint16_t id) {
         auto it = bitmaps.find(id);
-        if (it == bitmaps.end() || it->second.image.isNull())
-            return;
+        if (it == bitmaps.end() || it->second.image.isNull()) return;
         decodedPixels -= qint64(it->second.image.width()) * it->second.image.height();
         it->second.image = QImage();
         it->second.decoded = false;
@@ -260,8 +246,7 @@ struct MovieArt::Impl {
     // An image under a colour transform that is not alpha-only, kept in a
     // small cache keyed by the image's identity and the transform.
     QImage tinted(const QImage& base, const ColorXform& color) {
-        if (base.isNull() || classify(color) == ColorXformKind::Identity)
-            return base;
+        if (base.isNull() || classify(color) == ColorXformKind::Identity) return base;
         ++useClock;
         const qint64 key = base.cacheKey();
         for (TintedImage& t : tintedCache) {
@@ -286,12 +271,10 @@ struct MovieArt::Impl {
     // its image is the bitmap grown by as much as the shape needs (up to a
     // bound; beyond that the shape is cut).
     void prepareBitmap(FillPart& part) {
-        if (part.bitmapReady)
-            return;
+        if (part.bitmapReady) return;
         part.bitmapReady = true;
         const QImage& img = decoded(part.style.bitmapId);
-        if (img.isNull())
-            return;
+        if (img.isNull()) return;
         use(part.style.bitmapId).fills.push_back(&part);
         const QTransform m = toQTransform(part.style.matrix);
         if (!isClippedBitmapFill(part.style.type)) {
@@ -302,18 +285,15 @@ struct MovieArt::Impl {
         }
         bool invertible = false;
         const QTransform shapeToBitmap = m.inverted(&invertible);
-        if (!invertible)
-            return;
+        if (!invertible) return;
         const QRectF reach = shapeToBitmap.mapRect(part.path.boundingRect());
         bool cut = false;
         // At least one pixel all round, so that smoothing at the bitmap's
         // border samples its edge rather than wrapping to the far side.
         auto grow = [&](double beyond) {
-            if (beyond <= 0)
-                return 1;
+            if (beyond <= 0) return 1;
             const double want = std::ceil(beyond) + 1;
-            if (want > kMaxEdgeExtension)
-                cut = true;
+            if (want > kMaxEdgeExtension) cut = true;
             return static_cast<int>(std::min<double>(want, kMaxEdgeExtension));
         };
         const int left = grow(-reach.left()), top = grow(-reach.top());
@@ -337,8 +317,7 @@ struct MovieArt::Impl {
         const bool bitmap = isBitmapFill(part.style.type);
         if (bitmap) {
             prepareBitmap(part);
-            if (!part.bitmap.isNull())
-                use(part.style.bitmapId);
+            if (!part.bitmap.isNull()) use(part.style.bitmapId);
         }
         if (kind == ColorXformKind::Identity) {
             if (!part.plainBrushReady) {
@@ -351,8 +330,7 @@ struct MovieArt::Impl {
     }
 
     const QPainterPath& pathFor(FillPart& part) {
-        if (!isBitmapFill(part.style.type))
-            return part.path;
+        if (!isBitmapFill(part.style.type)) return part.path;
         prepareBitmap(part);
         return part.bitmapPath;
     }
@@ -363,8 +341,7 @@ struct MovieArt::Impl {
     // scale changes; any other line's outline holds at every scale.
     static const QPainterPath& outlineOf(LinePart& line, const LineStroke& stroke, double twipsToDevice) {
         const double key = stroke.cosmetic ? twipsToDevice : 0;
-        if (line.outlineReady && line.outlineScale == key)
-            return line.outline;
+        if (line.outlineReady && line.outlineScale == key) return line.outline;
         QPainterPathStroker stroker;
         stroker.setWidth(stroke.cosmetic ? stroke.width / twipsToDevice : stroke.width);
         stroker.setCapStyle(stroke.cap);
@@ -380,8 +357,7 @@ struct MovieArt::Impl {
     QBrush lineBrush(LinePart& l, const ColorXform& cx, ColorXformKind kind) {
         const bool bitmap = l.style.fill && isBitmapFill(l.style.fill->type);
         if (kind == ColorXformKind::Identity && l.plainBrushReady) {
-            if (bitmap)
-                use(l.style.fill->bitmapId);
+            if (bitmap) use(l.style.fill->bitmapId);
             return l.plainBrush;
         }
         QBrush brush;
@@ -389,8 +365,7 @@ struct MovieArt::Impl {
             const swf::FillStyle& fs = *l.style.fill;
             const QImage& img = decoded(fs.bitmapId);
             brush = fillBrush(fs, cx, tinted(img, cx), toQTransform(fs.matrix));
-            if (!img.isNull() && kind == ColorXformKind::Identity)
-                use(fs.bitmapId).lines.push_back(&l);
+            if (!img.isNull() && kind == ColorXformKind::Identity) use(fs.bitmapId).lines.push_back(&l);
         } else if (l.style.fill) {
             brush = fillBrush(*l.style.fill, cx);
         } else {
@@ -406,14 +381,12 @@ struct MovieArt::Impl {
     void drawShape(QPainter& p, std::uint16_t id, const QTransform& toDevice, const ColorXform& color,
                    const DrawContext& ctx) {
         ShapeParts* parts = partsOf(id);
-        if (!parts)
-            return;
+        if (!parts) return;
         ColorXform cx = color;
         ColorXformKind kind = classify(cx);
         const double opacity = p.opacity();
         if (kind == ColorXformKind::AlphaOnly) {
-            if (cx.aMult <= 0)
-                return;
+            if (cx.aMult <= 0) return;
             p.setOpacity(opacity * cx.aMult);
             cx = ColorXform{};
             kind = ColorXformKind::Identity;
@@ -423,16 +396,14 @@ struct MovieArt::Impl {
         for (StyleGroup& g : parts->groups) {
             for (FillPart& f : g.fills) {
                 const QBrush brush = brushFor(f, cx, kind);
-                if (brush.style() == Qt::NoBrush)
-                    continue;
+                if (brush.style() == Qt::NoBrush) continue;
                 if (isBitmapFill(f.style.type))
                     p.setRenderHint(QPainter::SmoothPixmapTransform, isSmoothedBitmapFill(f.style.type));
                 p.fillPath(pathFor(f), brush);
             }
             for (LinePart& l : g.lines) {
                 const QBrush brush = lineBrush(l, cx, kind);
-                if (brush.style() == Qt::NoBrush)
-                    continue;
+                if (brush.style() == Qt::NoBrush) continue;
                 const LineStroke stroke = lineStroke(l.style, scale, ctx.stageTwipsScale, parts->version);
                 p.fillPath(outlineOf(l, stroke, scale), brush);
             }
@@ -450,26 +421,22 @@ struct MovieArt::Impl {
                 any = true;
             }
         }
-        for (const RenderNode& c : n.children)
-            collectMask(c, t, out, any);
+        for (const RenderNode& c : n.children) collectMask(c, t, out, any);
     }
 
     void collectBounds(const RenderNode& n, const QTransform& parentToDevice, QRectF& out) {
         const QTransform t = toQTransform(n.transform) * parentToDevice;
         if (n.characterId != 0) {
-            if (const ShapeEntry* e = entryOf(n.characterId))
-                out |= t.mapRect(e->bounds);
+            if (const ShapeEntry* e = entryOf(n.characterId)) out |= t.mapRect(e->bounds);
         }
-        for (const RenderNode& c : n.children)
-            collectBounds(c, t, out);
+        for (const RenderNode& c : n.children) collectBounds(c, t, out);
     }
 
-    void drawNode(QPainter& p, const RenderNode& n, const QTransform& parentToDevice,
-                  const ColorXform& parentColor, const DrawContext& ctx) {
+    void drawNode(QPainter& p, const RenderNode& n, const QTransform& parentToDevice, const ColorXform& parentColor,
+                  const DrawContext& ctx) {
         const QTransform t = toQTransform(n.transform) * parentToDevice;
         const ColorXform cx = compose(parentColor, n.color);
-        if (classify(cx) == ColorXformKind::AlphaOnly && cx.aMult <= 0)
-            return;  // fully transparent, filters and all
+        if (classify(cx) == ColorXformKind::AlphaOnly && cx.aMult <= 0) return;  // fully transparent, filters and all
         if (n.filters.empty())
             drawContent(p, n, t, cx, ctx);
         else
@@ -478,17 +445,15 @@ struct MovieArt::Impl {
 
     void drawContent(QPainter& p, const RenderNode& n, const QTransform& t, const ColorXform& cx,
                      const DrawContext& ctx) {
-        if (n.characterId != 0)
-            drawShape(p, n.characterId, t, cx, ctx);
-        if (!n.children.empty())
-            drawChildren(p, n.children, t, cx, ctx);
+        if (n.characterId != 0) drawShape(p, n.characterId, t, cx, ctx);
+        if (!n.children.empty()) drawChildren(p, n.children, t, cx, ctx);
     }
 
     // Draws siblings in depth order. A sibling with a clip depth is a mask:
     // it is not drawn, and the siblings above it up to that depth show only
     // inside it. Masks that overlap in depth both apply.
-    void drawChildren(QPainter& p, const std::vector<RenderNode>& kids, const QTransform& t,
-                      const ColorXform& cx, const DrawContext& ctx) {
+    void drawChildren(QPainter& p, const std::vector<RenderNode>& kids, const QTransform& t, const ColorXform& cx,
+                      const DrawContext& ctx) {
         struct Mask {
             std::uint16_t depth, clipDepth;
             QPainterPath path;
@@ -510,11 +475,9 @@ struct MovieArt::Impl {
             }
             wanted.clear();
             for (std::size_t i = 0; i < masks.size(); ++i)
-                if (masks[i].depth < k.depth && k.depth <= masks[i].clipDepth)
-                    wanted.push_back(i);
+                if (masks[i].depth < k.depth && k.depth <= masks[i].clipDepth) wanted.push_back(i);
             if (wanted != applied) {
-                if (saved)
-                    p.restore();
+                if (saved) p.restore();
                 saved = false;
                 if (!wanted.empty()) {
                     p.save();
@@ -527,8 +490,7 @@ struct MovieArt::Impl {
             }
             drawNode(p, k, t, cx, ctx);
         }
-        if (saved)
-            p.restore();
+        if (saved) p.restore();
     }
 
     // A node with filters is drawn into a layer of its own, the filters run
@@ -541,14 +503,9 @@ struct MovieArt::Impl {
         FilteredLayer layer;
         const QRect device(0, 0, p.device()->width(), p.device()->height());
         switch (makeLayer(n, t, cx, device, p.renderHints(), ctx, layer)) {
-        case LayerResult::Nothing:
-            return;
-        case LayerResult::TooLarge:
-            drawContent(p, n, t, cx, ctx);
-            return;
-        case LayerResult::Made:
-            MovieArt::drawLayer(p, layer);
-            return;
+        case LayerResult::Nothing: return;
+        case LayerResult::TooLarge: drawContent(p, n, t, cx, ctx); return;
+        case LayerResult::Made: MovieArt::drawLayer(p, layer); return;
         }
     }
 
@@ -560,58 +517,42 @@ struct MovieArt::Impl {
                           QPainter::RenderHints hints, const DrawContext& ctx, FilteredLayer& out) {
         QRectF bounds;
         if (n.characterId != 0) {
-            if (const ShapeEntry* e = entryOf(n.characterId))
-                bounds = t.mapRect(e->bounds);
+            if (const ShapeEntry* e = entryOf(n.characterId)) bounds = t.mapRect(e->bounds);
         }
-        for (const RenderNode& c : n.children)
-            collectBounds(c, t, bounds);
-        if (bounds.isEmpty())
-            return LayerResult::Nothing;
+        for (const RenderNode& c : n.children) collectBounds(c, t, bounds);
+        if (bounds.isEmpty()) return LayerResult::Nothing;
 
         // Filters run one after another, so their spreads add up.
         QMarginsF margin;
-        for (const swf::Filter& f : n.filters)
-            margin += filterMargin(f, ctx.filterScale);
+        for (const swf::Filter& f : n.filters) margin += filterMargin(f, ctx.filterScale);
         const QMargins whole(static_cast<int>(std::ceil(margin.left())), static_cast<int>(std::ceil(margin.top())),
-                             static_cast<int>(std::ceil(margin.right())),
-                             static_cast<int>(std::ceil(margin.bottom())));
-        const QRect layerRect =
-            bounds.toAlignedRect().marginsAdded(whole) & device.marginsAdded(whole);
-        if (layerRect.isEmpty())
-            return LayerResult::Nothing;
+                             static_cast<int>(std::ceil(margin.right())), static_cast<int>(std::ceil(margin.bottom())));
+        const QRect layerRect = bounds.toAlignedRect().marginsAdded(whole) & device.marginsAdded(whole);
+        if (layerRect.isEmpty()) return LayerResult::Nothing;
         if (static_cast<qint64>(layerRect.width()) * layerRect.height() > kMaxLayerPixels) {
-            warnOnce(WarnKind::LayerTooLarge, 0, [] {
-                return std::string("a filtered object is too large for a filter layer; drawn unfiltered");
-            });
+            warnOnce(WarnKind::LayerTooLarge, 0,
+                     [] { return std::string("a filtered object is too large for a filter layer; drawn unfiltered"); });
             return LayerResult::TooLarge;
         }
 
         QImage layer(layerRect.size(), QImage::Format_ARGB32_Premultiplied);
-        if (layer.isNull())
-            return LayerResult::Nothing;
+        if (layer.isNull()) return LayerResult::Nothing;
         layer.fill(Qt::transparent);
         {
             QPainter lp(&layer);
             lp.setRenderHints(hints);
-            drawContent(lp, n, t * QTransform::fromTranslate(-layerRect.left(), -layerRect.top()), ColorXform{},
-                        ctx);
+            drawContent(lp, n, t * QTransform::fromTranslate(-layerRect.left(), -layerRect.top()), ColorXform{}, ctx);
         }
         for (const swf::Filter& f : n.filters) {
             if (!applyFilter(layer, f, ctx.filterScale))
-                warnOnce(WarnKind::UnknownFilter, 0, [] {
-                    return std::string("a filter kind this player does not draw is skipped");
-                });
+                warnOnce(WarnKind::UnknownFilter, 0,
+                         [] { return std::string("a filter kind this player does not draw is skipped"); });
         }
         out.opacity = 1;
         switch (classify(cx)) {
-        case ColorXformKind::Identity:
-            break;
-        case ColorXformKind::AlphaOnly:
-            out.opacity = cx.aMult;
-            break;
-        case ColorXformKind::General:
-            layer = apply(cx, layer);
-            break;
+        case ColorXformKind::Identity: break;
+        case ColorXformKind::AlphaOnly: out.opacity = cx.aMult; break;
+        case ColorXformKind::General: layer = apply(cx, layer); break;
         }
         out.image = std::move(layer);
         out.topLeft = layerRect.topLeft();
@@ -633,8 +574,7 @@ MovieArt::MovieArt(std::shared_ptr<const swf::Movie> movie) : d_(std::make_uniqu
         } else if (auto* j = std::get_if<swf::DefineBitsJpeg>(&tag)) {
             d_->bitmaps[j->id] = BitmapEntry{j, false, QImage()};
         } else if (const auto* bg = std::get_if<swf::SetBackgroundColor>(&tag)) {
-            if (!d_->background)
-                d_->background = QColor(bg->color.r, bg->color.g, bg->color.b);
+            if (!d_->background) d_->background = QColor(bg->color.r, bg->color.g, bg->color.b);
         }
     }
 }
@@ -652,18 +592,15 @@ void MovieArt::drawTree(QPainter& painter, const RenderNode& root, const QTransf
 }
 
 QTransform MovieArt::fitStage(const QSizeF& stage, const QSizeF& box) {
-    if (stage.isEmpty() || box.isEmpty())
-        return QTransform();
+    if (stage.isEmpty() || box.isEmpty()) return QTransform();
     const double s = std::min(box.width() / stage.width(), box.height() / stage.height());
-    return QTransform(s, 0, 0, s, (box.width() - stage.width() * s) / 2,
-                      (box.height() - stage.height() * s) / 2);
+    return QTransform(s, 0, 0, s, (box.width() - stage.width() * s) / 2, (box.height() - stage.height() * s) / 2);
 }
 
 std::optional<QColor> MovieArt::background() const { return d_->background; }
 
 QRectF MovieArt::shapeBounds(std::uint16_t id) const {
-    if (!hasShape(id))
-        return QRectF();
+    if (!hasShape(id)) return QRectF();
     const ShapeEntry* e = d_->entryOf(id);
     return e ? e->bounds : QRectF();
 }
@@ -724,40 +661,31 @@ bool MovieArt::fadesAsAWhole(std::uint16_t id) const {
 void MovieArt::nextFrame() const { d_->nextFrame(); }
 
 std::size_t MovieArt::convertedShapes() const {
-    return static_cast<std::size_t>(
-        std::count_if(d_->shapes.begin(), d_->shapes.end(), [](const auto& kv) { return kv.second.parts.has_value(); }));
+    return static_cast<std::size_t>(std::count_if(d_->shapes.begin(), d_->shapes.end(),
+                                                  [](const auto& kv) { return kv.second.parts.has_value(); }));
 }
 
 std::size_t MovieArt::heldBitmapBytes() const {
     std::vector<qint64> seen;
     std::size_t bytes = 0;
     auto add = [&](const QImage& img) {
-        if (img.isNull() || std::find(seen.begin(), seen.end(), img.cacheKey()) != seen.end())
-            return;
+        if (img.isNull() || std::find(seen.begin(), seen.end(), img.cacheKey()) != seen.end()) return;
         seen.push_back(img.cacheKey());
         bytes += static_cast<std::size_t>(img.sizeInBytes());
     };
-    for (const auto& [id, b] : d_->bitmaps)
-        add(b.image);
+    for (const auto& [id, b] : d_->bitmaps) add(b.image);
     for (const auto& [id, h] : d_->held)
-        for (const FillPart* f : h.fills)
-            add(f->bitmap);
-    for (const TintedImage& t : d_->tintedCache)
-        add(t.image);
+        for (const FillPart* f : h.fills) add(f->bitmap);
+    for (const TintedImage& t : d_->tintedCache) add(t.image);
     return bytes;
 }
 
-bool MovieArt::hasShape(std::uint16_t id) const {
-    return d_->shapes.count(id) != 0;
-}
+bool MovieArt::hasShape(std::uint16_t id) const { return d_->shapes.count(id) != 0; }
 
-bool MovieArt::hasBitmap(std::uint16_t id) const {
-    return d_->bitmaps.count(id) != 0;
-}
+bool MovieArt::hasBitmap(std::uint16_t id) const { return d_->bitmaps.count(id) != 0; }
 
 QImage MovieArt::bitmapImage(std::uint16_t id) const {
-    if (!hasBitmap(id))
-        return QImage();
+    if (!hasBitmap(id)) return QImage();
     return d_->decoded(id);
 }
 

@@ -76,8 +76,7 @@ public:
         double opacity = 1;
     };
     bool filteredLayer(const RenderNode& node, const QTransform& parentToDevice, const ColorXform& parentColor,
-                       const QRect& device, QPainter::RenderHints hints, DrawScale scale,
-                       FilteredLayer& out) const;
+                       const QRect& device, QPainter::RenderHints hints, DrawScale scale, FilteredLayer& out) const;
     // Composites a layer made by filteredLayer as drawNode would.
     static void drawLayer(QPainter& painter, const FilteredLayer& layer);
     // Everything the fills of a mask node's subtree cover, in device pixels.

@@ -87,9 +87,7 @@ std::uint64_t RasterCache::reuseFrames(std::size_t bytes) const {
     return std::clamp<std::uint64_t>(frames, 2, kStaleFrames);
 }
 
-bool RasterCache::yields(const Entry& e, std::uint32_t count) const {
-    return e.uses < count;
-}
+bool RasterCache::yields(const Entry& e, std::uint32_t count) const { return e.uses < count; }
 
 std::size_t RasterCache::yieldingBytes(std::uint32_t count) const {
     std::size_t out = 0;

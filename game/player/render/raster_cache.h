@@ -72,7 +72,7 @@ class RasterCache {
 public:
     struct Entry {
         QImage image;
-        QPoint offset;  // the image's top left relative to the placement origin
+        QPoint offset;              // the image's top left relative to the placement origin
         std::uint64_t lastUse = 0;  // frame
         std::uint32_t uses = 0;     // halved every kDecayFrames
     };
@@ -111,7 +111,7 @@ private:
     };
     static constexpr std::size_t kSeenSlots = 1024;
     struct Sighting {
-        std::uint64_t hash = 0;  // 0: empty
+        std::uint64_t hash = 0;   // 0: empty
         std::uint64_t frame = 0;  // when last asked for
         std::uint32_t count = 0;
     };

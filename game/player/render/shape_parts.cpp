@@ -22,13 +22,11 @@ struct EdgeGroup {
     swf::Styles styles;
     std::vector<std::vector<Edge>> fillEdges;  // by fill style index - 1
     std::vector<std::vector<Edge>> lineEdges;  // by line style index - 1
-    explicit EdgeGroup(const swf::Styles& s)
-        : styles(s), fillEdges(s.fills.size()), lineEdges(s.lines.size()) {}
+    explicit EdgeGroup(const swf::Styles& s) : styles(s), fillEdges(s.fills.size()), lineEdges(s.lines.size()) {}
 };
 
 std::uint64_t key(const Point& p) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
-           static_cast<std::uint32_t>(p.y);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
 }
 
 void append(QPainterPath& path, const Edge& e) {
@@ -45,17 +43,14 @@ void append(QPainterPath& path, const Edge& e) {
 QPainterPath chain(const std::vector<Edge>& edges, Qt::FillRule rule) {
     QPainterPath path;
     path.setFillRule(rule);
-    if (edges.empty())
-        return path;
+    if (edges.empty()) return path;
     std::unordered_multimap<std::uint64_t, std::size_t> byStart;
     byStart.reserve(edges.size());
-    for (std::size_t i = 0; i < edges.size(); ++i)
-        byStart.emplace(key(edges[i].from), i);
+    for (std::size_t i = 0; i < edges.size(); ++i) byStart.emplace(key(edges[i].from), i);
     std::vector<bool> used(edges.size(), false);
 
     for (std::size_t first = 0; first < edges.size(); ++first) {
-        if (used[first])
-            continue;
+        if (used[first]) continue;
         used[first] = true;
         const Edge* cur = &edges[first];
         path.moveTo(QPointF(cur->from.x, cur->from.y));
@@ -71,8 +66,7 @@ QPainterPath chain(const std::vector<Edge>& edges, Qt::FillRule rule) {
                     break;
                 }
             }
-            if (!next)
-                break;
+            if (!next) break;
             append(path, *next);
             cur = next;
         }
@@ -86,8 +80,7 @@ QPainterPath strokes(const std::vector<Edge>& edges) {
     bool open = false;
     Point last;
     for (const Edge& e : edges) {
-        if (!open || !(e.from == last))
-            path.moveTo(QPointF(e.from.x, e.from.y));
+        if (!open || !(e.from == last)) path.moveTo(QPointF(e.from.x, e.from.y));
         append(path, e);
         last = e.to;
         open = true;
@@ -106,13 +99,10 @@ ShapeParts convertShape(const swf::DefineShape& shape) {
     auto addEdge = [&](const Edge& e) {
         EdgeGroup& g = groups.back();
         if (fill0 != fill1) {
-            if (fill1 >= 1 && fill1 <= g.fillEdges.size())
-                g.fillEdges[fill1 - 1].push_back(e);
-            if (fill0 >= 1 && fill0 <= g.fillEdges.size())
-                g.fillEdges[fill0 - 1].push_back(e.reversed());
+            if (fill1 >= 1 && fill1 <= g.fillEdges.size()) g.fillEdges[fill1 - 1].push_back(e);
+            if (fill0 >= 1 && fill0 <= g.fillEdges.size()) g.fillEdges[fill0 - 1].push_back(e.reversed());
         }
-        if (line >= 1 && line <= g.lineEdges.size())
-            g.lineEdges[line - 1].push_back(e);
+        if (line >= 1 && line <= g.lineEdges.size()) g.lineEdges[line - 1].push_back(e);
     };
 
     for (const swf::ShapeRecord& rec : shape.records) {
@@ -122,14 +112,10 @@ ShapeParts convertShape(const swf::DefineShape& shape) {
                 groups.emplace_back(*sc->newStyles);
                 fill0 = fill1 = line = 0;
             }
-            if (sc->moveX && sc->moveY)
-                pos = Point{*sc->moveX, *sc->moveY};
-            if (sc->fill0)
-                fill0 = *sc->fill0;
-            if (sc->fill1)
-                fill1 = *sc->fill1;
-            if (sc->line)
-                line = *sc->line;
+            if (sc->moveX && sc->moveY) pos = Point{*sc->moveX, *sc->moveY};
+            if (sc->fill0) fill0 = *sc->fill0;
+            if (sc->fill1) fill1 = *sc->fill1;
+            if (sc->line) line = *sc->line;
         } else if (const auto* se = std::get_if<swf::StraightEdge>(&rec)) {
             const Point to{pos.x + se->dx, pos.y + se->dy};
             addEdge(Edge{pos, pos, to, false});
@@ -142,47 +128,39 @@ ShapeParts convertShape(const swf::DefineShape& shape) {
         }
     }
 
-    const Qt::FillRule rule = (shape.version >= 4 && shape.usesFillWindingRule)
-                                  ? Qt::WindingFill
-                                  : Qt::OddEvenFill;
+    const Qt::FillRule rule = (shape.version >= 4 && shape.usesFillWindingRule) ? Qt::WindingFill : Qt::OddEvenFill;
     ShapeParts parts;
     parts.version = shape.version;
-    parts.bounds = QRectF(QPointF(shape.bounds.xMin, shape.bounds.yMin),
-                          QPointF(shape.bounds.xMax, shape.bounds.yMax))
+    parts.bounds = QRectF(QPointF(shape.bounds.xMin, shape.bounds.yMin), QPointF(shape.bounds.xMax, shape.bounds.yMax))
                        .normalized();
     for (const EdgeGroup& g : groups) {
         StyleGroup out;
         for (std::size_t i = 0; i < g.fillEdges.size(); ++i) {
-            if (g.fillEdges[i].empty())
-                continue;
+            if (g.fillEdges[i].empty()) continue;
             FillPart part;
             part.style = g.styles.fills[i];
             part.path = chain(g.fillEdges[i], rule);
             out.fills.push_back(std::move(part));
         }
         for (std::size_t i = 0; i < g.lineEdges.size(); ++i) {
-            if (g.lineEdges[i].empty())
-                continue;
+            if (g.lineEdges[i].empty()) continue;
             LinePart line;
             line.style = g.styles.lines[i];
             line.path = strokes(g.lineEdges[i]);
             out.lines.push_back(std::move(line));
         }
-        for (const FillPart& f : out.fills)
-            parts.bounds |= f.path.boundingRect();
+        for (const FillPart& f : out.fills) parts.bounds |= f.path.boundingRect();
         for (const LinePart& l : out.lines) {
             const double half = l.style.width / 2.0 + 1;
             parts.bounds |= l.path.boundingRect().adjusted(-half, -half, half, half);
         }
-        if (!out.fills.empty() || !out.lines.empty())
-            parts.groups.push_back(std::move(out));
+        if (!out.fills.empty() || !out.lines.empty()) parts.groups.push_back(std::move(out));
     }
     return parts;
 }
 
 const QPainterPath& maskPathOf(ShapeParts& parts) {
-    if (parts.maskPathReady)
-        return parts.maskPath;
+    if (parts.maskPathReady) return parts.maskPath;
     QPainterPath all;
     bool first = true;
     for (const StyleGroup& g : parts.groups) {

@@ -6,9 +6,9 @@
 
 #include <QBrush>
 #include <QImage>
-#include <QTransform>
 #include <QPainterPath>
 #include <QRectF>
+#include <QTransform>
 #include <vector>
 
 #include "game/player/swf/types.h"

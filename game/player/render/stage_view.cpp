@@ -228,8 +228,8 @@ QRect StageView::damage(const RenderNode& tree, const QRectF& target, double dpr
 
 void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& target) {
     const QTransform device = painter.deviceTransform();
-    const bool plainScale = device.type() <= QTransform::TxScale && device.m11() > 0 &&
-                            qFuzzyCompare(device.m11(), device.m22());
+    const bool plainScale =
+        device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22());
     if (mode_ == Mode::Direct || !plainScale) {
         paintDirect(painter, tree, target);
         return;
@@ -371,9 +371,9 @@ void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
         const auto bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
         if (cache_.admit(place.key, bytes)) {
             QPoint offset;
-            QImage raster = rasterise(area, item.shapeId,
-                                      place.local * QTransform::fromTranslate(-area.left(), -area.top()), color,
-                                      stageScale, offset);
+            QImage raster =
+                rasterise(area, item.shapeId, place.local * QTransform::fromTranslate(-area.left(), -area.top()), color,
+                          stageScale, offset);
             if (!raster.isNull()) {
                 entry = cache_.insert(place.key, std::move(raster), area.topLeft() + offset);
                 ++stats_.rasterised;
@@ -396,8 +396,8 @@ void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
     }
 }
 
-QImage StageView::rasterise(const QRect& area, std::uint16_t shapeId, const QTransform& toArea,
-                            const ColorXform& color, double stageScale, QPoint& offset) {
+QImage StageView::rasterise(const QRect& area, std::uint16_t shapeId, const QTransform& toArea, const ColorXform& color,
+                            double stageScale, QPoint& offset) {
     offset = QPoint(0, 0);
     const MovieArt::DrawScale scale{stageScale};
     const QSize size = area.size();

@@ -30,7 +30,6 @@
 
 namespace kestrimo::player::render {
 
-
 // Where a stage of `stage` pixels goes in `box`: scaled uniformly to fit,
 // centred (the rest of the box is the page around it).
 QRectF fitStageRect(const QSizeF& stage, const QRectF& box);
@@ -46,7 +45,6 @@ void paintStage(QPainter& painter, const QRectF& target, const QSizeF& stage, co
 // A picture of a box of `size` pixels as the window shows it: a white page
 // with the stage fitted and centred in it.
 QImage stagePicture(const QSize& size, const QSizeF& stage, const MovieArt& art, const RenderNode& tree);
-
 
 // Qt's raster engine cuts large fills, blits and image conversions into
 // slices for its global thread pool and waits for them. On two cores the
@@ -115,8 +113,8 @@ private:
         // wherever on the device it lies (a widget's painter is offset by
         // the widget's place in its window; the box's question is not).
         bool sameBuffer(const Geometry& o) const {
-            return buffer.size() == o.buffer.size() && stageToBuffer == o.stageToBuffer &&
-                   stageScale == o.stageScale && dpr == o.dpr;
+            return buffer.size() == o.buffer.size() && stageToBuffer == o.stageToBuffer && stageScale == o.stageScale &&
+                   dpr == o.dpr;
         }
     };
     Geometry geometryFor(const QRectF& target, const QTransform& deviceTransform) const;

@@ -22,8 +22,7 @@ QTransform toQTransform(const Transform& t) { return QTransform(t.a, t.b, t.c, t
 
 bool isBitmapFill(swf::FillType t) {
     return t == swf::FillType::RepeatingBitmap || t == swf::FillType::ClippedBitmap ||
-           t == swf::FillType::NonSmoothedRepeatingBitmap ||
-           t == swf::FillType::NonSmoothedClippedBitmap;
+           t == swf::FillType::NonSmoothedRepeatingBitmap || t == swf::FillType::NonSmoothedClippedBitmap;
 }
 
 bool isClippedBitmapFill(swf::FillType t) {
@@ -46,10 +45,8 @@ QGradient::Spread spreadOf(std::uint8_t mode) {
 
 QBrush gradientBrush(const swf::FillStyle& fill, const ColorXform& color) {
     const auto& records = fill.gradient.records;
-    if (records.empty())
-        return Qt::NoBrush;
-    if (records.size() == 1)
-        return QBrush(apply(color, records.front().color));
+    if (records.empty()) return Qt::NoBrush;
+    if (records.size() == 1) return QBrush(apply(color, records.front().color));
 
     QGradientStops stops;
     stops.reserve(static_cast<qsizetype>(records.size()));
@@ -82,17 +79,13 @@ QBrush gradientBrush(const swf::FillStyle& fill, const ColorXform& color) {
 QBrush fillBrush(const swf::FillStyle& fill, const ColorXform& color, const QImage& bitmap,
                  const QTransform& bitmapToShape) {
     switch (fill.type) {
-    case swf::FillType::Solid:
-        return QBrush(apply(color, fill.color));
+    case swf::FillType::Solid: return QBrush(apply(color, fill.color));
     case swf::FillType::LinearGradient:
     case swf::FillType::RadialGradient:
-    case swf::FillType::FocalGradient:
-        return gradientBrush(fill, color);
-    default:
-        break;
+    case swf::FillType::FocalGradient: return gradientBrush(fill, color);
+    default: break;
     }
-    if (!isBitmapFill(fill.type) || bitmap.isNull())
-        return Qt::NoBrush;
+    if (!isBitmapFill(fill.type) || bitmap.isNull()) return Qt::NoBrush;
     QBrush brush(bitmap);
     brush.setTransform(bitmapToShape);
     return brush;
@@ -105,8 +98,7 @@ LineStroke lineStroke(const swf::LineStyle& line, double twipsToDevice, double s
     if (shapeVersion >= 4) {
         out.cap = line.startCap == 1 ? Qt::FlatCap : line.startCap == 2 ? Qt::SquareCap : Qt::RoundCap;
         out.join = line.join == 1 ? Qt::BevelJoin : line.join == 2 ? Qt::MiterJoin : Qt::RoundJoin;
-        if (out.join == Qt::MiterJoin)
-            out.miterLimit = std::max(1.0, line.miterLimit / 256.0);
+        if (out.join == Qt::MiterJoin) out.miterLimit = std::max(1.0, line.miterLimit / 256.0);
     }
     // Lines are at least one device pixel wide: hairlines (width 0) and lines
     // scaled below a pixel are drawn as one-pixel cosmetic lines.

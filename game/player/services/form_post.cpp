@@ -22,8 +22,7 @@ const std::string* FormFields::get(std::string_view name) const {
 }
 
 bool FormFields::remove(std::string_view name) {
-    auto it = std::find_if(items_.begin(), items_.end(),
-                           [&](const Item& item) { return item.first == name; });
+    auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return item.first == name; });
     if (it == items_.end()) return false;
     items_.erase(it);
     return true;
@@ -31,12 +30,12 @@ bool FormFields::remove(std::string_view name) {
 
 const char* toString(PostStatus status) {
     switch (status) {
-        case PostStatus::Ok: return "ok";
-        case PostStatus::BadUrl: return "bad address";
-        case PostStatus::NetworkError: return "network error";
-        case PostStatus::HttpError: return "HTTP error";
-        case PostStatus::TimedOut: return "timed out";
-        case PostStatus::ReplyTooLarge: return "reply too large";
+    case PostStatus::Ok: return "ok";
+    case PostStatus::BadUrl: return "bad address";
+    case PostStatus::NetworkError: return "network error";
+    case PostStatus::HttpError: return "HTTP error";
+    case PostStatus::TimedOut: return "timed out";
+    case PostStatus::ReplyTooLarge: return "reply too large";
     }
     return "unknown";
 }
@@ -60,8 +59,7 @@ namespace {
 constexpr std::size_t kMaxKeptFailures = 64;
 }  // namespace
 
-LoadVarsService::LoadVarsService(FormPoster& poster)
-    : poster_(poster), shared_(std::make_shared<Shared>()) {}
+LoadVarsService::LoadVarsService(FormPoster& poster) : poster_(poster), shared_(std::make_shared<Shared>()) {}
 
 LoadVarsService::~LoadVarsService() = default;
 
@@ -107,8 +105,7 @@ int LoadVarsService::deliverPending() {
         if (result.status != PostStatus::Ok) {
             std::lock_guard lock(shared_->mutex);
             // Kept for the host to log; bounded in case nobody takes them.
-            if (shared_->failures.size() >= kMaxKeptFailures)
-                shared_->failures.erase(shared_->failures.begin());
+            if (shared_->failures.size() >= kMaxKeptFailures) shared_->failures.erase(shared_->failures.begin());
             shared_->failures.push_back(std::move(result));
             continue;
         }

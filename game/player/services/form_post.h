@@ -39,9 +39,9 @@ private:
 
 enum class PostStatus {
     Ok,
-    BadUrl,         // not an http(s) address
-    NetworkError,   // connection refused, host not found, reset, ...
-    HttpError,      // the server answered with a status of 300 or more (a redirect is not followed)
+    BadUrl,        // not an http(s) address
+    NetworkError,  // connection refused, host not found, reset, ...
+    HttpError,     // the server answered with a status of 300 or more (a redirect is not followed)
     TimedOut,
     ReplyTooLarge,  // the reply passed the poster's size bound
 };
@@ -50,9 +50,9 @@ const char* toString(PostStatus status);
 
 struct PostResult {
     PostStatus status = PostStatus::Ok;
-    int httpStatus = 0;   // 0 when no HTTP answer came
-    FormFields reply;     // the decoded reply body; empty unless Ok
-    std::string error;    // for people; empty when Ok
+    int httpStatus = 0;  // 0 when no HTTP answer came
+    FormFields reply;    // the decoded reply body; empty unless Ok
+    std::string error;   // for people; empty when Ok
 };
 
 // Sends `fields` form-encoded by POST to `url` and calls `done` exactly once
@@ -85,8 +85,8 @@ public:
     // Only "POST" (any case) is supported; any other method sends nothing and
     // returns false. Both objects are kept alive until the reply is delivered,
     // so a reply still reaches a target the scripts no longer hold.
-    bool sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source,
-                     std::shared_ptr<LoadVars> target, std::string_view method);
+    bool sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source, std::shared_ptr<LoadVars> target,
+                     std::string_view method);
 
     // Applies every reply that has arrived: sets its fields on the target,
     // then runs the target's onLoad. Returns how many replies were applied.

@@ -55,8 +55,7 @@ public:
         const Point to{c.x + edge.anchorDx, c.y + edge.anchorDy};
         // Deviation of a chord over parameter span h is |p0 - 2c + p1| * h^2 / 4.
         const double dd = std::hypot(pen_.x - 2 * c.x + to.x, pen_.y - 2 * c.y + to.y);
-        const int pieces =
-            std::clamp(int(std::ceil(std::sqrt(dd / (4 * kFlatnessTwips)))), 1, kMaxCurvePieces);
+        const int pieces = std::clamp(int(std::ceil(std::sqrt(dd / (4 * kFlatnessTwips)))), 1, kMaxCurvePieces);
         Point from = pen_;
         for (int i = 1; i <= pieces; ++i) {
             const double t = double(i) / pieces, u = 1 - t;
@@ -88,8 +87,7 @@ private:
             }
         }
         if (!nearStroke_ && line_ != 0 && line_ <= lines_->size()) {
-            const double width =
-                std::max(double((*lines_)[line_ - 1].width), kMinStrokeTwips);
+            const double width = std::max(double((*lines_)[line_ - 1].width), kMinStrokeTwips);
             nearStroke_ = distanceToSegment(a, b) <= width / 2;
         }
     }
@@ -122,8 +120,7 @@ private:
 
 bool hitTestShape(const swf::DefineShape& shape, double xTwips, double yTwips, HitArea area) {
     const swf::Rect& b = shape.bounds;
-    if (!(xTwips >= b.xMin && xTwips <= b.xMax && yTwips >= b.yMin && yTwips <= b.yMax))
-        return false;
+    if (!(xTwips >= b.xMin && xTwips <= b.xMax && yTwips >= b.yMin && yTwips <= b.yMax)) return false;
 
     Tester tester(shape, {xTwips, yTwips});
     for (const auto& record : shape.records) {

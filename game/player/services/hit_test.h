@@ -16,7 +16,6 @@ enum class HitArea {
 // between two fills of one shape is no boundary, and a hole's edge is. Curves
 // are flattened to short straight pieces. A point outside the shape's
 // declared bounds never hits.
-bool hitTestShape(const swf::DefineShape& shape, double xTwips, double yTwips,
-                  HitArea area = HitArea::Fills);
+bool hitTestShape(const swf::DefineShape& shape, double xTwips, double yTwips, HitArea area = HitArea::Fills);
 
 }  // namespace kestrimo::player

@@ -34,9 +34,7 @@ void KeyState::setPulse(int code, std::function<bool()> when) {
 
 bool KeyState::isDown(int code) const { return valid(code) && snapshot_.test(code); }
 
-bool KeyState::pressedSinceLastSample(int code) const {
-    return valid(code) && snapshotPresses_.test(code);
-}
+bool KeyState::pressedSinceLastSample(int code) const { return valid(code) && snapshotPresses_.test(code); }
 
 int KeyState::nextPressSinceLastSample(int from) const {
     if (from < 0) from = 0;

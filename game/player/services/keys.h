@@ -43,9 +43,7 @@ public:
     // True when the key went down at least once between the previous sample
     // and the latest one (a fresh press, not a key still held from before).
     bool pressedSinceLastSample(int code) const;
-    bool pressedSinceLastSample(KeyCode code) const {
-        return pressedSinceLastSample(static_cast<int>(code));
-    }
+    bool pressedSinceLastSample(KeyCode code) const { return pressedSinceLastSample(static_cast<int>(code)); }
     // Whether any key went down between the two samples (most ticks: none).
     bool anyPressedSinceLastSample() const { return snapshotPresses_.any(); }
     // The lowest code from `from` on that went down between the two samples,

@@ -59,10 +59,10 @@ constexpr std::size_t kStreamAboveSamples = 512u * 1024u;
 struct DecodedSound {
     std::uint16_t id = 0;
     SoundStatus status = SoundStatus::Ok;
-    std::string error;            // for people; empty when Ok
-    double sampleRate = kMixRate; // 5512.5, 11025, 22050 or 44100
-    int channels = 1;             // 1 or 2
-    std::vector<std::int16_t> samples;  // interleaved when stereo
+    std::string error;                      // for people; empty when Ok
+    double sampleRate = kMixRate;           // 5512.5, 11025, 22050 or 44100
+    int channels = 1;                       // 1 or 2
+    std::vector<std::int16_t> samples;      // interleaved when stereo
     std::shared_ptr<const swf::Bytes> mp3;  // streamed only
     std::size_t streamedFrames = 0;         // streamed only
 
@@ -166,7 +166,7 @@ private:
         // The sound, dropped once decoded (a streamed sound's decoding keeps
         // its bytes).
         std::shared_ptr<const swf::DefineSound> definition;
-        bool fits = true;             // within the reservations
+        bool fits = true;  // within the reservations
         State state = State::Waiting;
         std::shared_ptr<const DecodedSound> decoded;
     };

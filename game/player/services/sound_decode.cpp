@@ -22,10 +22,10 @@ constexpr std::size_t kMp3LengthSlack = 2 * 1152;
 
 double rateOf(std::uint8_t code) {
     switch (code) {
-        case 0: return 5512.5;
-        case 1: return 11025;
-        case 2: return 22050;
-        default: return 44100;
+    case 0: return 5512.5;
+    case 1: return 11025;
+    case 2: return 22050;
+    default: return 44100;
     }
 }
 
@@ -139,8 +139,7 @@ DecodedSound decodeMp3(const swf::DefineSound& sound, std::size_t keepUpTo, bool
     Mpg123Handle m;
     m.h = newMp3Decoder(err);
     if (!m.h) return failed(sound, SoundStatus::Corrupt, "decoder: " + std::string(mpg123_plain_strerror(err)));
-    if (mpg123_open_feed(m.h) != MPG123_OK)
-        return failed(sound, SoundStatus::Corrupt, mpg123_strerror(m.h));
+    if (mpg123_open_feed(m.h) != MPG123_OK) return failed(sound, SoundStatus::Corrupt, mpg123_strerror(m.h));
     std::size_t fed = 2;  // past the seek field
 
     DecodedSound out;
@@ -191,8 +190,7 @@ DecodedSound decodeMp3(const swf::DefineSound& sound, std::size_t keepUpTo, bool
     }
     if (frames + kMp3LengthSlack < wantFrames)
         return failed(sound, SoundStatus::Corrupt,
-                      "decoded " + std::to_string(frames) + " samples, header says " +
-                          std::to_string(wantFrames));
+                      "decoded " + std::to_string(frames) + " samples, header says " + std::to_string(wantFrames));
     if (keep) {
         out.samples.resize(std::min(frames, wantFrames) * out.channels);
     } else {
@@ -206,18 +204,15 @@ DecodedSound decodeMp3(const swf::DefineSound& sound, std::size_t keepUpTo, bool
 DecodedSound decodeOrCount(const swf::DefineSound& sound, std::size_t keepUpTo, bool& counted) {
     counted = false;
     if (sound.sampleCount > kMaxSoundFrames)
-        return failed(sound, SoundStatus::TooLong,
-                      "declares " + std::to_string(sound.sampleCount) + " samples");
+        return failed(sound, SoundStatus::TooLong, "declares " + std::to_string(sound.sampleCount) + " samples");
     if (sound.rate > 3) return failed(sound, SoundStatus::Corrupt, "bad rate code");
     switch (sound.format) {
-        case swf::SoundFormat::UncompressedNative:
-        case swf::SoundFormat::UncompressedLittleEndian:
-            return decodeUncompressed(sound);
-        case swf::SoundFormat::Mp3:
-            return decodeMp3(sound, keepUpTo, counted);
-        default:
-            return failed(sound, SoundStatus::Unsupported,
-                          "format " + std::to_string(int(sound.format)) + " is not decoded");
+    case swf::SoundFormat::UncompressedNative:
+    case swf::SoundFormat::UncompressedLittleEndian: return decodeUncompressed(sound);
+    case swf::SoundFormat::Mp3: return decodeMp3(sound, keepUpTo, counted);
+    default:
+        return failed(sound, SoundStatus::Unsupported,
+                      "format " + std::to_string(int(sound.format)) + " is not decoded");
     }
 }
 
@@ -225,10 +220,10 @@ DecodedSound decodeOrCount(const swf::DefineSound& sound, std::size_t keepUpTo, 
 
 const char* toString(SoundStatus status) {
     switch (status) {
-        case SoundStatus::Ok: return "ok";
-        case SoundStatus::Unsupported: return "unsupported format";
-        case SoundStatus::Corrupt: return "corrupt";
-        case SoundStatus::TooLong: return "too long";
+    case SoundStatus::Ok: return "ok";
+    case SoundStatus::Unsupported: return "unsupported format";
+    case SoundStatus::Corrupt: return "corrupt";
+    case SoundStatus::TooLong: return "too long";
     }
     return "unknown";
 }
@@ -308,8 +303,10 @@ void decodeMore(StreamCursor::State& s, const DecodedSound& sound) {
         s.toSkip -= skipNow;
         s.count += frames - skipNow;
     }
-    if (ret == MPG123_NEED_MORE && exhausted) s.ended = true;
-    else if (ret != MPG123_OK && ret != MPG123_NEED_MORE) s.ended = true;  // MPG123_DONE, or an error
+    if (ret == MPG123_NEED_MORE && exhausted)
+        s.ended = true;
+    else if (ret != MPG123_OK && ret != MPG123_NEED_MORE)
+        s.ended = true;  // MPG123_DONE, or an error
 }
 
 }  // namespace
@@ -353,8 +350,7 @@ namespace {
 // A digest of a sound's bytes, to find sounds stored twice (sameSound()
 // confirms a match, header fields included).
 std::uint64_t digestOf(const swf::DefineSound& s) {
-    return std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(s.data.data()), s.data.size()));
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(s.data.data()), s.data.size()));
 }
 
 bool sameSound(const swf::DefineSound& a, const swf::DefineSound& b) {
@@ -441,11 +437,11 @@ std::shared_ptr<const DecodedSound> SoundLibrary::get(std::uint16_t id) {
     Decoding& d = *it->second;
     std::unique_lock lock(mutex_);
     switch (d.state) {
-        case Decoding::State::Done: return d.decoded;
-        case Decoding::State::Decoding:
-            done_.wait(lock, [&] { return d.state == Decoding::State::Done; });
-            return d.decoded;
-        case Decoding::State::Waiting: break;
+    case Decoding::State::Done: return d.decoded;
+    case Decoding::State::Decoding:
+        done_.wait(lock, [&] { return d.state == Decoding::State::Done; });
+        return d.decoded;
+    case Decoding::State::Waiting: break;
     }
     return decode(d, lock);
 }
@@ -464,8 +460,7 @@ void SoundLibrary::decodeInBackground() {
     for (auto& [id, entry] : entries_) order.push_back(entry);
     // (One already decoded has let its definition go; the thread skips it.)
     const auto size = [](const Decoding& d) { return d.definition ? d.definition->data.size() : 0; };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](const auto& a, const auto& b) { return size(*a) > size(*b); });
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return size(*a) > size(*b); });
     background_ = std::thread([this, order = std::move(order)] {
         for (const auto& d : order) {
             std::unique_lock lock(mutex_);

@@ -13,9 +13,7 @@ constexpr int kFracBits = 32;
 constexpr std::uint64_t kOne = std::uint64_t{1} << kFracBits;
 constexpr double kFullLevel = 32768.0;  // envelope level of unchanged volume
 
-std::uint64_t toFixed(double frames) {
-    return static_cast<std::uint64_t>(std::llround(frames * double(kOne)));
-}
+std::uint64_t toFixed(double frames) { return static_cast<std::uint64_t>(std::llround(frames * double(kOne))); }
 
 }  // namespace
 
@@ -143,8 +141,7 @@ StartResult SoundMixer::start(std::uint16_t soundId, const swf::SoundInfo& info)
         return StartResult::AlreadyPlaying;
     }
     auto sound = library_.get(soundId);
-    if (!sound || sound->status != SoundStatus::Ok || sound->frames() == 0)
-        return StartResult::Silent;
+    if (!sound || sound->status != SoundStatus::Ok || sound->frames() == 0) return StartResult::Silent;
 
     SoundVoice voice;
     voice.id = soundId;
@@ -187,8 +184,7 @@ void SoundMixer::stopAll() {
 }
 
 int SoundMixer::playingCount(std::uint16_t soundId) const {
-    return int(std::count_if(voices_.begin(), voices_.end(),
-                             [&](const SoundVoice& v) { return v.id == soundId; }));
+    return int(std::count_if(voices_.begin(), voices_.end(), [&](const SoundVoice& v) { return v.id == soundId; }));
 }
 
 void SoundMixer::mix(std::int16_t* out, std::size_t frames) { run(out, frames); }

@@ -43,10 +43,10 @@ std::vector<std::uint32_t> decode(const DefineBitsLossless& bm) {
     default: fail(ErrorKind::Unsupported, "lossless format " + std::to_string(bm.format), tag, 0);
     }
     if (expected > kMaxBitmapBytes)
-        fail(ErrorKind::Unsupported, "bitmap of " + std::to_string(w) + "x" + std::to_string(h) + " is too large",
-             tag, 0);
-    const Bytes raw = detail::inflateBounded(bm.zlibData, static_cast<std::size_t>(expected),
-                                             detail::Trailing::Ignored, 0, tag);
+        fail(ErrorKind::Unsupported, "bitmap of " + std::to_string(w) + "x" + std::to_string(h) + " is too large", tag,
+             0);
+    const Bytes raw =
+        detail::inflateBounded(bm.zlibData, static_cast<std::size_t>(expected), detail::Trailing::Ignored, 0, tag);
 
     std::vector<std::uint32_t> pixels;
     pixels.reserve(w * h);

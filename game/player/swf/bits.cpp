@@ -102,8 +102,7 @@ void BitReader::need(std::size_t n, const char* field) const {
 }
 
 void BitReader::expectEnd(const char* what) const {
-    if (!atEnd())
-        fail(ErrorKind::BadTag, std::to_string(remaining()) + " unread bytes after " + what);
+    if (!atEnd()) fail(ErrorKind::BadTag, std::to_string(remaining()) + " unread bytes after " + what);
 }
 
 std::uint8_t BitReader::u8() {

@@ -68,8 +68,14 @@ public:
     void align();
 
     std::size_t size() const { return out_.size(); }
-    Bytes& data() { align(); return out_; }
-    Bytes take() { align(); return std::move(out_); }
+    Bytes& data() {
+        align();
+        return out_;
+    }
+    Bytes take() {
+        align();
+        return std::move(out_);
+    }
 
 private:
     Bytes out_;
@@ -80,8 +86,7 @@ private:
 class BitReader {
 public:
     // `base` is the file offset of data[0]; `tagCode` is reported in errors.
-    BitReader(std::span<const std::uint8_t> data, std::size_t base, int tagCode,
-              ErrorKind overrunKind)
+    BitReader(std::span<const std::uint8_t> data, std::size_t base, int tagCode, ErrorKind overrunKind)
         : data_(data), base_(base), tagCode_(tagCode), overrunKind_(overrunKind) {}
 
     std::uint8_t u8();

@@ -32,9 +32,8 @@ Movie readMovie(std::span<const std::uint8_t> file, ReadFigures* figures) {
                                    (static_cast<std::uint32_t>(file[6]) << 16) |
                                    (static_cast<std::uint32_t>(file[7]) << 24);
     if (declared < kMinFileLength || declared > kMaxFileLength)
-        fail(ErrorKind::BadLength, "declared length " + std::to_string(declared) + " is outside 8.." +
-                                       std::to_string(kMaxFileLength),
-             -1, 4);
+        fail(ErrorKind::BadLength,
+             "declared length " + std::to_string(declared) + " is outside 8.." + std::to_string(kMaxFileLength), -1, 4);
 
     const auto stored = file.subspan(kHeaderSize);
     const std::size_t bodySize = declared - kHeaderSize;
@@ -45,13 +44,13 @@ Movie readMovie(std::span<const std::uint8_t> file, ReadFigures* figures) {
         body = inflated;
     } else {
         if (file.size() < declared)
-            fail(ErrorKind::Truncated, "file is " + std::to_string(file.size()) + " bytes, header declares " +
-                                           std::to_string(declared),
-                 -1, file.size());
+            fail(ErrorKind::Truncated,
+                 "file is " + std::to_string(file.size()) + " bytes, header declares " + std::to_string(declared), -1,
+                 file.size());
         if (file.size() > declared)
-            fail(ErrorKind::LengthMismatch, "file is " + std::to_string(file.size()) +
-                                                " bytes, header declares " + std::to_string(declared),
-                 -1, declared);
+            fail(ErrorKind::LengthMismatch,
+                 "file is " + std::to_string(file.size()) + " bytes, header declares " + std::to_string(declared), -1,
+                 declared);
         body = stored;
     }
 
@@ -69,8 +68,7 @@ Movie readMovie(std::span<const std::uint8_t> file, ReadFigures* figures) {
     }
     movie.tags.shrink_to_fit();  // kept as long as the movie plays: no room to grow
     if (!r.atEnd())
-        fail(ErrorKind::LengthMismatch, std::to_string(r.remaining()) + " bytes follow the End tag", -1,
-             r.offset());
+        fail(ErrorKind::LengthMismatch, std::to_string(r.remaining()) + " bytes follow the End tag", -1, r.offset());
     if (figures) *figures = {budget.tags(), budget.bytes()};
     return movie;
 }
@@ -125,7 +123,8 @@ Result<Bytes> readFileBytes(const std::string& path) {
         return ioError(std::string("the file cannot be opened (") + std::strerror(e) + ")");
     }
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0) return ioError(std::string("the file cannot be examined (") + std::strerror(errno) + ")");
+    if (::fstat(f.fd, &st) != 0)
+        return ioError(std::string("the file cannot be examined (") + std::strerror(errno) + ")");
     if (S_ISDIR(st.st_mode)) return ioError("the path is a folder, not a file");
     if (!S_ISREG(st.st_mode)) return ioError("the path is not a regular file (a pipe, a device or a socket)");
     const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);

@@ -14,8 +14,14 @@ int signedBitsOf(std::initializer_list<std::int32_t> values) {
 
 // Filter ids of a FILTERLIST.
 enum FilterId : std::uint8_t {
-    kDropShadow = 0, kBlur = 1, kGlow = 2, kBevel = 3, kGradientGlow = 4,
-    kConvolution = 5, kColorMatrix = 6, kGradientBevel = 7,
+    kDropShadow = 0,
+    kBlur = 1,
+    kGlow = 2,
+    kBevel = 3,
+    kGradientGlow = 4,
+    kConvolution = 5,
+    kColorMatrix = 6,
+    kGradientBevel = 7,
 };
 
 // Body length of a filter this library keeps raw, from the bytes that

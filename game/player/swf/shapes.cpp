@@ -202,8 +202,8 @@ bool isEmpty(const StyleChange& sc) {
     return !sc.moveX && !sc.moveY && !sc.fill0 && !sc.fill1 && !sc.line && !sc.newStyles;
 }
 
-void writeStyleChange(BitWriter& w, const StyleChange& sc, StyleBits& bits,
-                      const std::vector<ShapeRecord>& records, std::size_t index, std::uint8_t version) {
+void writeStyleChange(BitWriter& w, const StyleChange& sc, StyleBits& bits, const std::vector<ShapeRecord>& records,
+                      std::size_t index, std::uint8_t version) {
     const bool move = sc.moveX || sc.moveY;
     w.ub(0, 1);
     w.ub(sc.newStyles.has_value(), 1);
@@ -246,9 +246,9 @@ void writeEdge(BitWriter& w, const StraightEdge& e) {
 }
 
 void writeEdge(BitWriter& w, const CurvedEdge& e) {
-    const int n = std::clamp(std::max({signedBits(e.controlDx), signedBits(e.controlDy),
-                                       signedBits(e.anchorDx), signedBits(e.anchorDy)}),
-                             2, 17);
+    const int n = std::clamp(
+        std::max({signedBits(e.controlDx), signedBits(e.controlDy), signedBits(e.anchorDx), signedBits(e.anchorDy)}), 2,
+        17);
     w.ub(1, 1);
     w.ub(0, 1);
     w.ub(static_cast<std::uint32_t>(n - 2), 4);

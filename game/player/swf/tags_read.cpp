@@ -127,8 +127,8 @@ DefineButton2 readButton2(BitReader& r) {
     }
     if (actionOffset == 0) return b;
     if (r.offset() - offsetAt != actionOffset)
-        r.fail(ErrorKind::BadTag, "action offset " + std::to_string(actionOffset) +
-                                      " does not point past the button records");
+        r.fail(ErrorKind::BadTag,
+               "action offset " + std::to_string(actionOffset) + " does not point past the button records");
     for (;;) {
         const std::uint16_t size = r.u16();
         if (size != 0 && size < 4) r.fail(ErrorKind::BadTag, "button action record too short");

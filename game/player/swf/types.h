@@ -58,7 +58,7 @@ struct DropShadowFilter {
     std::int32_t distance = 0;          // 16.16 pixels
     std::int16_t strength = 256;        // 8.8
     bool inner = false, knockout = false, compositeSource = true;
-    std::uint8_t passes = 1;            // 5 bits
+    std::uint8_t passes = 1;  // 5 bits
     bool operator==(const DropShadowFilter&) const = default;
 };
 
@@ -73,7 +73,7 @@ struct GlowFilter {
     std::int32_t blurX = 0, blurY = 0;  // 16.16
     std::int16_t strength = 256;        // 8.8
     bool inner = false, knockout = false, compositeSource = true;
-    std::uint8_t passes = 1;            // 5 bits
+    std::uint8_t passes = 1;  // 5 bits
     bool operator==(const GlowFilter&) const = default;
 };
 
@@ -99,7 +99,7 @@ struct Gradient {
     std::uint8_t spreadMode = 0;         // 0 pad, 1 reflect, 2 repeat
     std::uint8_t interpolationMode = 0;  // 0 normal RGB, 1 linear RGB
     std::vector<GradientRecord> records;
-    std::int16_t focalPoint = 0;         // 8.8; focal gradients only
+    std::int16_t focalPoint = 0;  // 8.8; focal gradients only
     bool operator==(const Gradient&) const = default;
 };
 
@@ -130,8 +130,8 @@ struct LineStyle {
     Rgba color;
     std::uint8_t startCap = 0, join = 0, endCap = 0;  // 0 round, 1 none/bevel, 2 square/miter
     bool noHScale = false, noVScale = false, pixelHinting = false, noClose = false;
-    std::uint16_t miterLimit = 0;       // 8.8; join == 2 only
-    std::optional<FillStyle> fill;      // LINESTYLE2 with HasFillFlag
+    std::uint16_t miterLimit = 0;   // 8.8; join == 2 only
+    std::optional<FillStyle> fill;  // LINESTYLE2 with HasFillFlag
     bool operator==(const LineStyle&) const = default;
 };
 
@@ -172,7 +172,7 @@ private:
 struct StyleChange {
     std::optional<std::int32_t> moveX, moveY;  // both set or neither
     std::optional<std::uint32_t> fill0, fill1, line;
-    Boxed<Styles> newStyles;                   // shape versions 2-4
+    Boxed<Styles> newStyles;  // shape versions 2-4
     bool operator==(const StyleChange&) const = default;
 };
 
@@ -194,9 +194,9 @@ struct DefineShape {
     std::uint16_t id = 0;
     std::uint8_t version = 1;
     Rect bounds;
-    Rect edgeBounds;                 // version 4
+    Rect edgeBounds;  // version 4
     bool usesFillWindingRule = false, usesNonScalingStrokes = false,
-         usesScalingStrokes = false; // version 4
+         usesScalingStrokes = false;  // version 4
     Styles styles;
     std::vector<ShapeRecord> records;
     bool operator==(const DefineShape&) const = default;
@@ -209,7 +209,7 @@ struct DefineShape {
 struct DefineBitsLossless {
     std::uint16_t id = 0;
     std::uint8_t version = 1;
-    std::uint8_t format = 5;          // 3 colour-mapped, 4 15-bit (v1 only), 5 32-bit
+    std::uint8_t format = 5;  // 3 colour-mapped, 4 15-bit (v1 only), 5 32-bit
     std::uint16_t width = 0, height = 0;
     std::uint8_t colorTableSize = 0;  // format 3: entries - 1
     Bytes zlibData;
@@ -244,18 +244,24 @@ struct SoundInfo {
 };
 
 enum class SoundFormat : std::uint8_t {
-    UncompressedNative = 0, Adpcm = 1, Mp3 = 2, UncompressedLittleEndian = 3,
-    Nellymoser16k = 4, Nellymoser8k = 5, Nellymoser = 6, Speex = 11,
+    UncompressedNative = 0,
+    Adpcm = 1,
+    Mp3 = 2,
+    UncompressedLittleEndian = 3,
+    Nellymoser16k = 4,
+    Nellymoser8k = 5,
+    Nellymoser = 6,
+    Speex = 11,
 };
 
 struct DefineSound {
     std::uint16_t id = 0;
     SoundFormat format = SoundFormat::Mp3;
-    std::uint8_t rate = 0;        // 0 5.5 kHz, 1 11 kHz, 2 22 kHz, 3 44 kHz
+    std::uint8_t rate = 0;  // 0 5.5 kHz, 1 11 kHz, 2 22 kHz, 3 44 kHz
     bool is16Bit = true;
     bool stereo = false;
     std::uint32_t sampleCount = 0;
-    Bytes data;                   // for MP3: SeekSamples (SI16) then MP3 frames
+    Bytes data;  // for MP3: SeekSamples (SI16) then MP3 frames
     bool operator==(const DefineSound&) const = default;
 };
 
@@ -271,7 +277,7 @@ struct SoundStreamHead {
     std::uint8_t playbackFlags = 0;  // reserved:4 rate:2 size:1 type:1
     std::uint8_t streamFlags = 0;    // format:4 rate:2 size:1 type:1
     std::uint16_t sampleCount = 0;
-    std::int16_t latencySeek = 0;    // present only when the stream format is MP3
+    std::int16_t latencySeek = 0;  // present only when the stream format is MP3
     bool operator==(const SoundStreamHead&) const = default;
 };
 
@@ -320,7 +326,10 @@ struct FrameLabel {
 
 // Button state bits of a BUTTONRECORD.
 enum ButtonState : std::uint8_t {
-    kButtonUp = 1, kButtonOver = 2, kButtonDown = 4, kButtonHitTest = 8,
+    kButtonUp = 1,
+    kButtonOver = 2,
+    kButtonDown = 4,
+    kButtonHitTest = 8,
 };
 
 struct ButtonRecord {
@@ -340,7 +349,7 @@ enum ButtonCondition : std::uint16_t {
     kCondIdleToOverUp = 1 << 0,
     kCondOverUpToIdle = 1 << 1,
     kCondOverUpToOverDown = 1 << 2,
-    kCondOverDownToOverUp = 1 << 3,   // release inside
+    kCondOverDownToOverUp = 1 << 3,  // release inside
     kCondOverDownToOutDown = 1 << 4,
     kCondOutDownToOverDown = 1 << 5,
     kCondOutDownToIdle = 1 << 6,
@@ -426,11 +435,10 @@ struct DefineSprite {
     bool operator==(const DefineSprite&) const;
 };
 
-using TagVariant = std::variant<End, ShowFrame, DefineShape, PlaceObject, RemoveObject2,
-                                DefineBitsLossless, DefineBitsJpeg, DefineSound, StartSound,
-                                SoundStreamHead, DefineButton2, DefineButtonSound,
-                                FileAttributes, SetBackgroundColor, ExportAssets, FrameLabel,
-                                DoAction, DefineSprite, UnknownTag>;
+using TagVariant =
+    std::variant<End, ShowFrame, DefineShape, PlaceObject, RemoveObject2, DefineBitsLossless, DefineBitsJpeg,
+                 DefineSound, StartSound, SoundStreamHead, DefineButton2, DefineButtonSound, FileAttributes,
+                 SetBackgroundColor, ExportAssets, FrameLabel, DoAction, DefineSprite, UnknownTag>;
 
 // One tag. A struct rather than an alias so that a sprite can hold tags.
 // std::visit, std::get and std::holds_alternative work on it as on the variant.
@@ -445,14 +453,36 @@ inline bool DefineSprite::operator==(const DefineSprite&) const = default;
 
 // Tag codes of the format.
 enum class TagCode : std::uint16_t {
-    End = 0, ShowFrame = 1, DefineShape = 2, PlaceObject = 4, RemoveObject = 5,
-    DefineBits = 6, DefineButton = 7, JpegTables = 8, SetBackgroundColor = 9,
-    DoAction = 12, DefineSound = 14, StartSound = 15, DefineButtonSound = 17,
-    SoundStreamHead = 18, SoundStreamBlock = 19, DefineBitsLossless = 20,
-    DefineBitsJpeg2 = 21, DefineShape2 = 22, PlaceObject2 = 26, RemoveObject2 = 28,
-    DefineShape3 = 32, DefineButton2 = 34, DefineBitsJpeg3 = 35,
-    DefineBitsLossless2 = 36, DefineSprite = 39, FrameLabel = 43,
-    SoundStreamHead2 = 45, ExportAssets = 56, FileAttributes = 69, PlaceObject3 = 70,
+    End = 0,
+    ShowFrame = 1,
+    DefineShape = 2,
+    PlaceObject = 4,
+    RemoveObject = 5,
+    DefineBits = 6,
+    DefineButton = 7,
+    JpegTables = 8,
+    SetBackgroundColor = 9,
+    DoAction = 12,
+    DefineSound = 14,
+    StartSound = 15,
+    DefineButtonSound = 17,
+    SoundStreamHead = 18,
+    SoundStreamBlock = 19,
+    DefineBitsLossless = 20,
+    DefineBitsJpeg2 = 21,
+    DefineShape2 = 22,
+    PlaceObject2 = 26,
+    RemoveObject2 = 28,
+    DefineShape3 = 32,
+    DefineButton2 = 34,
+    DefineBitsJpeg3 = 35,
+    DefineBitsLossless2 = 36,
+    DefineSprite = 39,
+    FrameLabel = 43,
+    SoundStreamHead2 = 45,
+    ExportAssets = 56,
+    FileAttributes = 69,
+    PlaceObject3 = 70,
     DefineShape4 = 83,
 };
 

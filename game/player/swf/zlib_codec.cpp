@@ -56,8 +56,8 @@ Bytes inflateBounded(std::span<const std::uint8_t> input, std::size_t expected, 
         produced = out.size() - zs.avail_out;
         if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_MEM_ERROR || rc == Z_STREAM_ERROR)
             fail(ErrorKind::CorruptZlib,
-                 std::string("compressed data is corrupt") + (zs.msg ? std::string(": ") + zs.msg : ""),
-                 tagCode, baseOffset + (input.size() - zs.avail_in));
+                 std::string("compressed data is corrupt") + (zs.msg ? std::string(": ") + zs.msg : ""), tagCode,
+                 baseOffset + (input.size() - zs.avail_in));
         if (rc == Z_BUF_ERROR && zs.avail_in == 0 && zs.avail_out != 0)
             fail(ErrorKind::Truncated,
                  "compressed data ends before its stream does (" + std::to_string(produced) + " of " +
@@ -67,16 +67,16 @@ Bytes inflateBounded(std::span<const std::uint8_t> input, std::size_t expected, 
     out.resize(produced);
     if (produced > expected)
         fail(ErrorKind::LengthMismatch,
-             "compressed data inflates to more than the " + std::to_string(expected) + " bytes declared",
-             tagCode, baseOffset);
+             "compressed data inflates to more than the " + std::to_string(expected) + " bytes declared", tagCode,
+             baseOffset);
     if (produced < expected)
         fail(ErrorKind::LengthMismatch,
-             "compressed data inflates to " + std::to_string(produced) + " bytes, not the " +
-                 std::to_string(expected) + " declared",
+             "compressed data inflates to " + std::to_string(produced) + " bytes, not the " + std::to_string(expected) +
+                 " declared",
              tagCode, baseOffset);
     if (trailing == Trailing::Refused && zs.avail_in != 0)
-        fail(ErrorKind::LengthMismatch, std::to_string(zs.avail_in) + " bytes follow the compressed data",
-             tagCode, baseOffset + (input.size() - zs.avail_in));
+        fail(ErrorKind::LengthMismatch, std::to_string(zs.avail_in) + " bytes follow the compressed data", tagCode,
+             baseOffset + (input.size() - zs.avail_in));
     return out;
 }
 

@@ -198,8 +198,13 @@ TEST(DeviceOutputWithoutDevice, GameRunsSilentAndSaysSoOnce) {
     swf::Movie m;
     m.frameSize = {0, 640 * swf::kTwipsPerPixel, 0, 480 * swf::kTwipsPerPixel};
     m.frameCount = 4;
-    m.tags = {pcmSound(1, kRate44k, ramp(3000, 1)), swf::StartSound{1, {}}, swf::ShowFrame{}, swf::ShowFrame{},
-              swf::ShowFrame{}, swf::ShowFrame{}, swf::End{}};
+    m.tags = {pcmSound(1, kRate44k, ramp(3000, 1)),
+              swf::StartSound{1, {}},
+              swf::ShowFrame{},
+              swf::ShowFrame{},
+              swf::ShowFrame{},
+              swf::ShowFrame{},
+              swf::End{}};
     Player player(MovieDef::load(m));
     player.setAudioOut(&out.mix());
     player.tick();

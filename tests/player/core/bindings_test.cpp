@@ -23,8 +23,8 @@ TEST(Placement, HandlersRunOnlyForTheCharacterTheyAreBoundToAtThatDepth) {
     Session run(moverMovie());
     auto& b = run.player->bindings();
     for (std::uint16_t id : {kStance, kPunch, kGuard}) b.bindSymbol(id, traced(run.trace, {}, false));
-    b.bindRoot(traced(run.trace, [](Traced& t) { t.onFrame[1] = [](Clip& self) { self.child("mc").stop(); }; },
-                      false));
+    b.bindRoot(traced(
+        run.trace, [](Traced& t) { t.onFrame[1] = [](Clip& self) { self.child("mc").stop(); }; }, false));
     b.bindPlacement<Traced>({kMover, 1, kPunch}, {&Traced::placementLoad, &Traced::placementEnter});
     // The placement and its class fit (Traced's table of frame scripts runs
     // past these short timelines on purpose).
@@ -46,8 +46,8 @@ TEST(Placement, SymbolHandlersRunFirstThenThePlacementsThenOneAssignedAtRunTime)
     Session run(moverMovie());
     auto& b = run.player->bindings();
     b.bindSymbol(kMover, traced(run.trace, [](Traced& t) {
-        t.onLoad = [](Clip& self) { self.setEnterFrame(&Traced::assigned); };
-    }));
+                     t.onLoad = [](Clip& self) { self.setEnterFrame(&Traced::assigned); };
+                 }));
     b.bindPlacement<Traced>({Bindings::kRootTimeline, 1, kMover}, {&Traced::placementLoad, &Traced::placementEnter});
     EXPECT_EQ(run.tick(), (Lines{"1 mc load", "1 mc placement load", "1 mc frame1", "1 mc enter",
                                  "1 mc placement enter", "1 mc assigned"}));
@@ -138,9 +138,7 @@ TEST(References, ATypedLookupFromAClipWarnsOnceNamingTheClip) {
 
 class Short : public TimelineScript<Short> {
 public:
-    static auto frames() {
-        return std::array{FrameScript<Short>{1, &Short::run}, FrameScript<Short>{3, &Short::run}};
-    }
+    static auto frames() { return std::array{FrameScript<Short>{1, &Short::run}, FrameScript<Short>{3, &Short::run}}; }
     void run() {}
 };
 
@@ -176,11 +174,11 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST(Check, NamesEachFrameChildPlacementAndClassTheMovieLacks) {
     // Root: box (11) holding lamp, b0 and the button; kid (10); arena (12)
     // holding e1 (10) and watcher (13).
-    Player p(MovieDef::load(movie(
-        {rectShape(kShape, 0, 0, 10, 10), button(kButtonId, kShape, kShape, kShape, kShape), sprite(10, Frames(2)),
-         sprite(11, {{place(1, 10, "lamp"), place(2, 10, "b0"), place(3, kButtonId)}}),
-         sprite(12, {{place(1, 10, "e1"), place(2, 13, "watcher")}}), sprite(13, Frames(1))},
-        {{place(1, 11, "box"), place(2, 10, "kid"), place(3, 12, "arena")}})));
+    Player p(MovieDef::load(
+        movie({rectShape(kShape, 0, 0, 10, 10), button(kButtonId, kShape, kShape, kShape, kShape),
+               sprite(10, Frames(2)), sprite(11, {{place(1, 10, "lamp"), place(2, 10, "b0"), place(3, kButtonId)}}),
+               sprite(12, {{place(1, 10, "e1"), place(2, 13, "watcher")}}), sprite(13, Frames(1))},
+              {{place(1, 11, "box"), place(2, 10, "kid"), place(3, 12, "arena")}})));
     Bindings& b = p.bindings();
     b.bindSymbol<Short>(10);
     b.bindSymbol<NeedsChildren>(11);

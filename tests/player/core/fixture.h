@@ -23,8 +23,7 @@ inline swf::Matrix at(double xPx, double yPx) {
     return m;
 }
 
-inline swf::Tag place(std::uint16_t depth, std::uint16_t id, std::string name = {},
-                      double xPx = 0, double yPx = 0) {
+inline swf::Tag place(std::uint16_t depth, std::uint16_t id, std::string name = {}, double xPx = 0, double yPx = 0) {
     swf::PlaceObject p;
     p.depth = depth;
     p.characterId = id;
@@ -43,9 +42,7 @@ inline swf::Tag moveTo(std::uint16_t depth, double xPx, double yPx) {
 
 inline swf::Tag removeAt(std::uint16_t depth) { return swf::RemoveObject2{depth}; }
 
-inline swf::Tag startSound(std::uint16_t id, swf::SoundInfo info = {}) {
-    return swf::StartSound{id, info};
-}
+inline swf::Tag startSound(std::uint16_t id, swf::SoundInfo info = {}) { return swf::StartSound{id, info}; }
 
 // A filled rectangle in pixels.
 inline swf::Tag rectShape(std::uint16_t id, double x, double y, double w, double h) {
@@ -61,8 +58,8 @@ inline swf::Tag rectShape(std::uint16_t id, double x, double y, double w, double
     start.moveX = tw(x);
     start.moveY = tw(y);
     start.fill1 = 1;
-    s.records = {start, swf::StraightEdge{tw(w), 0}, swf::StraightEdge{0, tw(h)},
-                 swf::StraightEdge{-tw(w), 0}, swf::StraightEdge{0, -tw(h)}};
+    s.records = {start, swf::StraightEdge{tw(w), 0}, swf::StraightEdge{0, tw(h)}, swf::StraightEdge{-tw(w), 0},
+                 swf::StraightEdge{0, -tw(h)}};
     return s;
 }
 
@@ -86,8 +83,8 @@ inline swf::Tag sprite(std::uint16_t id, const Frames& frames) {
 
 // A button whose up, over and down looks are three different shapes and
 // whose hit area is `hitShape`.
-inline swf::Tag button(std::uint16_t id, std::uint16_t upShape, std::uint16_t overShape,
-                       std::uint16_t downShape, std::uint16_t hitShape) {
+inline swf::Tag button(std::uint16_t id, std::uint16_t upShape, std::uint16_t overShape, std::uint16_t downShape,
+                       std::uint16_t hitShape) {
     swf::DefineButton2 b;
     b.id = id;
     auto record = [](std::uint8_t states, std::uint16_t shape, std::uint16_t depth) {

@@ -23,9 +23,8 @@ swf::Tag silentSound(std::uint16_t id, std::uint32_t samples = 44100) {
 }
 
 std::vector<swf::Tag> buttonDefinitions() {
-    return {rectShape(kUp, 0, 0, 10, 10), rectShape(kOver, 0, 0, 10, 10),
-            rectShape(kDown, 0, 0, 10, 10), rectShape(kHit, 0, 0, 100, 50),
-            button(kButton, kUp, kOver, kDown, kHit)};
+    return {rectShape(kUp, 0, 0, 10, 10), rectShape(kOver, 0, 0, 10, 10), rectShape(kDown, 0, 0, 10, 10),
+            rectShape(kHit, 0, 0, 100, 50), button(kButton, kUp, kOver, kDown, kHit)};
 }
 
 // The shape the button shows now (its look's record).
@@ -62,12 +61,15 @@ TEST(Buttons, ReleaseCountsOnlyOverTheButtonItWasPressedOn) {
         Player p(MovieDef::load(movie(buttonDefinitions(), {{place(1, kButton, "btn", 100, 100)}})));
         int releases = 0;
         Trace trace{&p};
-        p.bindings().bindRoot(traced(trace, [&](Traced& t) {
-            t.onButton = [&](Clip& timeline) {
-                EXPECT_EQ(timeline.kind(), ClipKind::Root);  // runs on the button's timeline
-                ++releases;
-            };
-        }, false));
+        p.bindings().bindRoot(traced(
+            trace,
+            [&](Traced& t) {
+                t.onButton = [&](Clip& timeline) {
+                    EXPECT_EQ(timeline.kind(), ClipKind::Root);  // runs on the button's timeline
+                    ++releases;
+                };
+            },
+            false));
         p.bindings().bindButton(kButton, ButtonEvent::Release, &Traced::button);
         p.tick();
         for (const auto& e : c.events) {
@@ -84,15 +86,16 @@ TEST(Buttons, ReleaseCountsOnlyOverTheButtonItWasPressedOn) {
 TEST(Buttons, AClipAButtonsJumpPlacesShowsItsFrameOneOnThatTick) {
     auto defs = buttonDefinitions();
     defs.push_back(sprite(10, Frames(5)));
-    Player p(MovieDef::load(movie(defs, {{place(1, kButton, "btn", 100, 100)},
-                                         {place(2, 10, "panel")},
-                                         {}})));
+    Player p(MovieDef::load(movie(defs, {{place(1, kButton, "btn", 100, 100)}, {place(2, 10, "panel")}, {}})));
     Trace trace{&p};
-    p.bindings().bindRoot(traced(trace, [](Traced& t) {
-        t.onFrame[1] = [](Clip& self) { self.stop(); };
-        t.onFrame[3] = [](Clip& self) { self.stop(); };
-        t.onButton = [](Clip& timeline) { timeline.gotoAndPlay(2); };
-    }, false));
+    p.bindings().bindRoot(traced(
+        trace,
+        [](Traced& t) {
+            t.onFrame[1] = [](Clip& self) { self.stop(); };
+            t.onFrame[3] = [](Clip& self) { self.stop(); };
+            t.onButton = [](Clip& timeline) { timeline.gotoAndPlay(2); };
+        },
+        false));
     p.bindings().bindButton(kButton, ButtonEvent::Release, &Traced::button);
     p.tick();
     p.click(150, 120);
@@ -138,18 +141,20 @@ TEST(Buttons, LooksFollowThePointerAndTheRollOverSoundPlays) {
 
 TEST(Buttons, SpaceReachesAKeyButtonAnywhereOnTheDisplayListOncePerPress) {
     // Frame 1 holds the button far off the stage; frame 2 has none.
-    Player p(MovieDef::load(movie(buttonDefinitions(),
-                                  {{place(1, kButton, "btn", -900, -900)}, {removeAt(1)}})));
+    Player p(MovieDef::load(movie(buttonDefinitions(), {{place(1, kButton, "btn", -900, -900)}, {removeAt(1)}})));
     std::vector<std::uint64_t> fired;
     Trace trace{&p};
-    p.bindings().bindRoot(traced(trace, [&](Traced& t) {
-        t.onButton = [&](Clip& timeline) {
-            fired.push_back(p.tickCount());
-            timeline.stop();
-        };
-    }, false));
+    p.bindings().bindRoot(traced(
+        trace,
+        [&](Traced& t) {
+            t.onButton = [&](Clip& timeline) {
+                fired.push_back(p.tickCount());
+                timeline.stop();
+            };
+        },
+        false));
     p.bindings().bindButtonKey(kButton, KeyCode::Space, &Traced::button);
-    p.tick();  // tick 1: root frame 1, playing
+    p.tick();       // tick 1: root frame 1, playing
     p.keyDown(90);  // another key: nothing
     p.tick();
     EXPECT_TRUE(fired.empty());
@@ -157,11 +162,11 @@ TEST(Buttons, SpaceReachesAKeyButtonAnywhereOnTheDisplayListOncePerPress) {
 
     p.root().gotoAndStop(1);
     p.keyDown(32);
-    p.tick();                      // tick 3: pressed
-    p.tick();                      // tick 4: still held, no new press
+    p.tick();  // tick 3: pressed
+    p.tick();  // tick 4: still held, no new press
     p.keyUp(32);
     p.keyDown(32);
-    p.tick();                      // tick 5: pressed again
+    p.tick();  // tick 5: pressed again
     EXPECT_EQ(fired, (std::vector<std::uint64_t>{3, 5}));
 
     p.keyUp(32);
@@ -178,21 +183,23 @@ TEST(Sounds, FlagsAndSoundsOutlivingTheirClip) {
     stop.syncStop = true;
     twice.loopCount = 2;
     // One second of sound: 30 ticks. Sprite 10 starts it on its frame 1.
-    Player p(MovieDef::load(movie(
-        {silentSound(kSound, 44100), sprite(10, {{startSound(kSound, plain)}, {}})},
-        {{startSound(kSound, plain)},
-         {startSound(kSound, plain)},
-         {startSound(kSound, noMultiple)},
-         {startSound(kSound, stop)},
-         {place(1, 10, "holder")},
-         {removeAt(1)},
-         {startSound(kSound, twice)},
-         {}})));
+    Player p(MovieDef::load(movie({silentSound(kSound, 44100), sprite(10, {{startSound(kSound, plain)}, {}})},
+                                  {{startSound(kSound, plain)},
+                                   {startSound(kSound, plain)},
+                                   {startSound(kSound, noMultiple)},
+                                   {startSound(kSound, stop)},
+                                   {place(1, 10, "holder")},
+                                   {removeAt(1)},
+                                   {startSound(kSound, twice)},
+                                   {}})));
     Trace trace{&p};
-    p.bindings().bindRoot(traced(trace, [](Traced& t) {
-        t.onFrame[6] = [](Clip& self) { self.stop(); };
-        t.onFrame[8] = [](Clip& self) { self.stop(); };
-    }, false));
+    p.bindings().bindRoot(traced(
+        trace,
+        [](Traced& t) {
+            t.onFrame[6] = [](Clip& self) { self.stop(); };
+            t.onFrame[8] = [](Clip& self) { self.stop(); };
+        },
+        false));
     const std::vector<int> playing = {1, 2, 2, 0, 1, 1};
     for (std::size_t i = 0; i < playing.size(); ++i) {
         p.tick();
@@ -223,10 +230,9 @@ TEST(RenderTree, VisibleClipsByDepthWithLocalTransformsAndMasks) {
     mask.depth = 1;
     mask.characterId = 1;
     mask.clipDepth = 3;
-    Player p(MovieDef::load(movie(
-        {rectShape(1, 0, 0, 10, 10), rectShape(2, 0, 0, 5, 5),
-         sprite(10, {{place(1, 2, "", 3, 4)}})},
-        {{place(5, 10, "hidden"), mask, place(2, 2, "", 7, 8), place(4, 10, "k", 100, 50)}})));
+    Player p(MovieDef::load(
+        movie({rectShape(1, 0, 0, 10, 10), rectShape(2, 0, 0, 5, 5), sprite(10, {{place(1, 2, "", 3, 4)}})},
+              {{place(5, 10, "hidden"), mask, place(2, 2, "", 7, 8), place(4, 10, "k", 100, 50)}})));
     p.tick();
     p.clipAt("hidden").setVisible(false);
 
@@ -261,10 +267,9 @@ void expectSameTree(const RenderNode& got, const RenderNode& want) {
 // The host keeps one tree and builds it again every tick: what was there
 // before (more nodes, deeper nodes) must not show through.
 TEST(RenderTree, ATreeBuiltAgainMatchesAFreshOne) {
-    Player p(MovieDef::load(movie(
-        {rectShape(1, 0, 0, 10, 10), rectShape(2, 0, 0, 5, 5),
-         sprite(10, {{place(1, 2, "", 3, 4)}})},
-        {{place(1, 10, "a"), place(2, 10, "b", 5, 5), place(3, 1, "", 7, 8)}})));
+    Player p(MovieDef::load(
+        movie({rectShape(1, 0, 0, 10, 10), rectShape(2, 0, 0, 5, 5), sprite(10, {{place(1, 2, "", 3, 4)}})},
+              {{place(1, 10, "a"), place(2, 10, "b", 5, 5), place(3, 1, "", 7, 8)}})));
     p.tick();
     RenderNode reused;
     p.buildRenderTree(reused);

@@ -13,14 +13,17 @@ TEST(PlayerServices, KeysAreSampledOnceATick) {
     Player p(MovieDef::load(movie({}, {{}})));
     std::vector<bool> seen;
     Trace trace{&p};
-    p.bindings().bindRoot(traced(trace, [&](Traced& t) {
-        t.onEnter = [&](Clip&) {
-            seen.push_back(t.env().isDown(KeyCode::Z));
-            // Still the tick's sample, whatever the host does meanwhile.
-            p.keyUp(90);
-            seen.push_back(t.env().isDown(KeyCode::Z));
-        };
-    }, false));
+    p.bindings().bindRoot(traced(
+        trace,
+        [&](Traced& t) {
+            t.onEnter = [&](Clip&) {
+                seen.push_back(t.env().isDown(KeyCode::Z));
+                // Still the tick's sample, whatever the host does meanwhile.
+                p.keyUp(90);
+                seen.push_back(t.env().isDown(KeyCode::Z));
+            };
+        },
+        false));
     p.keyDown(90);
     EXPECT_FALSE(p.isDown(90));  // not before the tick samples it
     p.tick();
@@ -51,19 +54,22 @@ TEST(PlayerServices, FormPostReplyRunsOnLoadAtTheStartOfALaterTick) {
     Trace trace{&p};
     auto request = std::make_shared<LoadVars>();
     auto reply = std::make_shared<LoadVars>();
-    p.bindings().bindRoot(traced(trace, [&](Traced& t) {
-        t.onFrame[1] = [&](Clip& self) {
-            self.stop();
-            request->fields.set("score", "1450");
-            reply->onLoad = [&](LoadVars& r) {
-                Clip& root = p.root();
-                root.vars<Traced>().s = *r.fields.get("result_var");
-                trace.add(root, "onLoad");
-                root.gotoAndStop(2);  // a jump from onLoad: its scripts run too
+    p.bindings().bindRoot(traced(
+        trace,
+        [&](Traced& t) {
+            t.onFrame[1] = [&](Clip& self) {
+                self.stop();
+                request->fields.set("score", "1450");
+                reply->onLoad = [&](LoadVars& r) {
+                    Clip& root = p.root();
+                    root.vars<Traced>().s = *r.fields.get("result_var");
+                    trace.add(root, "onLoad");
+                    root.gotoAndStop(2);  // a jump from onLoad: its scripts run too
+                };
+                EXPECT_TRUE(t.env().sendAndLoad("http://portal.test/all/end.php", request, reply));
             };
-            EXPECT_TRUE(t.env().sendAndLoad("http://portal.test/all/end.php", request, reply));
-        };
-    }, false));
+        },
+        false));
     p.bindings().bindSymbol(10, traced(trace, {}, false));
 
     p.tick();
@@ -75,8 +81,7 @@ TEST(PlayerServices, FormPostReplyRunsOnLoadAtTheStartOfALaterTick) {
     EXPECT_EQ(trace.take(), (Lines{"1 root load", "1 root frame1"}));  // nothing yet
 
     p.tick();
-    EXPECT_EQ(trace.take(),
-              (Lines{"2 root onLoad", "2 root frame2", "2 panel load", "2 panel frame1"}));
+    EXPECT_EQ(trace.take(), (Lines{"2 root onLoad", "2 root frame2", "2 panel load", "2 panel frame1"}));
     EXPECT_EQ(formatValue(p.read("_root.s")), "ranked");
 
     // Without a service: nothing is sent and the player warns.
@@ -102,8 +107,8 @@ struct FakeAudioOut final : AudioOut {
 TEST(PlayerServices, TheOutputHearsEachVoiceAndEachTicksMixWhenItWantsIt) {
     swf::SoundInfo stop;
     stop.syncStop = true;
-    const swf::Movie m = movie({pcmSound(4, 3, std::vector<std::int16_t>(5000, 900))},
-                               {{startSound(4)}, {startSound(4, stop)}, {}});
+    const swf::Movie m =
+        movie({pcmSound(4, 3, std::vector<std::int16_t>(5000, 900))}, {{startSound(4)}, {startSound(4, stop)}, {}});
     for (const bool wantsMix : {true, false}) {
         SCOPED_TRACE(wantsMix);
         Player p(MovieDef::load(m));
@@ -111,8 +116,8 @@ TEST(PlayerServices, TheOutputHearsEachVoiceAndEachTicksMixWhenItWantsIt) {
         out.mix = wantsMix;
         p.setAudioOut(&out);
         for (int t = 0; t < 3; ++t) p.tick();
-        const std::vector<std::string> withMix = {"start 1 sound 4", "mix 1470 first 900", "stop 1",
-                                                  "mix 1470 first 0", "mix 1470 first 0"};
+        const std::vector<std::string> withMix = {"start 1 sound 4", "mix 1470 first 900", "stop 1", "mix 1470 first 0",
+                                                  "mix 1470 first 0"};
         const std::vector<std::string> voicesOnly = {"start 1 sound 4", "stop 1"};
         EXPECT_EQ(out.heard, wantsMix ? withMix : voicesOnly);
         EXPECT_EQ(p.mixer().position(), 3 * kFramesPerTick);

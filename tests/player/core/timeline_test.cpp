@@ -14,7 +14,7 @@ TEST(Timeline, PlacedClipShowsFrameNOnTickTPlusNMinusOneAndGoesWhenRemoved) {
     // Root: frame 1 places `a`, frame 2 places `b`, frame 3 removes `a`; the
     // root loops, so frame 1 places `a` again as a new instance.
     Session run(movie({sprite(10, Frames(4)), sprite(11, Frames(5))},
-                  {{place(1, 10, "a")}, {place(2, 11, "b")}, {removeAt(1)}}));
+                      {{place(1, 10, "a")}, {place(2, 11, "b")}, {removeAt(1)}}));
     run.player->bindings().bindSymbol(10, traced(run.trace));
 
     EXPECT_EQ(run.tick(), (Lines{"1 a load", "1 a frame1", "1 a enter"}));
@@ -81,13 +81,10 @@ TEST(Timeline, AMovieTakenOverKeepsItsTimelinesAndLetsItsSpritesOwnTagsGo) {
 
 TEST(Timeline, JumpsKeepHeldClipsCreateNewOnesAndDropTheRest) {
     Session run(movie({sprite(10, Frames(3)), sprite(11, Frames(3)), sprite(12, Frames(3))},
-                  {{place(1, 10, "held")},
-                   {place(2, 11, "dropped")},
-                   {removeAt(2), place(3, 12, "fresh")},
-                   {}}));
+                      {{place(1, 10, "held")}, {place(2, 11, "dropped")}, {removeAt(2), place(3, 12, "fresh")}, {}}));
     auto& b = run.player->bindings();
-    b.bindRoot(traced(run.trace, [](Traced& t) { t.onFrame[1] = [](Clip& self) { self.stop(); }; },
-                      false));
+    b.bindRoot(traced(
+        run.trace, [](Traced& t) { t.onFrame[1] = [](Clip& self) { self.stop(); }; }, false));
     for (std::uint16_t id : {10, 11, 12}) b.bindSymbol(id, traced(run.trace, {}, false));
 
     EXPECT_EQ(run.tick(), (Lines{"1 root load", "1 root frame1", "1 held load", "1 held frame1"}));
@@ -137,10 +134,10 @@ TEST(Timeline, AFrameThatMovesRemovesAndPlacesAtOnceKeepsDepthOrderAndHeldClips)
     // Frame 2, in depth order: a move, a removal, a new depth between two
     // held ones, a new placement over a held depth, a move after those, and
     // a new depth past the end.
-    Session run(movie({sprite(10, Frames(3)), sprite(11, Frames(3))},
-                      {{place(1, 10, "a"), place(2, 10, "b"), place(4, 10, "d"), place(6, 10, "f")},
-                       {moveTo(1, 5, 0), removeAt(2), place(3, 11, "c"), place(4, 11, "e"), moveTo(6, 7, 0),
-                        place(9, 11, "i")}}));
+    Session run(movie(
+        {sprite(10, Frames(3)), sprite(11, Frames(3))},
+        {{place(1, 10, "a"), place(2, 10, "b"), place(4, 10, "d"), place(6, 10, "f")},
+         {moveTo(1, 5, 0), removeAt(2), place(3, 11, "c"), place(4, 11, "e"), moveTo(6, 7, 0), place(9, 11, "i")}}));
     auto& b = run.player->bindings();
     for (std::uint16_t id : {10, 11}) b.bindSymbol(id, traced(run.trace, {}, false));
     run.tick();
@@ -193,14 +190,14 @@ TEST(Timeline, LoadRunsAfterTheScriptWhoseJumpPlacedTheClipAndBeforeItsFirstEnte
         };
     }));
     b.bindSymbol(10, traced(run.trace, [&](Traced& t) {
-        t.onLoad = [&](Clip& self) {
-            run.trace.add(self, "sees v=" + std::to_string(self.root().vars<Traced>().v));
-        };
-    }));
+                     t.onLoad = [&](Clip& self) {
+                         run.trace.add(self, "sees v=" + std::to_string(self.root().vars<Traced>().v));
+                     };
+                 }));
 
     EXPECT_EQ(run.tick(), (Lines{"1 root load", "1 root frame1", "1 root enter"}));
-    EXPECT_EQ(run.tick(), (Lines{"2 root enter", "2 root frame2", "2 root kid present",
-                                 "2 kid load", "2 kid sees v=7", "2 kid frame1"}));
+    EXPECT_EQ(run.tick(), (Lines{"2 root enter", "2 root frame2", "2 root kid present", "2 kid load", "2 kid sees v=7",
+                                 "2 kid frame1"}));
     // Placed during the enter-frame phase: its own enter-frame starts next tick.
     EXPECT_EQ(run.tick(), (Lines{"3 kid frame2", "3 root enter", "3 kid enter"}));
 }
@@ -214,26 +211,27 @@ TEST(Timeline, WithinATickParentsRunBeforeChildrenAndLowerDepthsFirst) {
     run.player->bindings().bindSymbol(11, traced(run.trace));
     run.tick();
     run.trace.take();
-    EXPECT_EQ(run.tick(), (Lines{"2 root frame2", "2 low frame2", "2 inner frame2", "2 high frame2",
-                                 "2 inner frame2", "2 root enter", "2 low enter", "2 inner enter",
-                                 "2 high enter", "2 inner enter"}));
+    EXPECT_EQ(run.tick(), (Lines{"2 root frame2", "2 low frame2", "2 inner frame2", "2 high frame2", "2 inner frame2",
+                                 "2 root enter", "2 low enter", "2 inner enter", "2 high enter", "2 inner enter"}));
 }
 
 TEST(Timeline, RenamedAndComputedNames) {
     Session run(movie({sprite(10, Frames(1))},
-                  {{place(1, 10, "b0"), place(2, 10, "b1"), place(3, 10, "b2")},
-                   {moveTo(2, 50, 60)}}));
+                      {{place(1, 10, "b0"), place(2, 10, "b1"), place(3, 10, "b2")}, {moveTo(2, 50, 60)}}));
     auto& b = run.player->bindings();
     b.bindSymbol(10, traced(run.trace, {}, false));
-    b.bindRoot(traced(run.trace, [](Traced& t) {
-        t.onFrame[1] = [](Clip& self) {
-            for (int k = 0; k < 3; ++k) {
-                self.child("b" + std::to_string(k)).vars<Traced>().v = 10 * k;
-            }
-            self.child("b1").setName("zz");
-        };
-        t.onFrame[2] = [](Clip& self) { self.stop(); };
-    }, false));
+    b.bindRoot(traced(
+        run.trace,
+        [](Traced& t) {
+            t.onFrame[1] = [](Clip& self) {
+                for (int k = 0; k < 3; ++k) {
+                    self.child("b" + std::to_string(k)).vars<Traced>().v = 10 * k;
+                }
+                self.child("b1").setName("zz");
+            };
+            t.onFrame[2] = [](Clip& self) { self.stop(); };
+        },
+        false));
 
     run.tick();
     EXPECT_EQ(run.read("b0.v"), "0");
@@ -255,19 +253,21 @@ TEST(Timeline, RenamedAndComputedNames) {
 TEST(Timeline, EnterFrameHandlerAssignedAtRunTimeAndBadLookupsWarnOnly) {
     Session run(movie({sprite(10, Frames(2)), sprite(11, Frames(1))}, {{place(1, 10, "e"), place(2, 11, "other")}}));
     auto& b = run.player->bindings();
-    b.bindSymbol(10, traced(run.trace, [](Traced& t) {
-        t.onAssigned = [](Clip& c) { c.setX(c.x() + 1); };
-    }, false));
-    b.bindRoot(traced(run.trace, [&](Traced& t) {
-        t.onFrame[1] = [&](Clip& self) {
-            self.child("e").setEnterFrame(&Traced::assigned);
-            // Lookups that find nothing, a clip without a script: nothing breaks.
-            self.child("nope").gotoAndStop(3);
-            self.child("other").vars<Traced>().v = 3;
-            self.child("other").setEnterFrame(&Traced::assigned);
-            self.path("e.deeper._parent").stop();
-        };
-    }, false));
+    b.bindSymbol(10, traced(
+                         run.trace, [](Traced& t) { t.onAssigned = [](Clip& c) { c.setX(c.x() + 1); }; }, false));
+    b.bindRoot(traced(
+        run.trace,
+        [&](Traced& t) {
+            t.onFrame[1] = [&](Clip& self) {
+                self.child("e").setEnterFrame(&Traced::assigned);
+                // Lookups that find nothing, a clip without a script: nothing breaks.
+                self.child("nope").gotoAndStop(3);
+                self.child("other").vars<Traced>().v = 3;
+                self.child("other").setEnterFrame(&Traced::assigned);
+                self.path("e.deeper._parent").stop();
+            };
+        },
+        false));
 
     EXPECT_EQ(run.tick(), (Lines{"1 root load", "1 root frame1", "1 e load", "1 e frame1", "1 e assigned"}));
     EXPECT_EQ(run.tick(), (Lines{"2 e frame2", "2 e assigned"}));
@@ -318,10 +318,13 @@ TEST(Timeline, FaultyMoviesAndScriptsWarnInsteadOfHanging) {
 
     // A clip whose frame scripts send it back and forth for ever.
     Session loop(movie({sprite(12, Frames(2))}, {{place(1, 12, "p")}}));
-    loop.player->bindings().bindSymbol(12, traced(loop.trace, [](Traced& t) {
-        t.onFrame[1] = [](Clip& self) { self.gotoAndStop(2); };
-        t.onFrame[2] = [](Clip& self) { self.gotoAndStop(1); };
-    }, false));
+    loop.player->bindings().bindSymbol(12, traced(
+                                               loop.trace,
+                                               [](Traced& t) {
+                                                   t.onFrame[1] = [](Clip& self) { self.gotoAndStop(2); };
+                                                   t.onFrame[2] = [](Clip& self) { self.gotoAndStop(1); };
+                                               },
+                                               false));
     loop.tick();
     loop.tick();
     EXPECT_TRUE(warned(loop, "kept queueing"));

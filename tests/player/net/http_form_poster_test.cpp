@@ -16,8 +16,7 @@ using test::TestHttpServer;
 
 // Posts and runs the event loop until the answer (or a generous guard, so
 // that a broken poster fails the test instead of hanging it).
-std::optional<PostResult> postAndWait(HttpFormPoster& poster, const std::string& url,
-                                      const FormFields& fields) {
+std::optional<PostResult> postAndWait(HttpFormPoster& poster, const std::string& url, const FormFields& fields) {
     std::optional<PostResult> result;
     int calls = 0;
     poster.post(url, fields, [&](PostResult r) {
@@ -66,9 +65,9 @@ TEST(FormEncoding, ReadsRepliesTheWayFormsAreWritten) {
 TEST(FormEncoding, ArbitraryRepliesDecodeTheSameAfterARoundTrip) {
     const QByteArray replies[] = {
         QByteArray("&&\x17\xEF\xBF\xBE\0\0\x01\0\xFF", 12),  // a noncharacter, NULs, bad UTF-8
-        QByteArray("k=\xEF\xBF\xBF\xC3"),                      // U+FFFF, a cut sequence
-        QByteArray("cn=\xE4\xB8\xAD%E4%B8%AD"),                // raw and escaped alike
-        QByteArray("\xEF\xBB\xBF\n1\n"),                          // a name that starts with a BOM
+        QByteArray("k=\xEF\xBF\xBF\xC3"),                    // U+FFFF, a cut sequence
+        QByteArray("cn=\xE4\xB8\xAD%E4%B8%AD"),              // raw and escaped alike
+        QByteArray("\xEF\xBB\xBF\n1\n"),                     // a name that starts with a BOM
     };
     for (const QByteArray& reply : replies) {
         const FormFields fields = decodeForm(reply);
@@ -115,8 +114,7 @@ TEST(HttpFormPoster, ARefusedConnectionIsANetworkError) {
     const quint16 port = test::closedPort();
     ASSERT_NE(port, 0);
     HttpFormPoster poster;
-    auto result = postAndWait(poster, "http://127.0.0.1:" + std::to_string(port) + "/all/end.php",
-                              scoreFields());
+    auto result = postAndWait(poster, "http://127.0.0.1:" + std::to_string(port) + "/all/end.php", scoreFields());
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, PostStatus::NetworkError);
     EXPECT_FALSE(result->error.empty());

@@ -80,14 +80,14 @@ private:
 
     void respond(QTcpSocket* socket) {
         switch (answer) {
-            case Answer::Never: return;
-            case Answer::Held: held_.emplace_back(socket); return;
-            case Answer::Raw:
-                socket->write(body);
-                socket->disconnectFromHost();
-                return;
-            case Answer::Normal:
-            case Answer::NoLengthHeader: reply(socket, answer == Answer::Normal); return;
+        case Answer::Never: return;
+        case Answer::Held: held_.emplace_back(socket); return;
+        case Answer::Raw:
+            socket->write(body);
+            socket->disconnectFromHost();
+            return;
+        case Answer::Normal:
+        case Answer::NoLengthHeader: reply(socket, answer == Answer::Normal); return;
         }
     }
 

@@ -69,8 +69,7 @@ TEST(RenderFills, LosslessBitmapClippedAndRepeating) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         // Each bitmap pixel is 5 x 5 stage pixels; the shape is 20 x 20.
-        const swf::Movie movie =
-            movieOf({quadBitmap(7), rectShape(1, 0, 0, px(20), px(20), bitmapFill(k.type, 7, 5))});
+        const swf::Movie movie = movieOf({quadBitmap(7), rectShape(1, 0, 0, px(20), px(20), bitmapFill(k.type, 7, 5))});
         const QImage img = draw(movie, rootOf({node(1, 1)}));
         EXPECT_TRUE(near(img, 2, 2, red, 0));
         EXPECT_TRUE(near(img, 7, 2, green, 0));
@@ -109,8 +108,7 @@ TEST(RenderFills, OneBitmapInSeveralFillsDrawsTheSameInEach) {
 
 TEST(RenderFills, BitmapFillTakesTheColourTransform) {
     const swf::Movie movie = movieOf(
-        {quadBitmap(7),
-         rectShape(1, 0, 0, px(10), px(10), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 7, 5))});
+        {quadBitmap(7), rectShape(1, 0, 0, px(10), px(10), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 7, 5))});
     MovieArt art(movie);
     RenderNode tinted = node(1, 1);
     tinted.color.rMult = 0.5;
@@ -143,8 +141,7 @@ TEST(RenderFills, JpegBitmapWithAndWithoutAlphaPlane) {
     // transparent navy adds its full value to half the white under it.
     swf::Bytes alpha(16 * 16, 0);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 12; ++x)
-            alpha[y * 16 + x] = x < 8 ? 255 : 128;
+        for (int x = 0; x < 12; ++x) alpha[y * 16 + x] = x < 8 ? 255 : 128;
     struct Case {
         const char* name;
         std::uint8_t version;

@@ -61,8 +61,7 @@ player::ColorXform colorOf(const swf::ColorTransform& c) {
         x.rMult = c.multR / 256.0, x.gMult = c.multG / 256.0;
         x.bMult = c.multB / 256.0, x.aMult = c.multA / 256.0;
     }
-    if (c.hasAdd)
-        x.rAdd = c.addR, x.gAdd = c.addG, x.bAdd = c.addB, x.aAdd = c.addA;
+    if (c.hasAdd) x.rAdd = c.addR, x.gAdd = c.addG, x.bAdd = c.addB, x.aAdd = c.addA;
     return x;
 }
 
@@ -114,7 +113,8 @@ swf::Movie fixtureMovie() {
         b.width = b.height = 4;
         b.zlibData = swf::deflate(argb);
         tags.push_back(b);
-        tags.push_back(rectShape(5, 0, 0, px(100), px(60), bitmapFill(swf::FillType::NonSmoothedRepeatingBitmap, 4, 10)));
+        tags.push_back(
+            rectShape(5, 0, 0, px(100), px(60), bitmapFill(swf::FillType::NonSmoothedRepeatingBitmap, 4, 10)));
     }
     // 6: a blue ring with a curved top.
     {
@@ -133,12 +133,17 @@ swf::Movie fixtureMovie() {
         recs.push_back(moveTo(px(30), 0));
         recs.push_back(sides(0, 1));
         edgesTo(recs, {px(30), 0},
-                {{px(70), 0}, {px(100), px(30)}, {px(100), px(70)}, {px(70), px(100)}, {px(30), px(100)},
-                 {0, px(70)}, {0, px(30)}, {px(30), 0}});
+                {{px(70), 0},
+                 {px(100), px(30)},
+                 {px(100), px(70)},
+                 {px(70), px(100)},
+                 {px(30), px(100)},
+                 {0, px(70)},
+                 {0, px(30)},
+                 {px(30), 0}});
         tags.push_back(shapeWith(7, swf::Rect{0, px(100), 0, px(100)}, {solid(0, 255, 0)}, recs));
         std::vector<swf::ShapeRecord> stripes;
-        for (int i = 0; i < 6; ++i)
-            rectRecords(stripes, 0, px(i * 20), px(140), px(i * 20 + 10), 0, 1);
+        for (int i = 0; i < 6; ++i) rectRecords(stripes, 0, px(i * 20), px(140), px(i * 20 + 10), 0, 1);
         tags.push_back(shapeWith(8, swf::Rect{0, px(140), 0, px(120)}, {solid(120, 0, 160)}, stripes));
     }
 
@@ -154,8 +159,7 @@ swf::Movie fixtureMovie() {
         img.save(&buf, "JPEG", 95);
         swf::Bytes alpha(32 * 32);
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                alpha[y * 32 + x] = static_cast<std::uint8_t>(x * 8);
+            for (int x = 0; x < 32; ++x) alpha[y * 32 + x] = static_cast<std::uint8_t>(x * 8);
         swf::DefineBitsJpeg j;
         j.id = 10;
         j.version = 3;
@@ -171,8 +175,8 @@ swf::Movie fixtureMovie() {
     tags.push_back(place(3, 3, matrix(1, 1, 0, 0, 350, 20)));
     // Rotated by 30 degrees and scaled 1.5.
     const double a = M_PI / 6;
-    tags.push_back(place(4, 5, matrix(1.5 * std::cos(a), 1.5 * std::cos(a), 1.5 * std::sin(a),
-                                      -1.5 * std::sin(a), 520, 40)));
+    tags.push_back(
+        place(4, 5, matrix(1.5 * std::cos(a), 1.5 * std::cos(a), 1.5 * std::sin(a), -1.5 * std::sin(a), 520, 40)));
     tags.push_back(place(5, 6, matrix(1, 1, 0, 0, 30, 180)));
     {
         swf::PlaceObject tinted = place(6, 6, matrix(1, 1, 0, 0, 160, 180));
@@ -225,8 +229,7 @@ swf::Movie fixtureMovie() {
     }
     // Glows under colour transforms: faded to half, and darkened.
     for (int i = 0; i < 2; ++i) {
-        swf::PlaceObject po = place(static_cast<std::uint16_t>(14 + i), 1,
-                                    matrix(0.5, 0.5, 0, 0, 530 + 60 * i, 350));
+        swf::PlaceObject po = place(static_cast<std::uint16_t>(14 + i), 1, matrix(0.5, 0.5, 0, 0, 530 + 60 * i, 350));
         po.version = 3;
         swf::GlowFilter g;
         g.color = swf::Rgba{0, 160, 255, 255};
@@ -282,8 +285,8 @@ swf::Movie fixtureMovie() {
         three.passes = 3;
         variants.push_back(three);
         for (std::size_t i = 0; i < variants.size(); ++i) {
-            swf::PlaceObject po = place(static_cast<std::uint16_t>(20 + i), 1,
-                                        matrix(0.4, 0.4, 0, 0, 200 + 60.0 * i, 436));
+            swf::PlaceObject po =
+                place(static_cast<std::uint16_t>(20 + i), 1, matrix(0.4, 0.4, 0, 0, 200 + 60.0 * i, 436));
             po.version = 3;
             po.filters = std::vector<swf::Filter>{variants[i]};
             tags.push_back(po);
@@ -300,17 +303,12 @@ player::RenderNode treeOf(const swf::Movie& movie) {
     player::RenderNode root;
     for (const swf::Tag& t : movie.tags) {
         const auto* po = std::get_if<swf::PlaceObject>(&t);
-        if (!po || !po->characterId)
-            continue;
+        if (!po || !po->characterId) continue;
         player::RenderNode n = node(*po->characterId, po->depth);
-        if (po->matrix)
-            n.transform = transformOf(*po->matrix);
-        if (po->colorTransform)
-            n.color = colorOf(*po->colorTransform);
-        if (po->clipDepth)
-            n.clipDepth = *po->clipDepth;
-        if (po->filters)
-            n.filters = *po->filters;
+        if (po->matrix) n.transform = transformOf(*po->matrix);
+        if (po->colorTransform) n.color = colorOf(*po->colorTransform);
+        if (po->clipDepth) n.clipDepth = *po->clipDepth;
+        if (po->filters) n.filters = *po->filters;
         root.children.push_back(std::move(n));
     }
     return root;

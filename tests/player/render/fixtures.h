@@ -85,8 +85,8 @@ inline void edgesTo(std::vector<swf::ShapeRecord>& out, std::pair<int, int> from
 
 // A rectangle (twips) traced clockwise on screen with fill1 = `fill`, which
 // puts the fill on the inside.
-inline void rectRecords(std::vector<swf::ShapeRecord>& out, int x0, int y0, int x1, int y1,
-                        std::uint32_t fill0, std::uint32_t fill1) {
+inline void rectRecords(std::vector<swf::ShapeRecord>& out, int x0, int y0, int x1, int y1, std::uint32_t fill0,
+                        std::uint32_t fill1) {
     swf::StyleChange sc = moveTo(x0, y0);
     sc.fill0 = fill0;
     sc.fill1 = fill1;
@@ -151,8 +151,7 @@ inline RenderNode rootOf(std::vector<RenderNode> children) {
 }
 
 // Draws the tree on a `w` x `h` image, one stage pixel to one image pixel.
-inline QImage draw(const MovieArt& art, const RenderNode& root, int w = 64, int h = 64,
-                   QColor background = Qt::white) {
+inline QImage draw(const MovieArt& art, const RenderNode& root, int w = 64, int h = 64, QColor background = Qt::white) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(background);
     QPainter p(&img);
@@ -172,11 +171,10 @@ inline ::testing::AssertionResult near(const QImage& img, int x, int y, QColor w
     const QColor got = img.pixelColor(x, y);
     const int worst = std::max({std::abs(got.red() - want.red()), std::abs(got.green() - want.green()),
                                 std::abs(got.blue() - want.blue()), std::abs(got.alpha() - want.alpha())});
-    if (worst <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "pixel (" << x << "," << y << ") is " << got.name(QColor::HexArgb).toStdString()
-           << ", want " << want.name(QColor::HexArgb).toStdString() << " within " << tolerance;
+    if (worst <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is "
+                                         << got.name(QColor::HexArgb).toStdString() << ", want "
+                                         << want.name(QColor::HexArgb).toStdString() << " within " << tolerance;
 }
 
 }  // namespace kestrimo::player::render::test

@@ -29,10 +29,8 @@ TEST(RenderShapes, SolidRectangleFollowsItsPlacement) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         const QImage img = draw(movie, rootOf({node(1, 1, k.transform)}));
-        for (auto [x, y] : k.inside)
-            EXPECT_TRUE(near(img, x, y, kRed, 0));
-        for (auto [x, y] : k.outside)
-            EXPECT_TRUE(near(img, x, y, kWhite, 0));
+        for (auto [x, y] : k.inside) EXPECT_TRUE(near(img, x, y, kRed, 0));
+        for (auto [x, y] : k.outside) EXPECT_TRUE(near(img, x, y, kWhite, 0));
     }
 }
 
@@ -45,11 +43,11 @@ TEST(RenderShapes, HoleFromEdgesWithTheFillOnTheirOtherSide) {
     rectRecords(recs, px(10), px(10), px(30), px(30), 1, 0);
     for (bool winding : {false, true}) {
         SCOPED_TRACE(winding ? "winding rule" : "even-odd rule");
-        swf::DefineShape shape = shapeWith(1, swf::Rect{0, px(40), 0, px(40)}, {solid(0, 0, 255)}, recs,
-                                           winding ? 4 : 3);
+        swf::DefineShape shape =
+            shapeWith(1, swf::Rect{0, px(40), 0, px(40)}, {solid(0, 0, 255)}, recs, winding ? 4 : 3);
         shape.usesFillWindingRule = winding;
         const QImage img = draw(movieOf({shape}), rootOf({node(1, 1, translate(5, 5))}));
-        EXPECT_TRUE(near(img, 10, 25, kBlue, 0));   // the ring
+        EXPECT_TRUE(near(img, 10, 25, kBlue, 0));  // the ring
         EXPECT_TRUE(near(img, 40, 25, kBlue, 0));
         EXPECT_TRUE(near(img, 25, 25, kWhite, 0));  // the hole
         EXPECT_TRUE(near(img, 16, 16, kWhite, 0));
@@ -78,7 +76,7 @@ TEST(RenderShapes, TwoFillsShareAnEdgeWithoutAGap) {
         shapeWith(1, swf::Rect{0, px(20), 0, px(10)}, {solid(255, 0, 0), solid(0, 0, 255)}, recs);
     const QImage img = draw(movieOf({shape}), rootOf({node(1, 1, translate(2, 2))}));
     EXPECT_TRUE(near(img, 3, 6, kRed, 0));
-    EXPECT_TRUE(near(img, 11, 6, kRed, 0));  // last column before the seam
+    EXPECT_TRUE(near(img, 11, 6, kRed, 0));   // last column before the seam
     EXPECT_TRUE(near(img, 12, 6, kBlue, 0));  // first column after it
     EXPECT_TRUE(near(img, 21, 6, kBlue, 0));
     EXPECT_TRUE(near(img, 23, 6, kWhite, 0));

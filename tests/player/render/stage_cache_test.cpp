@@ -86,8 +86,8 @@ std::vector<Case> cases() {
     all.push_back({"a shape moving by fractions of a pixel, back and forth",
                    [](int t) { return withBackground({node(1, 5, placed(100 + 0.37 * (t % 12), 80 + 0.21 * t))}); },
                    30});
-    all.push_back({"a rotating shape", [](int t) { return withBackground({node(1, 5, placed(300, 200, 13.0 * t))}); },
-                   30});
+    all.push_back(
+        {"a rotating shape", [](int t) { return withBackground({node(1, 5, placed(300, 200, 13.0 * t))}); }, 30});
     all.push_back({"a picture that turns, grows and tints, under a square moving across it",
                    [](int t) {
                        RenderNode picture = node(6, 5, placed(260, 160, 7.0 * (t % 5), 1 + 0.3 * (t % 4)));
@@ -121,8 +121,8 @@ std::vector<Case> cases() {
                        moving.clipDepth = 5;
                        RenderNode still = node(4, 6, placed(400, 260));
                        still.clipDepth = 7;
-                       return withBackground({moving, node(2, 5, placed(80, 150)), still,
-                                              node(1, 7, placed(380 + 6 * (t % 7), 300))});
+                       return withBackground(
+                           {moving, node(2, 5, placed(80, 150)), still, node(1, 7, placed(380 + 6 * (t % 7), 300))});
                    },
                    30});
     all.push_back({"a glowing sprite that moves, and one that holds still and pulses",
@@ -140,7 +140,8 @@ std::vector<Case> cases() {
                    [](int t) {
                        std::vector<RenderNode> shown;
                        for (int i = 0; i < 6; ++i)
-                           if ((t + i) % 4 != 0) shown.push_back(node(1, std::uint16_t(5 + i), placed(60 + 90 * i, 200)));
+                           if ((t + i) % 4 != 0)
+                               shown.push_back(node(1, std::uint16_t(5 + i), placed(60 + 90 * i, 200)));
                        return withBackground(std::move(shown));
                    },
                    20});
@@ -188,7 +189,7 @@ TEST(StageCache, CachedDrawingShowsTheSamePictureAsDrawingWhole) {
             ASSERT_TRUE(samePicture(frame, paintWhole(direct, tree, size)));
         }
     }
-    EXPECT_GT(copied, 100);  // the cached side really copied rasters
+    EXPECT_GT(copied, 100);     // the cached side really copied rasters
     EXPECT_GT(layersKept, 10);  // and composited filtered layers it kept
 }
 
@@ -328,7 +329,8 @@ TEST(StageCache, RasterCacheKeepsToItsBound) {
         // Many shapes at many scales, each shown again a few ticks later.
         std::vector<RenderNode> shown;
         for (int i = 0; i < 12; ++i)
-            shown.push_back(node(1, std::uint16_t(5 + i), placed(40 * i, 100 + (t % 3), 0, 0.5 + 0.25 * ((t / 4 + i) % 8))));
+            shown.push_back(
+                node(1, std::uint16_t(5 + i), placed(40 * i, 100 + (t % 3), 0, 0.5 + 0.25 * ((t / 4 + i) % 8))));
         paintChanged(view, withBackground(std::move(shown)), frame);
         ASSERT_LE(view.cache().bytes(), kBudget);
         most = std::max(most, view.cache().bytes());
@@ -386,8 +388,8 @@ TEST(RasterCache, AKeyIsCachedWhenItComesBackSoonEnoughForItsSize) {
     };
     const std::vector<Probe> probes = {
         {"a small raster seen again a second later", 64 * 1024, 30, true},
-        {"a small raster seen again after it would have gone stale", 64 * 1024,
-         int(RasterCache::kStaleFrames) + 1, false},
+        {"a small raster seen again after it would have gone stale", 64 * 1024, int(RasterCache::kStaleFrames) + 1,
+         false},
         {"a stage-sized raster seen again the next frame", kBudget / 5, 1, true},
         {"a stage-sized raster seen again once a loop", kBudget / 5, 40, false},
     };

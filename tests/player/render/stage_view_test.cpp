@@ -87,8 +87,8 @@ TEST(StageView, DenseScreensGetDeviceResolutionFilterLayersIncluded) {
     for (int y = 0; y < plain.height(); ++y)
         for (int x = 0; x < plain.width(); ++x) {
             const QColor g = dense.pixelColor(x, y), w = plain.pixelColor(x, y);
-            worst = std::max({worst, std::abs(g.red() - w.red()), std::abs(g.green() - w.green()),
-                              std::abs(g.blue() - w.blue())});
+            worst = std::max(
+                {worst, std::abs(g.red() - w.red()), std::abs(g.green() - w.green()), std::abs(g.blue() - w.blue())});
         }
     EXPECT_LE(worst, 2);
     EXPECT_NE(coloured(plain), QRect());

@@ -68,16 +68,15 @@ TEST(RenderTree, MaskShowsItsClippedSiblingsOnlyInsideIt) {
     EXPECT_TRUE(near(img, 30, 52, QColor(0, 0, 255), 0));
     EXPECT_TRUE(near(img, 10, 45, kWhite, 0));  // under the mask, nothing drawn there
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            ASSERT_NE(img.pixelColor(x, y), QColor(0, 255, 0)) << x << "," << y;
+        for (int x = 0; x < img.width(); ++x) ASSERT_NE(img.pixelColor(x, y), QColor(0, 255, 0)) << x << "," << y;
 }
 
 TEST(RenderTree, MaskMadeOfASpriteFollowsItsTransform) {
     // A sprite mask holding a 20 px wide shape that starts at its origin,
     // over a red 40 px square; like a gauge, scaling the mask about its
     // origin uncovers more or less of the square.
-    const swf::Movie movie = movieOf({rectShape(1, 0, 0, px(20), px(40), solid(0, 255, 0)),
-                                      rectShape(2, 0, 0, px(40), px(40), solid(255, 0, 0))});
+    const swf::Movie movie = movieOf(
+        {rectShape(1, 0, 0, px(20), px(40), solid(0, 255, 0)), rectShape(2, 0, 0, px(40), px(40), solid(255, 0, 0))});
     struct Case {
         const char* name;
         Transform maskTransform;
@@ -100,8 +99,7 @@ TEST(RenderTree, MaskMadeOfASpriteFollowsItsTransform) {
         for (int x = 0; x < img.width(); ++x) {
             if (img.pixelColor(x, 10) == QColor(255, 0, 0)) {
                 ++count;
-                if (first < 0)
-                    first = x;
+                if (first < 0) first = x;
             } else {
                 EXPECT_EQ(img.pixelColor(x, 10), kWhite) << "column " << x;
             }
@@ -135,7 +133,7 @@ TEST(RenderTree, GlowAndShadowColourPixelsOutsideTheShape) {
     swf::GlowFilter inner = glow(swf::Rgba{0, 0, 255, 255}, 6, 2);
     inner.inner = true;
     const QImage in = drawWith(inner);
-    EXPECT_TRUE(near(in, 31, 25, kWhite, 0));  // nothing outside
+    EXPECT_TRUE(near(in, 31, 25, kWhite, 0));     // nothing outside
     EXPECT_GT(in.pixelColor(20, 25).blue(), 60);  // the rim inside turns blue
     EXPECT_TRUE(near(in, 25, 25, QColor(255, 0, 0), 40));
 
@@ -245,16 +243,15 @@ TEST(RenderTree, BadInputDrawsNothingAndWarnsOnce) {
     for (int tick = 0; tick < 3; ++tick) {
         const QImage img = draw(art, rootOf(nodes));
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                ASSERT_EQ(img.pixelColor(x, y), kWhite) << x << "," << y;
+            for (int x = 0; x < img.width(); ++x) ASSERT_EQ(img.pixelColor(x, y), kWhite) << x << "," << y;
     }
     qInstallMessageHandler(previous);
     for (std::uint16_t b : bitmapIds) {
         EXPECT_TRUE(art.bitmapImage(b).isNull()) << "bitmap " << b;
         const QString subject = QString("bitmap %1 ").arg(b);
-        EXPECT_EQ(std::count_if(warnings().begin(), warnings().end(),
-                                [&](const QString& w) { return w.contains(subject); }),
-                  1)
+        EXPECT_EQ(
+            std::count_if(warnings().begin(), warnings().end(), [&](const QString& w) { return w.contains(subject); }),
+            1)
             << "warnings about bitmap " << b;
     }
 }

@@ -69,10 +69,8 @@ struct Probe {
     bool hit;
 };
 
-void expectProbes(const swf::DefineShape& shape, std::initializer_list<Probe> probes,
-                  HitArea area = HitArea::Fills) {
-    for (const auto& p : probes)
-        EXPECT_EQ(hitTestShape(shape, p.x, p.y, area), p.hit) << "at " << p.x << ", " << p.y;
+void expectProbes(const swf::DefineShape& shape, std::initializer_list<Probe> probes, HitArea area = HitArea::Fills) {
+    for (const auto& p : probes) EXPECT_EQ(hitTestShape(shape, p.x, p.y, area), p.hit) << "at " << p.x << ", " << p.y;
 }
 
 TEST(HitTest, FilledSquare) {
@@ -111,12 +109,8 @@ TEST(HitTest, CurvedEdgeIsFollowedNotItsChord) {
     // From (0,2000) a curve with control (2000,1000) back to (0,0), closed by
     // the straight edge down x = 0. On it, x = 4000 t (1 - t) where
     // y = 2000 (1 - t): at y = 1000 the edge is at x = 1000, at y = 200 at x = 360.
-    const auto dee = ShapeBuilder(1, 0)
-                         .style(0, 1)
-                         .move(0, 0)
-                         .line(0, 2000)
-                         .curve(2000, 1000, 0, 0)
-                         .build({0, 2000, 0, 2000});
+    const auto dee =
+        ShapeBuilder(1, 0).style(0, 1).move(0, 0).line(0, 2000).curve(2000, 1000, 0, 0).build({0, 2000, 0, 2000});
     expectProbes(dee, {
                           {950, 1000, true},
                           {1050, 1000, false},

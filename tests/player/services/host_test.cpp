@@ -8,9 +8,7 @@ namespace {
 TEST(HostServices, CommandAddressesGoToTheHostOthersAreIgnored) {
     HostServices host;
     std::vector<HostServices::Command> seen;
-    host.setCommandHandler([&](const std::string& name, const std::string& args) {
-        seen.push_back({name, args});
-    });
+    host.setCommandHandler([&](const std::string& name, const std::string& args) { seen.push_back({name, args}); });
     EXPECT_EQ(host.getUrl("FSCommand:INIT_PARAMS", ""), HostServices::UrlOutcome::HostCommand);
     EXPECT_EQ(host.getUrl("fscommand:quit", "now"), HostServices::UrlOutcome::HostCommand);
     EXPECT_EQ(host.getUrl("http://example.invalid/", "_blank"), HostServices::UrlOutcome::Ignored);

@@ -71,12 +71,11 @@ TEST(KeyState, APulsedKeyHeldWhileItsConditionHoldsIsPressedEveryOtherTick) {
         bool condition, held, isDown, pressed;
     };
     const Step steps[] = {
-        {false, true, true, true},    // held, condition off: an ordinary press
-        {false, true, true, false},   // still held: no new press
-        {true, true, false, false},   // condition on: the pulse starts from the last sample
-        {true, true, true, true},     // down again: a fresh press
-        {true, true, false, false},
-        {true, true, true, true},
+        {false, true, true, true},   // held, condition off: an ordinary press
+        {false, true, true, false},  // still held: no new press
+        {true, true, false, false},  // condition on: the pulse starts from the last sample
+        {true, true, true, true},    // down again: a fresh press
+        {true, true, false, false},  {true, true, true, true},
         {false, true, true, false},   // condition off: plainly held again, no press
         {true, false, false, false},  // released: nothing pulses
     };
@@ -84,8 +83,10 @@ TEST(KeyState, APulsedKeyHeldWhileItsConditionHoldsIsPressedEveryOtherTick) {
     for (const Step& s : steps) {
         SCOPED_TRACE(++tick);
         down = s.condition;
-        if (s.held) keys.down(KeyCode::Space);
-        else keys.up(KeyCode::Space);
+        if (s.held)
+            keys.down(KeyCode::Space);
+        else
+            keys.up(KeyCode::Space);
         keys.sample();
         EXPECT_EQ(keys.isDown(KeyCode::Space), s.isDown);
         EXPECT_EQ(keys.pressedSinceLastSample(KeyCode::Space), s.pressed);

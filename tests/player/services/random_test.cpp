@@ -77,8 +77,8 @@ TEST(TruncToInt, TruncatesTowardZeroAndSaturates) {
         int out;
     };
     const Case cases[] = {
-        {0.0, 0},    {2.9, 2},     {-2.9, -2},        {-0.5, 0},          {99.999, 99},
-        {1e300, INT_MAX}, {-1e300, INT_MIN}, {NAN, 0}, {INFINITY, INT_MAX}, {-INFINITY, INT_MIN},
+        {0.0, 0},         {2.9, 2},          {-2.9, -2}, {-0.5, 0},           {99.999, 99},
+        {1e300, INT_MAX}, {-1e300, INT_MIN}, {NAN, 0},   {INFINITY, INT_MAX}, {-INFINITY, INT_MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(truncToInt(c.in), c.out) << c.in;
 }

@@ -37,14 +37,13 @@ TEST(SwfBitmaps, Format5OpaqueAndPremultiplied) {
 
 TEST(SwfBitmaps, Format3RowsArePaddedTo32Bits) {
     // Two colours, a 3x2 image: each row is 3 index bytes and 1 pad byte.
-    const Bytes raw = {255, 0, 0, 128, 0, 0, 128, 128,  // table: red, half-transparent blue
-                       0, 1, 0, 0xEE,              // row 0 + pad
-                       1, 1, 0, 0xEE};             // row 1 + pad
+    const Bytes raw = {255, 0, 0, 128,  0, 0, 128, 128,  // table: red, half-transparent blue
+                       0,   1, 0, 0xEE,                  // row 0 + pad
+                       1,   1, 0, 0xEE};                 // row 1 + pad
     auto r = swf::decodeLossless(bitmap(2, 3, 3, 2, raw, 1));
     ASSERT_TRUE(r.ok()) << r.error().message();
     // The red entry's alpha is 128 in version 2, so red is clamped to 128.
-    EXPECT_EQ(*r, (std::vector<std::uint32_t>{0x80800000, 0x80000080, 0x80800000, 0x80000080, 0x80000080,
-                                              0x80800000}));
+    EXPECT_EQ(*r, (std::vector<std::uint32_t>{0x80800000, 0x80000080, 0x80800000, 0x80000080, 0x80000080, 0x80800000}));
 }
 
 TEST(SwfBitmaps, Format4FifteenBitPixels) {

@@ -27,8 +27,8 @@ struct TempDir {
     ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
     std::string file(const std::string& name, const Bytes& bytes) const {
         const std::string p = path + "/" + name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 std::streamsize(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return p;
     }
 };
@@ -101,7 +101,7 @@ TEST(SwfReaderBounds, RecordsPastTheMemoryBudgetAreRefused) {
     // One shape whose edges are 10 bits each in the file, each a record of
     // sizeof(ShapeRecord) in memory: enough of them to pass the budget.
     const std::size_t records = kestrimo::bounds::kMaxParsedBytes / sizeof(swf::ShapeRecord) + 64;
-    Bytes body = {1, 0, 0};      // id 1; an empty 5-bit bounds rectangle
+    Bytes body = {1, 0, 0};           // id 1; an empty 5-bit bounds rectangle
     body.insert(body.end(), {0, 0});  // no fill styles, no line styles
     Bytes packed;
     // Four straight edges (type 1, straight 1, 2 bits, horizontal, dx 2 bits)

@@ -40,9 +40,16 @@ swf::Movie sampleMovie(bool compressed) {
     sprite.frameCount = 1;
     sprite.tags = {swf::SoundStreamHead{}, place, swf::ShowFrame{}, swf::End{}};
     place.characterId = 2;
-    m.tags = {swf::FileAttributes{}, swf::SetBackgroundColor{{255, 255, 255, 255}},
-              swf::ExportAssets{{{1, "huk"}}}, shape, sprite, place, swf::ShowFrame{},
-              swf::RemoveObject2{1}, swf::ShowFrame{}, swf::End{}};
+    m.tags = {swf::FileAttributes{},
+              swf::SetBackgroundColor{{255, 255, 255, 255}},
+              swf::ExportAssets{{{1, "huk"}}},
+              shape,
+              sprite,
+              place,
+              swf::ShowFrame{},
+              swf::RemoveObject2{1},
+              swf::ShowFrame{},
+              swf::End{}};
     return m;
 }
 
@@ -200,8 +207,8 @@ TEST(SwfReaderErrors, TagContentsContradictingTheTagLength) {
         {"unknown fill style", cat({tagHeader(2, 5, false), {1, 0, 0, 1, 0x33}}), 2, body + 5},
         {"jpeg3 image size past the body", cat({tagHeader(35, 8, true), {1, 0, 9, 0, 0, 0, 1, 2}}), 35, body + 4 + 6},
         {"unknown filter", cat({tagHeader(70, 6, false), {0, 1, 1, 0, 1, 9}}), 70, body + 6},
-        {"sprite inside a sprite",
-         cat({tagHeader(39, 10, false), {1, 0, 1, 0}, tagHeader(39, 4, false), {2, 0, 1, 0}}), 39, body + 4 + 2},
+        {"sprite inside a sprite", cat({tagHeader(39, 10, false), {1, 0, 1, 0}, tagHeader(39, 4, false), {2, 0, 1, 0}}),
+         39, body + 4 + 2},
         {"sprite without End", cat({tagHeader(39, 6, false), {1, 0, 1, 0, 0x40, 0x00}}), 39, body + 6},
         {"sprite tag past the sprite", cat({tagHeader(39, 6, false), {1, 0, 1, 0}, tagHeader(28, 2, false), {1, 0}}),
          28, body + 4},

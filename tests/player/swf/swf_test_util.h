@@ -16,7 +16,7 @@ inline Bytes tagHeader(std::uint16_t code, std::size_t length, bool forceLong) {
     if (length < 0x3F && !forceLong)
         return {static_cast<std::uint8_t>((code << 6) | length), static_cast<std::uint8_t>(code >> 2)};
     const std::uint16_t head = static_cast<std::uint16_t>((code << 6) | 0x3F);
-    return {static_cast<std::uint8_t>(head), static_cast<std::uint8_t>(head >> 8),
+    return {static_cast<std::uint8_t>(head),         static_cast<std::uint8_t>(head >> 8),
             static_cast<std::uint8_t>(length),       static_cast<std::uint8_t>(length >> 8),
             static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
 }
@@ -28,8 +28,14 @@ inline Bytes fwsMovie(const Bytes& tags, bool closeWithEnd = true) {
     body.insert(body.end(), tags.begin(), tags.end());
     if (closeWithEnd) body.insert(body.end(), {0x00, 0x00});
     const auto length = static_cast<std::uint32_t>(body.size() + 8);
-    Bytes file = {'F', 'W', 'S', 11, static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                  static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+    Bytes file = {'F',
+                  'W',
+                  'S',
+                  11,
+                  static_cast<std::uint8_t>(length),
+                  static_cast<std::uint8_t>(length >> 8),
+                  static_cast<std::uint8_t>(length >> 16),
+                  static_cast<std::uint8_t>(length >> 24)};
     file.insert(file.end(), body.begin(), body.end());
     return file;
 }

@@ -359,8 +359,7 @@ swf::Tag richButtonSound() {
     s.overUpToOverDown.soundId = 2;
     s.overUpToOverDown.info.inPoint = 44;
     s.overUpToOverDown.info.outPoint = 4400;
-    s.overUpToOverDown.info.envelope =
-        std::vector<swf::SoundEnvelopePoint>{{0, 0, 32768}, {44100, 32768, 0}};
+    s.overUpToOverDown.info.envelope = std::vector<swf::SoundEnvelopePoint>{{0, 0, 32768}, {44100, 32768, 0}};
     s.overDownToOverUp.soundId = 3;
     s.overDownToOverUp.info = loops(2);
     return s;
@@ -382,19 +381,18 @@ swf::Tag richSprite() {
     s.id = 11;
     s.frameCount = 2;
     s.tags = {swf::SoundStreamHead{}, placeEverything(), swf::StartSound{1, loops(0)},
-              swf::DoAction{{0x07}}, swf::ShowFrame{}, swf::FrameLabel{"hit", false},
-              swf::RemoveObject2{40}, swf::ShowFrame{}, swf::End{}};
+              swf::DoAction{{0x07}},  swf::ShowFrame{},  swf::FrameLabel{"hit", false},
+              swf::RemoveObject2{40}, swf::ShowFrame{},  swf::End{}};
     return s;
 }
 
 std::vector<TagCase> cases() {
-    const Bytes square = bits(
-        "0000101"                                 // style change: fill0 = 1 (1 bit)
-        "110100 0 0 010100"                       // horizontal edge +20
-        "110100 0 1 010100"                       // vertical edge +20
-        "110100 0 0 101100"                       // horizontal edge -20
-        "110100 0 1 101100"                       // vertical edge -20
-        "000000");                                // end of shape
+    const Bytes square = bits("0000101"            // style change: fill0 = 1 (1 bit)
+                              "110100 0 0 010100"  // horizontal edge +20
+                              "110100 0 1 010100"  // vertical edge +20
+                              "110100 0 0 101100"  // horizontal edge -20
+                              "110100 0 1 101100"  // vertical edge -20
+                              "000000");           // end of shape
     const Bytes zlib24 = swf::deflate(Bytes(24, 0x7F));
     return {
         {"End", swf::End{}, Bytes{}},
@@ -411,25 +409,25 @@ std::vector<TagCase> cases() {
         {"DefineSoundMp3", swf::DefineSound{1, swf::SoundFormat::Mp3, 1, true, false, 1632, {0, 0, 0xFF, 0xFB}},
          Bytes{1, 0, 0x26, 0x60, 0x06, 0, 0, 0, 0, 0xFF, 0xFB}},
         {"SoundStreamHeadEmpty", swf::SoundStreamHead{}, Bytes{0, 0, 0, 0}},
-        {"SoundStreamHead2Mp3", swf::SoundStreamHead{2, 0x06, 0x26, 367, -5}, Bytes{0x06, 0x26, 0x6F, 0x01, 0xFB, 0xFF}},
+        {"SoundStreamHead2Mp3", swf::SoundStreamHead{2, 0x06, 0x26, 367, -5},
+         Bytes{0x06, 0x26, 0x6F, 0x01, 0xFB, 0xFF}},
         {"PlaceObject2NameMatrix", placeSimple(),
          cat({{0x26, 1, 0, 5, 0}, bits("0 0 00111 0010100 0101000"), {'m', 'c', 0}})},
         {"PlaceObject2MoveAlpha", placeFaded(),
          cat({{0x09, 3, 0}, bits("0 1 1010 0100000000 0100000000 0100000000 0010000000")})},
         {"PlaceObject2ClipDepth", placeMask(), Bytes{0x42, 2, 0, 7, 0, 5, 0}},
-        {"PlaceObject3Blur", placeBlurred(),
-         Bytes{0x00, 0x01, 1, 0, 1, 1, 0, 0, 4, 0, 0, 0, 2, 0, 0x08}},
+        {"PlaceObject3Blur", placeBlurred(), Bytes{0x00, 0x01, 1, 0, 1, 1, 0, 0, 4, 0, 0, 0, 2, 0, 0x08}},
         {"PlaceObject3Everything", placeEverything(), std::nullopt},
         {"DefineShapeSquare", squareShape(),
          cat({{1, 0}, bits("00110 000000 010100 000000 010100"), {1, 0x00, 0xFF, 0, 0, 0, 0x10}, square})},
         {"DefineShape3GeneralAndCurved", generalAndCurvedShape(),
          cat({{7, 0},
-              bits("00110 101100 010100 101100 010100"),   // bounds, 6-bit fields
-              {1, 0x00, 0, 0, 255, 128},                  // one RGBA solid fill
-              {1, 20, 0, 0, 0, 0, 255},                   // one line, RGBA
-              {0x11},                                     // 1 fill bit, 1 line bit
-              bits("0 0 1 1 0 1 00110 101100 101100 1 1"  // move to -20,-20; fill1 1; line 1
-                   "1 1 0101 1 0101000 0101000"           // general edge 40,40 in 7 bits
+              bits("00110 101100 010100 101100 010100"),       // bounds, 6-bit fields
+              {1, 0x00, 0, 0, 255, 128},                       // one RGBA solid fill
+              {1, 20, 0, 0, 0, 0, 255},                        // one line, RGBA
+              {0x11},                                          // 1 fill bit, 1 line bit
+              bits("0 0 1 1 0 1 00110 101100 101100 1 1"       // move to -20,-20; fill1 1; line 1
+                   "1 1 0101 1 0101000 0101000"                // general edge 40,40 in 7 bits
                    "1 0 0101 1011000 0000000 0000000 1011000"  // curve in 7 bits
                    "000000")})},
         {"PlaceObject2ScaleMatrix", placeScaled(),
@@ -445,8 +443,7 @@ std::vector<TagCase> cases() {
         {"DefineBitsLosslessFormat5", lossless(1, 5), cat({{2, 0, 5, 3, 0, 2, 0}, zlib24})},
         {"DefineBitsLossless2Format3", lossless(2, 3), cat({{2, 0, 3, 3, 0, 2, 0, 1}, zlib24})},
         {"DefineBitsLosslessFormat4", lossless(1, 4), std::nullopt},
-        {"DefineButton2", button(),
-         Bytes{9, 0, 0, 10, 0, 0x0F, 3, 0, 1, 0, 0x00, 0x00, 0, 0, 0, 0x08, 0x00, 0x07, 0}},
+        {"DefineButton2", button(), Bytes{9, 0, 0, 10, 0, 0x0F, 3, 0, 1, 0, 0x00, 0x00, 0, 0, 0, 0x08, 0x00, 0x07, 0}},
         {"DefineButton2Rich", richButton(), std::nullopt},
         {"DefineButtonSound", buttonSound(), Bytes{9, 0, 0, 0, 107, 0, 0, 0, 0, 0, 0}},
         {"DefineButtonSoundRich", richButtonSound(), std::nullopt},
@@ -481,7 +478,6 @@ TEST_P(TagTable, ReadsBackTheSameTag) {
     EXPECT_EQ(swf::write(*read), file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Swf, TagTable, ::testing::ValuesIn(cases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Swf, TagTable, ::testing::ValuesIn(cases()), [](const auto& info) { return info.param.name; });
 
 }  // namespace

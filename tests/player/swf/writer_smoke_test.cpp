@@ -18,8 +18,7 @@ swf::Movie minimalMovie(bool compressed) {
     m.frameSize = {0, 12800, 0, 9600};
     m.frameRate = 30 << 8;
     m.frameCount = 1;
-    m.tags = {swf::FileAttributes{}, swf::SetBackgroundColor{{255, 255, 255, 255}}, swf::ShowFrame{},
-              swf::End{}};
+    m.tags = {swf::FileAttributes{}, swf::SetBackgroundColor{{255, 255, 255, 255}}, swf::ShowFrame{}, swf::End{}};
     return m;
 }
 

@@ -46,12 +46,24 @@ swf::Movie fixture() {
     button.id = 11;
     swf::DefineButtonSound buttonSound;
     buttonSound.buttonId = 11;
-    m.tags = {swf::FileAttributes{}, swf::SetBackgroundColor{{255, 255, 255, 255}}, swf::ExportAssets{{{1, "huk"}}},
+    m.tags = {swf::FileAttributes{},
+              swf::SetBackgroundColor{{255, 255, 255, 255}},
+              swf::ExportAssets{{{1, "huk"}}},
               swf::DefineSound{1, swf::SoundFormat::Mp3, 1, true, false, 1632, {0, 0}},
-              bitmap, shape(3, 3), shape(4, 1), sprite, button, buttonSound,
-              overlay, swf::ShowFrame{},
-              zone, swf::StartSound{1, {}}, swf::ShowFrame{},
-              swf::RemoveObject2{1}, swf::ShowFrame{}, swf::End{}};
+              bitmap,
+              shape(3, 3),
+              shape(4, 1),
+              sprite,
+              button,
+              buttonSound,
+              overlay,
+              swf::ShowFrame{},
+              zone,
+              swf::StartSound{1, {}},
+              swf::ShowFrame{},
+              swf::RemoveObject2{1},
+              swf::ShowFrame{},
+              swf::End{}};
     return m;
 }
 
@@ -92,7 +104,8 @@ TEST(KestrimoMovieInfo, ReportsTheReadersErrorOnABadFile) {
     EXPECT_EQ(cut.exitCode, 1);
     EXPECT_NE(cut.output.find("truncated at offset"), std::string::npos) << cut.output;
 
-    const ToolRun notMovie = runTool("info '" + writeTemp("info-text.swf", {'h', 'e', 'l', 'l', 'o', '!', '!', '!'}) + "'");
+    const ToolRun notMovie =
+        runTool("info '" + writeTemp("info-text.swf", {'h', 'e', 'l', 'l', 'o', '!', '!', '!'}) + "'");
     EXPECT_EQ(notMovie.exitCode, 1);
     EXPECT_NE(notMovie.output.find("bad signature at offset 0"), std::string::npos) << notMovie.output;
 }

@@ -42,11 +42,11 @@ TEST_F(PlayTool, PrintsPathsEveryTickAndAppliesInputBeforeItsTick) {
     // burst has placed it (its frame 14 shows on tick 16, so Space is seen
     // on tick 17), with the random mode in the script.
     const auto [x, y] = stagePlace(character::kStartButton);
-    const auto input = writeTempText("play_input.txt", "# start, then fight\nrandom max\n3 click " +
-                                                           std::to_string(x) + " " + std::to_string(y) +
-                                                           "\n\n17 down space\n18 up space\n");
-    const auto r = run(movie_ + " --ticks 17 --input " + input +
-                       " --print _root._currentframe,_root.lv,zone._currentframe");
+    const auto input =
+        writeTempText("play_input.txt", "# start, then fight\nrandom max\n3 click " + std::to_string(x) + " " +
+                                            std::to_string(y) + "\n\n17 down space\n18 up space\n");
+    const auto r =
+        run(movie_ + " --ticks 17 --input " + input + " --print _root._currentframe,_root.lv,zone._currentframe");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const auto rows = lines(r.output);
     ASSERT_EQ(rows.size(), 17u) << r.output;
@@ -64,18 +64,16 @@ TEST_F(PlayTool, PrintsPathsEveryTickAndAppliesInputBeforeItsTick) {
 TEST_F(PlayTool, TraceShowsWhatRanOnWhichClipTickByTick) {
     const auto r = run(movie_ + " --ticks 2 --trace --print _root._currentframe");
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output,
-              "1 ran frame 1 _root (RootTimeline)\n"
-              "1 _root._currentframe=1\n"
-              "2 ran frame 2 _root (RootTimeline)\n"
-              "2 ran frame 1 _root.how (HowToPlayPanel)\n"
-              "2 _root._currentframe=2\n");
+    EXPECT_EQ(r.output, "1 ran frame 1 _root (RootTimeline)\n"
+                        "1 _root._currentframe=1\n"
+                        "2 ran frame 2 _root (RootTimeline)\n"
+                        "2 ran frame 1 _root.how (HowToPlayPanel)\n"
+                        "2 _root._currentframe=2\n");
 }
 
 TEST_F(PlayTool, BareForMoviesWithoutTheGame) {
-    const auto plain = writeTemp(
-        "play_plain.swf",
-        swf::write(movie({sprite(10, Frames(3))}, {{place(1, 10, "a")}, {}})));
+    const auto plain =
+        writeTemp("play_plain.swf", swf::write(movie({sprite(10, Frames(3))}, {{place(1, 10, "a")}, {}})));
     const auto refused = run(plain + " --ticks 2");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.output.find("the game's scripts do not fit"), std::string::npos);
@@ -83,10 +81,9 @@ TEST_F(PlayTool, BareForMoviesWithoutTheGame) {
 
     const auto bare = run(plain + " --bare --ticks 3 --print a._currentframe,_root._currentframe");
     EXPECT_EQ(bare.exitCode, 0) << bare.output;
-    EXPECT_EQ(bare.output,
-              "1 a._currentframe=1 _root._currentframe=1\n"
-              "2 a._currentframe=2 _root._currentframe=2\n"
-              "3 a._currentframe=3 _root._currentframe=1\n");
+    EXPECT_EQ(bare.output, "1 a._currentframe=1 _root._currentframe=1\n"
+                           "2 a._currentframe=2 _root._currentframe=2\n"
+                           "3 a._currentframe=3 _root._currentframe=1\n");
 }
 
 TEST_F(PlayTool, BadMovieAndBadInputFileExitNonZeroWithAMessage) {
@@ -141,9 +138,8 @@ std::int32_t le(const std::vector<char>& b, std::size_t at, int bytes) {
 TEST(PlayToolOutputs, WavHoldsTheRunTickByTickWithTheSoundAtItsTick) {
     std::vector<std::int16_t> values(500);
     for (int i = 0; i < 500; ++i) values[i] = std::int16_t(100 + 37 * i);
-    const auto path = writeTemp(
-        "play_sound.swf",
-        swf::write(movie({player::pcmSound(5, 3, values)}, {{}, {}, {startSound(5)}, {}, {}})));
+    const auto path = writeTemp("play_sound.swf",
+                                swf::write(movie({player::pcmSound(5, 3, values)}, {{}, {}, {startSound(5)}, {}, {}})));
     const std::string wav = tool_test::testDir() + "/play_sound.wav";
     const auto r = run(path + " --bare --ticks 4 --wav " + wav);
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -168,9 +164,8 @@ TEST(PlayToolOutputs, WavHoldsTheRunTickByTickWithTheSoundAtItsTick) {
 // Pictures of chosen ticks, the stage fitted into the size asked for; the
 // run goes on to the last picture when no length is given.
 TEST(PlayToolOutputs, PicturesOfChosenTicksFittedIntoTheSizeAskedFor) {
-    const auto path = writeTemp(
-        "play_picture.swf",
-        swf::write(movie({rectShape(1, 0, 0, 640, 480)}, {{}, {place(1, 1)}, {}, {}, {}, {}})));
+    const auto path = writeTemp("play_picture.swf",
+                                swf::write(movie({rectShape(1, 0, 0, 640, 480)}, {{}, {place(1, 1)}, {}, {}, {}, {}})));
     const std::string dir = tool_test::testDir() + "/play_pictures";
     const auto r = run(path + " --bare --png-at 1,2-6/2 --png-size 200x100 --png-dir " + dir);
     ASSERT_EQ(r.exitCode, 0) << r.output;

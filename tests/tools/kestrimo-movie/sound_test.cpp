@@ -14,8 +14,8 @@ namespace swf = kestrimo::swf;
 
 namespace {
 
-using kestrimo::tool_test::runTool;
 using kestrimo::player::pcmSound;
+using kestrimo::tool_test::runTool;
 using kestrimo::tool_test::writeTemp;
 
 std::uint32_t le(const std::string& b, std::size_t at, int bytes) {

@@ -22,31 +22,32 @@ const QColor kRed(200, 40, 40);
 // Sprite 2 moves a 20 x 20 red square 40 pixels right a frame over three
 // frames; the root places the square too, which the strip leaves out.
 std::string slidingSquare() {
-    const swf::Movie m = movie({rectShape(1, 0, 0, 20, 20),
-                                sprite(2, {{place(1, 1)}, {moveTo(1, 40, 0)}, {moveTo(1, 80, 0)}})},
-                               {{place(5, 1, {}, 0, 30)}});
+    const swf::Movie m =
+        movie({rectShape(1, 0, 0, 20, 20), sprite(2, {{place(1, 1)}, {moveTo(1, 40, 0)}, {moveTo(1, 80, 0)}})},
+              {{place(5, 1, {}, 0, 30)}});
     return writeTemp("strip.swf", swf::write(m));
 }
 
 TEST(KestrimoMovieStrip, DrawsEachFrameOfTheClipInItsCell) {
     const std::string movie = slidingSquare();
     const std::string out = tool_test::testDir() + "/strip.png";
-    const auto r = runTool("strip '" + movie + "' '" + out + "' 2@10,10,1 --crop 0,0,120,40 --cell-scale 1 --columns 2");
+    const auto r =
+        runTool("strip '" + movie + "' '" + out + "' 2@10,10,1 --crop 0,0,120,40 --cell-scale 1 --columns 2");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const QImage strip(QString::fromStdString(out));
     ASSERT_EQ(strip.size(), QSize(240, 80)) << "three frames, two to a row, cells of 120 x 40";
     // Cell origins: frame 1 (0, 0), frame 2 (120, 0), frame 3 (0, 40). The
     // square's left edge stands at 10, 50 and 90 in its cell.
-    const struct {
-        int cellX, cellY, squareX;
-    } frames[] = {{0, 0, 10}, {120, 0, 50}, {0, 40, 90}};
+    const struct { int cellX, cellY, squareX; } frames[] = {{0, 0, 10}, {120, 0, 50}, {0, 40, 90}};
     for (const auto& f : frames) {
-        EXPECT_EQ(strip.pixelColor(f.cellX + f.squareX + 10, f.cellY + 25), kRed) << "square of the frame at " << f.squareX;
+        EXPECT_EQ(strip.pixelColor(f.cellX + f.squareX + 10, f.cellY + 25), kRed)
+            << "square of the frame at " << f.squareX;
         EXPECT_NE(strip.pixelColor(f.cellX + (f.squareX + 45) % 120, f.cellY + 25), kRed) << "nothing beside it";
     }
     EXPECT_NE(strip.pixelColor(5, 35), kRed) << "the movie's root is not drawn";
     // Mirrored: the square lies left of the clip's origin.
-    const auto m = runTool("strip '" + movie + "' '" + out + "' 2@40,10,-1 --frames 1 --crop 0,0,120,40 --cell-scale 1");
+    const auto m =
+        runTool("strip '" + movie + "' '" + out + "' 2@40,10,-1 --frames 1 --crop 0,0,120,40 --cell-scale 1");
     ASSERT_EQ(m.exitCode, 0) << m.output;
     const QImage mirrored(QString::fromStdString(out));
     EXPECT_EQ(mirrored.pixelColor(30, 25), kRed);

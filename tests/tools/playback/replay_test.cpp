@@ -26,7 +26,8 @@ TEST(ReplayFile, DamagedFilesAreRefusedNamingTheLineAtFault) {
          "r.txt line 4: tick 5 comes after tick 7"},
         {"an end before the last event", "random seed:5\n7 down z\n5 end\n", "r.txt line 3: tick 5 comes after tick 7"},
         {"an unknown key", "random seed:5\n3 down q\n9 end\n", "r.txt line 2: unknown key 'q'"},
-        {"a position that is no number", "random seed:5\n3 click nan 4\n9 end\n", "r.txt line 2: click needs two numbers"},
+        {"a position that is no number", "random seed:5\n3 click nan 4\n9 end\n",
+         "r.txt line 2: click needs two numbers"},
         {"a setting after the events", "random seed:5\n3 down z\nhold-to-rise on\n9 end\n",
          "r.txt line 3: settings come before"},
         {"two random lines", "random seed:5\nrandom seed:6\n9 end\n", "r.txt line 2: the random mode is already set"},
@@ -73,9 +74,12 @@ TEST(ReplayFile, ReadsItsSeedSettingGameStartEndAndEventsInOrder) {
 TEST(ReplayFile, EventsReadBackExactlyAsWritten) {
     using K = InputEvent::Kind;
     const InputEvent events[] = {
-        {K::Down, 90, 0, 0},          {K::Up, 32, 0, 0},
-        {K::Move, 0, 0.1 + 0.2, 479.99999999999994}, {K::Press, 0, 556.95, 314.3},
-        {K::Release, 0, -3.5e-7, 1e300},             {K::Click, 0, 1.0 / 3, 2.0 / 3},
+        {K::Down, 90, 0, 0},
+        {K::Up, 32, 0, 0},
+        {K::Move, 0, 0.1 + 0.2, 479.99999999999994},
+        {K::Press, 0, 556.95, 314.3},
+        {K::Release, 0, -3.5e-7, 1e300},
+        {K::Click, 0, 1.0 / 3, 2.0 / 3},
     };
     std::string text = "random seed:1\n";
     long tick = 1;
