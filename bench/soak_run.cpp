@@ -1,5 +1,5 @@
 // The soak: seeded random play through the built movie for a million ticks
-// (or as many as asked), every tick checked (tools/playback/soak.h).
+// (or as many as asked), every tick checked (playback/soak.h).
 // Usage: soak_run [TICKS] [SEED]   exit status 1 on any fault
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include "game/game.h"
 #include "game/player/player.h"
 #include "game/player/swf/swf.h"
-#include "tools/playback/soak.h"
+#include "playback/soak.h"
 
 int main(int argc, char** argv) {
     using namespace kestrimo;

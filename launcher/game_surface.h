@@ -18,7 +18,7 @@
 #include "game/player/player.h"
 #include "game/player/render_tree.h"
 #include "launcher/runtime/movie_surface.h"
-#include "tools/playback/playback.h"
+#include "playback/playback.h"
 
 namespace kestrimo::player {
 class LoadVarsService;

@@ -25,7 +25,7 @@
 #include "launcher/replay_recorder.h"
 #include "launcher/sound_settings.h"
 #include "launcher/startup_trace.h"
-#include "tools/playback/playback.h"
+#include "playback/playback.h"
 
 int main(int argc, char** argv) {
     kestrimo::launcher::returnLargeBlocksToTheSystem();

@@ -1,6 +1,6 @@
 // Records the games the window plays so that any of them can be played
 // again tick for tick: one small text file per game, in the replay format
-// of tools/playback (the seed, every input event by tick, where the game
+// of playback/ (the seed, every input event by tick, where the game
 // begins and its last tick), kept in the user's data folder, the last 20.
 //
 // A run is one start of the movie (the first load, a reload); a game begins
@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/playback/playback.h"
+#include "playback/playback.h"
 
 namespace kestrimo::launcher {
 

@@ -17,7 +17,7 @@
 #include "game/game.h"
 #include "game/hold_to_rise.h"
 #include "game/player/swf/swf.h"
-#include "tools/playback/playback.h"
+#include "playback/playback.h"
 
 namespace kestrimo::cases {
 namespace {

@@ -2,8 +2,8 @@
 // play, every tick checked as the soak benchmark checks a million.
 #include <gtest/gtest.h>
 
+#include "playback/soak.h"
 #include "tests/game/built_game.h"
-#include "tools/playback/soak.h"
 
 namespace kestrimo::game::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "game/shell/announcement_frames.h"
 #include "game/shell/root_frames.h"
 #include "game/shell/root_timeline.h"
-#include "tools/playback/playback.h"
+#include "playback/playback.h"
 
 namespace kestrimo::game::test {
 

@@ -22,9 +22,9 @@
 #include "game/player/services/form_post.h"
 #include "game/player/swf/swf.h"
 #include "game/shell/score_post.h"
+#include "playback/playback.h"
 #include "tools/kestrimo-movie/modes.h"
 #include "tools/kestrimo-movie/play_outputs.h"
-#include "tools/playback/playback.h"
 
 namespace kestrimo::movie_tool {
 

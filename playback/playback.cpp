@@ -1,4 +1,4 @@
-#include "tools/playback/playback.h"
+#include "playback/playback.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/playback/soak.h"
+#include "playback/soak.h"
 
 #include <unistd.h>
 

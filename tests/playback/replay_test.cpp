@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "tools/playback/playback.h"
+#include "playback/playback.h"
 
 namespace kestrimo::playback {
 namespace {
