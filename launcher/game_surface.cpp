@@ -136,7 +136,7 @@ std::vector<std::string> GameSurface::startGame() {
     random_ = std::move(random);
     if (!problems.empty()) return problems;
     mode_ = SurfaceMode::Playing;
-    if (options_.recorder) options_.recorder->startRun(seed, holdToRise);
+    if (options_.recorder) options_.recorder->startRun(seed, holdToRise, options_.movieIdentity);
     return {};
 }
 

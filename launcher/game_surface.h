@@ -53,6 +53,7 @@ struct GameSurfaceOptions {
     ReplayRecorder* recorder = nullptr;                     // records each game (null: none)
     Gamepad* gamepad = nullptr;                             // pads as keys (null: none)
     std::optional<playback::Replay> replay = std::nullopt;  // played on the first start
+    std::string movieIdentity = {};                         // names the movie in the replays recorded
 };
 
 class GameSurface final : public runtime::MovieSurface {

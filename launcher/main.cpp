@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
                                                        .playSettings = &play,
                                                        .recorder = &recorder,
                                                        .gamepad = &gamepad,
-                                                       .replay = std::exchange(replay, std::nullopt)};
+                                                       .replay = std::exchange(replay, std::nullopt),
+                                                       .movieIdentity =
+                                                           std::string(kestrimo::launcher::movieIdentity())};
         return std::make_unique<kestrimo::launcher::GameSurface>(std::move(options));
     });
     kestrimo::launcher::MainWindowHandlers handlers(runtime, kestrimo::launcher::movieFile(),

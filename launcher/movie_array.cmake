@@ -10,5 +10,13 @@ add_custom_command(
   DEPENDS embed_movie ${KESTRIMO_MOVIE_FILE} kestrimo_movie
   COMMENT "Embedding the movie array"
   VERBATIM)
-add_library(kestrimo_movie_array STATIC ${KESTRIMO_MOVIE_ARRAY_CPP})
+set(KESTRIMO_MOVIE_IDENTITY_CPP ${CMAKE_CURRENT_BINARY_DIR}/movie_identity.cpp)
+add_custom_command(
+  OUTPUT ${KESTRIMO_MOVIE_IDENTITY_CPP}
+  COMMAND ${CMAKE_COMMAND} -DMOVIE=${KESTRIMO_MOVIE_FILE} -DOUT=${KESTRIMO_MOVIE_IDENTITY_CPP}
+    -P ${CMAKE_CURRENT_LIST_DIR}/movie_identity.cmake
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/movie_identity.cmake ${KESTRIMO_MOVIE_FILE} kestrimo_movie
+  COMMENT "Naming the movie by its digest"
+  VERBATIM)
+add_library(kestrimo_movie_array STATIC ${KESTRIMO_MOVIE_ARRAY_CPP} ${KESTRIMO_MOVIE_IDENTITY_CPP})
 target_compile_options(kestrimo_movie_array PRIVATE -O0)

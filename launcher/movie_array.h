@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace kestrimo::launcher {
 
@@ -15,5 +16,9 @@ std::span<const std::uint8_t> movieArray();
 
 // The movie file alone: the N bytes after the header, exactly as written to disk.
 std::span<const std::uint8_t> movieFile();
+
+// The movie file's name in a replay (playback.h): "sha256:" and the
+// SHA-256 of movieFile() in lower-case hex, worked out at build time.
+std::string_view movieIdentity();
 
 }  // namespace kestrimo::launcher

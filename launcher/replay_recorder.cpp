@@ -25,10 +25,11 @@ QString ReplayRecorder::defaultFolder() {
 
 ReplayRecorder::~ReplayRecorder() { finish(); }
 
-void ReplayRecorder::startRun(std::uint64_t seed, bool holdToRise) {
+void ReplayRecorder::startRun(std::uint64_t seed, bool holdToRise, std::string_view movie) {
     finish();
     recording_ = true;
     header_ = "# kestrimo replay: kestrimo --replay FILE, or kestrimo-movie play MOVIE --replay FILE\n";
+    if (!movie.empty()) header_ += "movie " + std::string(movie) + "\n";
     header_ += "random seed:" + std::to_string(seed) + "\n";
     if (holdToRise) header_ += "hold-to-rise on\n";
     events_.clear();

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,9 +41,10 @@ public:
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-    // A new run of the movie, seeded with `seed`; the game in progress, if
-    // any, is written first.
-    void startRun(std::uint64_t seed, bool holdToRise);
+    // A new run of the movie, seeded with `seed`, on the movie named
+    // `movie` (playback.h; empty: not named); the game in progress, if any,
+    // is written first.
+    void startRun(std::uint64_t seed, bool holdToRise, std::string_view movie = {});
     // An event the player takes before tick `tick` (ticks never go back).
     void event(long tick, const playback::InputEvent& event);
     // Tick `tick` has run.

@@ -1,5 +1,6 @@
 #include "playback/playback.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -189,12 +190,26 @@ std::optional<InputScript> readInput(std::istream& in, const std::string& name, 
     return script;
 }
 
+bool isMovieIdentity(std::string_view text) {
+    constexpr std::string_view kPrefix = "sha256:";
+    if (!text.starts_with(kPrefix) || text.size() != kPrefix.size() + 64) return false;
+    const std::string_view hex = text.substr(kPrefix.size());
+    return std::all_of(hex.begin(), hex.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 std::optional<Replay> readReplay(std::istream& in, const std::string& name, std::string& error) {
     Replay replay;
     long last = 0;
     bool ended = false, gameMarked = false;
     const bool ok = eachLine(in, name, error, [&](const std::vector<std::string>& w) -> std::string {
         if (ended) return "nothing may follow the end line";
+        if (w[0] == "movie") {
+            if (w.size() != 2 || !isMovieIdentity(w[1])) return "expected 'movie sha256:' and 64 hex digits";
+            if (!replay.movie.empty()) return "the movie is already named";
+            if (!replay.input.events.empty()) return "settings come before the first event";
+            replay.movie = w[1];
+            return {};
+        }
         bool setting = false;
         if (std::string problem = parseSetting(w, replay.input, setting); setting) {
             if (problem.empty() && !replay.input.events.empty()) return "settings come before the first event";

@@ -63,13 +63,20 @@ std::string formatEvent(long tick, const InputEvent& event);
 //                    before it are the games played before it since the
 //                    movie started (at most once)
 //     TICK end       the last tick of the recording (once, the last line)
+//     movie ID       the movie the game was played on (at most once, with
+//                    the settings): its file's SHA-256 as "sha256:" and 64
+//                    lower-case hex digits; older files have none
 // The random line must be there, events come in tick order, and nothing
 // follows the end.
 struct Replay {
     InputScript input;
     long gameStart = 1;
     long end = 0;
+    std::string movie;  // empty when the file does not name its movie
 };
+
+// "sha256:" and 64 lower-case hex digits: a movie's name in a replay.
+bool isMovieIdentity(std::string_view text);
 
 std::optional<Replay> readReplay(std::istream& in, const std::string& name, std::string& error);
 std::optional<Replay> readReplayFile(const std::string& path, std::string& error);

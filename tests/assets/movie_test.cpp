@@ -1,4 +1,5 @@
 // The built movie as the launcher carries it, read back with our reader.
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -87,6 +88,16 @@ TEST_F(BuiltMovie, ContainerFields) {
     EXPECT_EQ(movie_->frameSize, (swf::Rect{0, 12800, 0, 9600}));
     EXPECT_EQ(movie_->frameRate, 30 << 8);
     EXPECT_EQ(movie_->frameCount, game::root_frames::kCount);
+}
+
+// The name a replay gives the movie, worked out when the movie was built,
+// is the digest of the very bytes the program carries.
+TEST_F(BuiltMovie, IdentityIsTheSha256OfTheFileCarried) {
+    const auto file = launcher::movieFile();
+    const QByteArray hex =
+        QCryptographicHash::hash(QByteArrayView(file.data(), qsizetype(file.size())), QCryptographicHash::Sha256)
+            .toHex();
+    EXPECT_EQ(launcher::movieIdentity(), "sha256:" + hex.toStdString());
 }
 
 TEST_F(BuiltMovie, ArrayCarriesTheFileAndInflatesToTheDeclaredLength) {

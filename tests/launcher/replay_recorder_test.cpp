@@ -33,7 +33,8 @@ TEST(ReplayRecorder, EachGameOfARunHasAFileThatReplaysFromTheMoviesStart) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("replays"));
     ReplayRecorder recorder(folder);
-    recorder.startRun(42, true);
+    const std::string movie = "sha256:" + std::string(64, 'e');
+    recorder.startRun(42, true, movie);
     recorder.event(3, {K::Click, 0, 556.95, 314.3});
     recorder.ticked(3);
     recorder.event(17, {K::Down, 32});
@@ -55,6 +56,7 @@ TEST(ReplayRecorder, EachGameOfARunHasAFileThatReplaysFromTheMoviesStart) {
     ASSERT_TRUE(a);
     EXPECT_EQ(a->input.random, "seed:42");
     EXPECT_TRUE(a->input.holdToRise);
+    EXPECT_EQ(a->movie, movie);
     EXPECT_EQ(a->gameStart, 1);
     EXPECT_EQ(a->end, 200);
     EXPECT_EQ(a->input.events.size(), 2u);

@@ -34,6 +34,14 @@ TEST(ReplayFile, DamagedFilesAreRefusedNamingTheLineAtFault) {
         {"two game lines", "random seed:5\n2 game\n3 game\n9 end\n", "r.txt line 3: a second 'game' line"},
         {"a line after the end", "random seed:5\n3 down z\n9 end\n10 up z\n", "r.txt line 4: nothing may follow"},
         {"no random line", "3 down z\n9 end\n", "r.txt: no 'random' line"},
+        {"a movie that is no digest", "random seed:5\nmovie sha256:12ab\n9 end\n", "r.txt line 2: expected 'movie"},
+        {"a digest in capitals", "random seed:5\nmovie sha256:" + std::string(64, 'A') + "\n9 end\n",
+         "r.txt line 2: expected 'movie"},
+        {"two movie lines",
+         "movie sha256:" + std::string(64, '0') + "\nmovie sha256:" + std::string(64, '1') + "\nrandom seed:5\n9 end\n",
+         "r.txt line 2: the movie is already named"},
+        {"a movie after the events", "random seed:5\n3 down z\nmovie sha256:" + std::string(64, 'f') + "\n9 end\n",
+         "r.txt line 3: settings come before"},
         {"no end line (cut short)", "random seed:5\n3 down z\n4 up", "r.txt line 3: expected"},
         {"no end line", "random seed:5\n3 down z\n", "r.txt: no 'TICK end' line"},
     };
@@ -55,6 +63,7 @@ TEST(ReplayFile, ReadsItsSeedSettingGameStartEndAndEventsInOrder) {
     EXPECT_TRUE(r->input.holdToRise);
     EXPECT_EQ(r->gameStart, 40);
     EXPECT_EQ(r->end, 90);
+    EXPECT_EQ(r->movie, "");  // older files do not name their movie
     ASSERT_EQ(r->input.events.size(), 4u);
     // Two events of one tick keep their order: a tap between two ticks.
     auto it = r->input.events.begin();
@@ -65,10 +74,12 @@ TEST(ReplayFile, ReadsItsSeedSettingGameStartEndAndEventsInOrder) {
     EXPECT_EQ(it->second.kind, InputEvent::Kind::Up);
 
     // Without a game line the game is the whole run.
-    const auto whole = read("random seed:1\n5 end\n", error);
+    const std::string movie = "sha256:" + std::string(60, 'c') + "09af";
+    const auto whole = read("random seed:1\nmovie " + movie + "\n5 end\n", error);
     ASSERT_TRUE(whole) << error;
     EXPECT_EQ(whole->gameStart, 1);
     EXPECT_FALSE(whole->input.holdToRise);
+    EXPECT_EQ(whole->movie, movie);
 }
 
 TEST(ReplayFile, EventsReadBackExactlyAsWritten) {
