@@ -165,14 +165,15 @@ void GameSurface::tickOnce() {
     }
     flushPointerMove();
     player_->tick();
+    const int frame = player_->root().currentFrame();
+    const int before = std::exchange(lastRootFrame_, frame);
+    if (frame == game::root_frames::kTitle && before != frame) startupMark("title");
     ReplayRecorder* recorder = options_.recorder;
     if (!recorder) return;
     recorder->ticked(next);
     // A finished game that comes back to the title ends its replay; the
     // next game begins.
-    const int frame = player_->root().currentFrame();
-    if (frame == game::root_frames::kTitle && lastRootFrame_ > game::root_frames::kTitle) recorder->nextGame();
-    lastRootFrame_ = frame;
+    if (frame == game::root_frames::kTitle && before > game::root_frames::kTitle) recorder->nextGame();
 }
 
 void GameSurface::advance(std::chrono::nanoseconds elapsed) {

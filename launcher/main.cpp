@@ -1,11 +1,11 @@
-// kestrimo: the launcher program. Its one option, `--replay FILE`, shows a
-// recorded game in the window and then starts a game at the title; Qt is
-// given only the program's name. Every game played is recorded
-// (replay_recorder.h); game controllers play as the keys do (gamepad.h).
-// Exit status: 0 for every orderly end (close box,
-// Alt+F4, Escape, the menu's end item); 1 for a replay file that cannot be
-// played; 2 for an unknown argument; -1 after a fatal run-time error, which
-// the shell sees as 255.
+// kestrimo: the launcher program. `--replay FILE` shows a recorded game in
+// the window and then starts a game at the title; `--help` and `--version`
+// print and exit. Qt is given only the program's name. Every game played is
+// recorded (replay_recorder.h); game controllers play as the keys do
+// (gamepad.h). Exit status: 0 for every orderly end (close box, Alt+F4,
+// Escape, the menu's end item) and after --help or --version; 1 for a replay
+// file that cannot be played; 2 for an unknown argument; -1 after a fatal
+// run-time error, which the shell sees as 255.
 #include <QApplication>
 
 #include <cstdio>
@@ -27,7 +27,27 @@
 #include "launcher/startup_trace.h"
 #include "playback/playback.h"
 
+namespace {
+
+constexpr const char* kUsage = "usage: kestrimo [--replay FILE]\n"
+                               "       kestrimo --help | --version\n"
+                               "\n"
+                               "Plays the boxing game Kestrimo in a window.\n"
+                               "  --replay FILE  show a recorded game, then play from the title\n"
+                               "  --help         print this and exit\n"
+                               "  --version      print the version and exit\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("kestrimo %s\n", KESTRIMO_VERSION);
+        return 0;
+    }
     kestrimo::launcher::returnLargeBlocksToTheSystem();
     kestrimo::launcher::startupMark("main");
     // Read before anything starts: a replay that cannot be played is
@@ -41,7 +61,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else if (argc != 1) {
-        std::fprintf(stderr, "usage: kestrimo [--replay FILE]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
 
@@ -52,7 +72,7 @@ int main(int argc, char** argv) {
     kestrimo::player::render::limitDrawingThreads();
     kestrimo::launcher::startupMark("qt-ready");
     // Ties the window to the installed desktop entry (its name and icon).
-    QGuiApplication::setDesktopFileName(QStringLiteral("kestrimo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrimo.Kestrimo"));
 
     // The sound device outlives every movie the window plays.
     kestrimo::player::audio::DeviceOutput audio;

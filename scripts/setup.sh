@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs whatever Debian packages of scripts/packages.txt are missing, then
 # configures and builds the project in ./build. Quick when nothing changed.
-# With --packages-only it stops after the packages.
+# With --packages-only it stops after the packages; with --target NAME it
+# builds only NAME and what NAME needs.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -27,4 +28,8 @@ build="$here/build"
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build"
+if [[ "${1:-}" == "--target" ]]; then
+  cmake --build "$build" --target "$2"
+else
+  cmake --build "$build"
+fi

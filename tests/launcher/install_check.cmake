@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks that a desktop menu can
-# show the game: the program, a desktop entry that starts it, and the icon
-# the entry names at the usual sizes.
+# show the game: the program, a desktop entry that starts it, the icon the
+# entry names at the usual sizes, the metainfo that names the entry, the
+# manual page.
 # cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -P install_check.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
@@ -8,12 +9,14 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} R
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(path bin/kestrimo share/applications/kestrimo.desktop)
+set(entry_file share/applications/org.kestrimo.Kestrimo.desktop)
+set(metainfo share/metainfo/org.kestrimo.Kestrimo.metainfo.xml)
+foreach(path games/kestrimo ${entry_file} ${metainfo} share/man/man6/kestrimo.6.gz share/doc/kestrimo/copyright)
   if(NOT EXISTS ${PREFIX}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
-file(STRINGS ${PREFIX}/share/applications/kestrimo.desktop entry)
+file(STRINGS ${PREFIX}/${entry_file} entry)
 foreach(line "[Desktop Entry]" "Type=Application" "Exec=kestrimo" "Icon=kestrimo")
   if(NOT line IN_LIST entry)
     message(FATAL_ERROR "the desktop entry lacks '${line}'")
@@ -25,3 +28,7 @@ foreach(size 16 32 48 64 128 256)
     message(FATAL_ERROR "no ${size} px icon")
   endif()
 endforeach()
+file(READ ${PREFIX}/${metainfo} meta)
+if(NOT meta MATCHES "<launchable type=\"desktop-id\">org.kestrimo.Kestrimo.desktop</launchable>")
+  message(FATAL_ERROR "the metainfo does not name the desktop entry")
+endif()
