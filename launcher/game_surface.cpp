@@ -119,7 +119,6 @@ std::vector<std::string> GameSurface::makePlayer(player::RandomSource& random, b
     if (!problems.empty()) return problems;
     game::setHoldToRise(*player, holdToRise);
     treeTick_ = ~0ull;
-    clock_ = {};
     pendingMove_.reset();
     lastRootFrame_ = 0;
     keyboardHeld_.reset();
@@ -176,7 +175,7 @@ void GameSurface::tickOnce() {
     if (frame == game::root_frames::kTitle && before > game::root_frames::kTitle) recorder->nextGame();
 }
 
-void GameSurface::advance(std::chrono::nanoseconds elapsed) {
+void GameSurface::advance(int ticks) {
     if (!player_) return;
     // The games before the recorded one in its run go by fast, many ticks
     // a frame, so that even a long run does not hold the window up.
@@ -185,8 +184,7 @@ void GameSurface::advance(std::chrono::nanoseconds elapsed) {
         for (long i = 0; i < std::min(left, kFastForwardTicks) && mode_ == SurfaceMode::Replaying; ++i) tickOnce();
         return;
     }
-    const int due = clock_.advance(std::chrono::duration<double>(elapsed).count());
-    for (int i = 0; i < due && player_; ++i) tickOnce();
+    for (int i = 0; i < ticks && player_; ++i) tickOnce();
 }
 
 const player::RenderNode& GameSurface::tree() {

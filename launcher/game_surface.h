@@ -67,7 +67,7 @@ public:
 
     // Refuses a movie the game's scripts do not fit, naming every problem.
     QString load(swf::Movie movie) override;
-    void advance(std::chrono::nanoseconds elapsed) override;
+    void advance(int ticks) override;
     void paint(QPainter& painter, const QRectF& target) override;
     QRect changedArea(const QRectF& target, double dpr) override;
     void keyDown(int code) override;
@@ -113,7 +113,6 @@ private:
     SurfaceMode mode_ = SurfaceMode::Idle;
     std::shared_ptr<const player::MovieDef> def_;
     std::unique_ptr<player::RandomSource> random_;
-    player::FrameClock clock_;
     // Pointer moves between two ticks come down to the last one, so the
     // player and the recording see the same events.
     std::optional<QPointF> pendingMove_;

@@ -19,10 +19,9 @@
 #include "game/player/movie.h"
 #include "game/player/render_tree.h"
 #include "game/player/services/services.h"
+#include "game/player/tick_rate.h"
 
 namespace kestrimo::player {
-
-constexpr int kTicksPerSecond = 30;
 
 // Feeds ticks from host time at a fixed step. At most kMaxTicks a call, so a
 // stalled host does not make the game race to catch up.

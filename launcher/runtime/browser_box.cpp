@@ -24,6 +24,8 @@ struct Target {
     QString problem;
 };
 
+TickRecord::Time now() { return std::chrono::steady_clock::now().time_since_epoch(); }
+
 Target resolve(const QString& urlOrPath) {
     if (urlOrPath.isEmpty()) return {{}, QStringLiteral("no file was named")};
     const QUrl url(urlOrPath);
@@ -37,12 +39,13 @@ Target resolve(const QString& urlOrPath) {
 
 }  // namespace
 
-BrowserBox::BrowserBox(QWidget* parent) : QWidget(parent), surface_(std::make_unique<HeaderView>()) {
+BrowserBox::BrowserBox(QWidget* parent)
+    : QWidget(parent), surface_(std::make_unique<HeaderView>()), tickObserver_(tickTraceFromEnvironment()) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     frameTimer_.setTimerType(Qt::PreciseTimer);
-    frameTimer_.setInterval(kFrameIntervalMs);
+    frameTimer_.setSingleShot(true);
     connect(&frameTimer_, &QTimer::timeout, this, &BrowserBox::onFrameTimer);
 }
 
@@ -50,6 +53,7 @@ BrowserBox::~BrowserBox() = default;
 
 void BrowserBox::setSurface(std::unique_ptr<MovieSurface> surface) {
     frameTimer_.stop();
+    schedule_.stop();
     surface_ = std::move(surface);
     state_ = BoxState::Empty;
     held_.clear();
@@ -58,6 +62,7 @@ void BrowserBox::setSurface(std::unique_ptr<MovieSurface> surface) {
 
 void BrowserBox::navigate(const QString& urlOrPath) {
     frameTimer_.stop();
+    schedule_.stop();
     releaseHeldKeys();
     failureNote_ = std::exchange(writeFailure_, {});
     const Target target = resolve(urlOrPath);
@@ -77,8 +82,11 @@ void BrowserBox::navigate(const QString& urlOrPath) {
     const QString refused = surface_->load(std::move(movie.value()));
     if (!refused.isEmpty()) return fail(refused);
     state_ = BoxState::Playing;
-    sinceLastTick_.start();
-    frameTimer_.start();
+    // The first tick is due at once: its frame is the movie's first.
+    ticks_ = 0;
+    schedule_.start(now());
+    if (paused_) schedule_.pause(now());
+    armFrameTimer();
     update();
 }
 
@@ -124,14 +132,49 @@ int BrowserBox::keyCode(int qtKey) {
     }
 }
 
+void BrowserBox::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        schedule_.pause(now());
+        frameTimer_.stop();
+    } else {
+        schedule_.resume(now());
+        armFrameTimer();
+    }
+}
+
+void BrowserBox::armFrameTimer() {
+    if (state_ != BoxState::Playing || !schedule_.running() || schedule_.paused()) return;
+    frameTimer_.start(schedule_.wait(now()));
+}
+
 void BrowserBox::onFrameTimer() {
     if (state_ != BoxState::Playing || !surface_) return;
-    const auto elapsed = std::chrono::nanoseconds(sinceLastTick_.nsecsElapsed());
-    sinceLastTick_.start();
-    surface_->advance(elapsed);
-    // Only what changed is repainted; a tick where nothing moved paints nothing.
+    const TickRecord::Time woke = now();
+    const TickRecord::Time firstDue = schedule_.next();
+    const int due = schedule_.due(woke);
+    if (due == 0) {
+        ++emptyFires_;
+        return armFrameTimer();
+    }
+    surface_->advance(due);
+    // Only what changed is repainted, and at once rather than when the event
+    // loop comes to it, so the frame reaches the screen on its tick's time;
+    // a tick where nothing moved paints nothing.
     const QRect changed = surface_->changedArea(stageRect(), devicePixelRatioF());
-    if (!changed.isEmpty()) update(changed);
+    if (!changed.isEmpty()) repaint(changed);
+    if (tickObserver_) {
+        const TickRecord::Time presented = changed.isEmpty() ? TickRecord::Time{-1} : now();
+        for (int i = 0; i < due; ++i)
+            tickObserver_({.tick = ticks_ + std::uint64_t(i) + 1,
+                           .due = firstDue + i * FrameSchedule::period(),
+                           .ran = woke,
+                           .presented = presented,
+                           .ticksInFrame = due});
+    }
+    ticks_ += std::uint64_t(due);
+    armFrameTimer();
 }
 
 void BrowserBox::releaseHeldKeys() {

@@ -1,11 +1,11 @@
 // The browser box: the control that opens a movie file and shows it playing.
 // It reads the file (bounded), parses it, and hands the movie to a
 // MovieSurface; when the file cannot be opened it shows a page naming the
-// path and the reason instead. It owns the frame timer, scales the stage to
-// fit, and turns keys and pointer positions into the movie's terms.
+// path and the reason instead. It owns the frame clock (frame_schedule.h),
+// presents each tick's frame as the tick runs, scales the stage to fit, and
+// turns keys and pointer positions into the movie's terms.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -15,7 +15,9 @@
 
 #include "game/player/bounds.h"
 #include "game/player/swf/types.h"
+#include "launcher/runtime/frame_schedule.h"
 #include "launcher/runtime/movie_surface.h"
+#include "launcher/runtime/tick_trace.h"
 
 namespace kestrimo::runtime {
 
@@ -27,9 +29,6 @@ enum class BoxState {
 
 // Largest movie file the box will read: the reader's own limit.
 constexpr std::int64_t kMaxMovieFileBytes = bounds::kMaxMovieBytes;
-
-// The frame timer's period: 30 ticks a second.
-constexpr int kFrameIntervalMs = 1000 / 30;
 
 class BrowserBox : public QWidget {
     Q_OBJECT
@@ -59,6 +58,17 @@ public:
     QRectF stageRect() const;
     QPointF toStage(QPointF widgetPos) const;
 
+    // Paused, the movie's clock stands still: no tick runs until it is
+    // resumed, and the next tick then comes as soon as it was still to come.
+    // A movie opened while paused waits, paused, on its first frame.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    // Told of every tick the frame clock runs (null: none); by default the
+    // file KESTRIMO_TICK_TRACE names, if set.
+    void setTickObserver(TickObserver observer) { tickObserver_ = std::move(observer); }
+    // Wakes of the frame timer that found no tick due.
+    std::uint64_t emptyFires() const { return emptyFires_; }
+
     // The movie's key code for a Qt key, or 0 for keys the movie does not use.
     static int keyCode(int qtKey);
 
@@ -75,6 +85,7 @@ protected:
 private:
     void fail(const QString& reason);
     void onFrameTimer();
+    void armFrameTimer();
     void releaseHeldKeys();
 
     std::unique_ptr<MovieSurface> surface_;
@@ -85,8 +96,12 @@ private:
     QString failureNote_;   // what the current navigation adds to a failure
     swf::Rect stage_;
     QSet<int> held_;
-    QTimer frameTimer_;
-    QElapsedTimer sinceLastTick_;
+    QTimer frameTimer_;  // single shot, armed for the next tick each time
+    FrameSchedule schedule_;
+    bool paused_ = false;
+    std::uint64_t ticks_ = 0;  // run by the frame clock since the movie opened
+    std::uint64_t emptyFires_ = 0;
+    TickObserver tickObserver_;
 };
 
 }  // namespace kestrimo::runtime

@@ -9,13 +9,6 @@
 
 namespace kestrimo::runtime {
 
-namespace {
-// One frame-clock step (30 a second) and the most steps one call may catch
-// up on, so a stalled event loop does not fast-forward the movie.
-constexpr std::chrono::nanoseconds kStep{1'000'000'000 / 30};
-constexpr int kMaxStepsPerAdvance = 5;
-}  // namespace
-
 QString HeaderView::load(swf::Movie movie) {
     loaded_ = true;
     version_ = movie.version;
@@ -23,18 +16,15 @@ QString HeaderView::load(swf::Movie movie) {
     frameRate_ = movie.frameRate;
     frameCount_ = movie.frameCount;
     tagCount_ = movie.tags.size();
-    pending_ = std::chrono::nanoseconds{0};
     ticks_ = 0;
     frame_ = 1;
     held_.clear();
     return {};
 }
 
-void HeaderView::advance(std::chrono::nanoseconds elapsed) {
-    if (!loaded_ || elapsed.count() <= 0) return;
-    pending_ = std::min(pending_ + elapsed, kStep * kMaxStepsPerAdvance);
-    while (pending_ >= kStep) {
-        pending_ -= kStep;
+void HeaderView::advance(int ticks) {
+    if (!loaded_) return;
+    for (int i = 0; i < ticks; ++i) {
         ++ticks_;
         // Frames count from 1; the last frame is followed by frame 1 again.
         frame_ = frameCount_ > 0 ? frame_ % frameCount_ + 1 : 1;

@@ -13,7 +13,7 @@ namespace kestrimo::runtime {
 class HeaderView final : public MovieSurface {
 public:
     QString load(swf::Movie movie) override;
-    void advance(std::chrono::nanoseconds elapsed) override;
+    void advance(int ticks) override;
     void paint(QPainter& painter, const QRectF& target) override;
     void keyDown(int code) override { held_.insert(code); }
     void keyUp(int code) override { held_.remove(code); }
@@ -36,7 +36,6 @@ private:
     std::uint16_t frameRate_ = 0;  // 8.8 fixed
     std::uint16_t frameCount_ = 0;
     std::size_t tagCount_ = 0;
-    std::chrono::nanoseconds pending_{0};
     std::int64_t ticks_ = 0;
     int frame_ = 1;
     QSet<int> held_;

@@ -1,14 +1,12 @@
 // The seam between the browser box and whatever plays a movie in it. The box
-// owns the widget, the frame timer and input translation; a surface owns the
-// movie. The box hands it elapsed time, keys by key code and the pointer in
+// owns the widget, the frame clock and input translation; a surface owns the
+// movie. The box tells it when ticks are due, hands it keys by key code and the pointer in
 // stage pixels, and asks it to paint the stage into a rectangle.
 #pragma once
 
 #include <QPointF>
 #include <QRect>
 #include <QString>
-
-#include <chrono>
 
 #include "game/player/swf/types.h"
 
@@ -24,8 +22,9 @@ public:
     // that was loaded before. A surface may refuse a movie it cannot play:
     // it then returns why, for the box's error page (empty: playing).
     virtual QString load(swf::Movie movie) = 0;
-    // Time since the last call; the surface turns it into frame ticks.
-    virtual void advance(std::chrono::nanoseconds elapsed) = 0;
+    // Runs `ticks` frame ticks, those the frame clock found due (one a frame
+    // unless the box woke late).
+    virtual void advance(int ticks) = 0;
     // Paints the whole stage scaled into `target` (widget pixels).
     virtual void paint(QPainter& painter, const QRectF& target) = 0;
     // What of `target` the next paint would change, for a widget of device

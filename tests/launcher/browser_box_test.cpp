@@ -22,7 +22,10 @@ struct RecordingSurface final : MovieSurface {
         calls.push_back(QStringLiteral("load %1").arg(m.frameCount));
         return refusal;
     }
-    void advance(std::chrono::nanoseconds) override { ++advances; }
+    void advance(int ticks) override {
+        ++advances;
+        this->ticks += ticks;
+    }
     void paint(QPainter&, const QRectF& target) override { painted = target; }
     void keyDown(int code) override { calls.push_back(QStringLiteral("down %1").arg(code)); }
     void keyUp(int code) override { calls.push_back(QStringLiteral("up %1").arg(code)); }
@@ -31,6 +34,7 @@ struct RecordingSurface final : MovieSurface {
     void mouseRelease(QPointF p) override { calls.push_back(QStringLiteral("release %1 %2").arg(p.x()).arg(p.y())); }
     void mouseMove(QPointF) override {}
     int advances = 0;
+    int ticks = 0;
     QRectF painted;
 };
 
@@ -141,24 +145,86 @@ TEST_F(Box, PlaysFromFrameOneAndStartsOverWhenNavigatedAgain) {
     }
 }
 
-TEST(HeaderViewClock, StepsThirtyTimesASecondWrapsAndCatchesUpAtMostFiveSteps) {
+TEST(HeaderViewClock, StepsAFrameATickAndWraps) {
     HeaderView view;
     swf::Movie movie;
     movie.frameSize = {0, 12800, 0, 9600};
     movie.frameCount = 3;
     movie.tags = {swf::ShowFrame{}, swf::ShowFrame{}, swf::ShowFrame{}};
     view.load(movie);
-    const auto step = std::chrono::nanoseconds(1'000'000'000 / 30);
-    view.advance(step / 2);
+    view.advance(0);
     EXPECT_EQ(view.currentFrame(), 1);
-    view.advance(step - step / 2);
+    view.advance(1);
     EXPECT_EQ(view.currentFrame(), 2);
-    view.advance(step * 2);
+    view.advance(2);
     EXPECT_EQ(view.currentFrame(), 1);  // 3 frames: 2, 3, then 1 again
     EXPECT_EQ(view.ticks(), 3);
-    view.advance(std::chrono::seconds(10));
-    EXPECT_EQ(view.ticks(), 8);
     EXPECT_TRUE(view.lines().join(QLatin1Char('\n')).contains(QStringLiteral("Stage 640 x 480")));
+}
+
+TEST_F(Box, PausedNoTickRunsAndResumedTheClockGoesOn) {
+    auto surface = std::make_unique<RecordingSurface>();
+    RecordingSurface* s = surface.get();
+    box->setSurface(std::move(surface));
+    std::vector<TickRecord> records;
+    box->setTickObserver([&](const TickRecord& r) { records.push_back(r); });
+    box->setPaused(true);
+    box->navigate(file("movie.swf", movie));
+    ASSERT_EQ(box->state(), BoxState::Playing);
+    QTest::qWait(150);
+    EXPECT_EQ(s->ticks, 0) << "opened paused: it waits on its first frame";
+    box->setPaused(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->ticks >= 3; }, 5000));
+    box->setPaused(true);
+    const int atPause = s->ticks;
+    QTest::qWait(150);
+    EXPECT_EQ(s->ticks, atPause);
+    box->setPaused(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->ticks >= atPause + 2; }, 5000));
+    // Each tick run was told, numbered on from the last, due a tick or more
+    // after the one before, and run no sooner than it was due.
+    ASSERT_EQ(records.size(), std::size_t(s->ticks));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].tick, i + 1);
+        EXPECT_GE(records[i].ran, records[i].due - FrameSchedule::kEarlyWake);
+        if (i > 0)
+            EXPECT_GE(records[i].due - records[i - 1].due, FrameSchedule::period() - std::chrono::nanoseconds(1));
+    }
+    EXPECT_EQ(box->emptyFires(), 0u);
+}
+
+TEST(TickTrace, TheFileNamedInTheEnvironmentGetsALineATick) {
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("ticks.txt"));
+    const QString moviePath = dir.filePath(QStringLiteral("movie.swf"));
+    test::writeBytes(moviePath, test::toQByteArray(test::tinyMovie(3)));
+    qputenv("KESTRIMO_TICK_TRACE", QFile::encodeName(trace));
+    {
+        QWidget window;
+        auto* box = new BrowserBox(&window);
+        window.resize(320, 240);
+        window.show();
+        box->resize(320, 240);
+        box->navigate(moviePath);
+        auto* view = dynamic_cast<HeaderView*>(box->surface());
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->ticks() >= 4; }, 5000));
+    }
+    qunsetenv("KESTRIMO_TICK_TRACE");
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith(QLatin1Char('#')));
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(QLatin1Char(' '));
+        ASSERT_EQ(f.size(), 6) << lines[i].toStdString();
+        EXPECT_EQ(f[0].toInt(), i);
+        // The header view's frame changes every tick, so each is presented,
+        // after it ran.
+        EXPECT_GE(f[3].toDouble(), f[2].toDouble()) << lines[i].toStdString();
+        EXPECT_GE(f[4].toDouble(), 0.0);
+    }
 }
 
 TEST_F(Box, StageIsScaledUniformlyAndCentred) {

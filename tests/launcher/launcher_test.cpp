@@ -135,7 +135,7 @@ struct CountingSurface final : runtime::MovieSurface {
         ++*loads;
         return {};
     }
-    void advance(std::chrono::nanoseconds) override {}
+    void advance(int) override {}
     void paint(QPainter&, const QRectF&) override {}
     void keyDown(int) override {}
     void keyUp(int) override {}

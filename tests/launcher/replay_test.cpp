@@ -34,7 +34,7 @@ public:
     explicit HeldClock(std::unique_ptr<GameSurface> inner) : inner_(std::move(inner)) {}
     GameSurface& game() { return *inner_; }
     QString load(swf::Movie movie) override { return inner_->load(std::move(movie)); }
-    void advance(std::chrono::nanoseconds) override {}
+    void advance(int) override {}
     void paint(QPainter& p, const QRectF& target) override { inner_->paint(p, target); }
     void keyDown(int code) override { inner_->keyDown(code); }
     void keyUp(int code) override { inner_->keyUp(code); }
@@ -245,17 +245,16 @@ TEST(Replay, TheWindowSkipsTheGamesBeforeTheRecordedOneAFewSecondsAFrame) {
     auto replay = playback::readReplay(text, "r.txt", error);
     ASSERT_TRUE(replay) << error;
     Window w(GameSurfaceOptions{.replay = std::move(replay)});
-    using std::chrono::milliseconds;
-    w.game->advance(milliseconds(0));
+    w.game->advance(1);
     EXPECT_EQ(w.player().tickCount(), 300u);
-    w.game->advance(milliseconds(0));
-    w.game->advance(milliseconds(0));
+    w.game->advance(1);
+    w.game->advance(1);
     EXPECT_EQ(w.player().tickCount(), 699u) << "up to the tick before the game";
     EXPECT_EQ(w.player().root().currentFrame(), 6) << "the click before it was played";
     // From its first tick the game goes at the clock's pace.
-    w.game->advance(milliseconds(0));
+    w.game->advance(0);
     EXPECT_EQ(w.player().tickCount(), 699u);
-    w.game->advance(milliseconds(100));
+    w.game->advance(3);
     EXPECT_EQ(w.player().tickCount(), 702u);
     EXPECT_EQ(w.game->mode(), SurfaceMode::Replaying);
 }
