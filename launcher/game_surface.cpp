@@ -36,12 +36,8 @@ constexpr long kFastForwardTicks = 300;
 
 }  // namespace
 
-GameSurface::GameSurface(player::audio::LiveMix* sound, SoundSettings* settings)
-    : GameSurface(GameSurfaceOptions{.sound = sound, .soundSettings = settings}) {}
-
 GameSurface::GameSurface(GameSurfaceOptions options)
-    : options_(std::move(options)), sound_(options_.sound), settings_(options_.soundSettings),
-      poster_(std::make_unique<player::HttpFormPoster>()),
+    : options_(std::move(options)), poster_(std::make_unique<player::HttpFormPoster>()),
       loadVars_(std::make_unique<player::LoadVarsService>(*poster_)) {
     if (options_.gamepad) options_.gamepad->setSink([this](int code, bool down) { padKey(code, down); });
 }
@@ -50,7 +46,7 @@ GameSurface::~GameSurface() {
     if (options_.gamepad) options_.gamepad->clearSink();
     if (options_.recorder && mode_ == SurfaceMode::Playing) options_.recorder->finish();
     // Sounds of a movie no longer shown stop with it.
-    if (sound_) sound_->stopAll();
+    if (options_.sound) options_.sound->stopAll();
 }
 
 QString GameSurface::load(swf::Movie movie) {
@@ -61,7 +57,7 @@ QString GameSurface::load(swf::Movie movie) {
     mode_ = SurfaceMode::Idle;
     player_.reset();
     view_.reset();
-    if (sound_) sound_->stopAll();
+    if (options_.sound) options_.sound->stopAll();
     const swf::StageSize stage = swf::stageSize(movie.frameSize);
     std::vector<std::string> warnings;
     try {
@@ -109,12 +105,12 @@ QString GameSurface::load(swf::Movie movie) {
 
 std::vector<std::string> GameSurface::makePlayer(player::RandomSource& random, bool holdToRise, bool postScores) {
     player_.reset();
-    if (sound_) sound_->stopAll();
+    if (options_.sound) options_.sound->stopAll();
     auto player = std::make_unique<player::Player>(def_);
     player->setRandom(&random);
     // A replayed game was posted when it was played.
     player->setLoadVars(postScores ? loadVars_.get() : nullptr);
-    player->setAudioOut(sound_);
+    player->setAudioOut(options_.sound);
     auto problems = game::bindGame(*player, postScores ? game::GameSettings::fromEnvironment() : game::GameSettings{});
     if (!problems.empty()) return problems;
     game::setHoldToRise(*player, holdToRise);
@@ -261,8 +257,8 @@ void GameSurface::releaseAllKeys() {
 }
 
 bool GameSurface::controlKey(int qtKey) {
-    if (qtKey != kMuteKey || !settings_) return false;
-    settings_->toggleMute();
+    if (qtKey != kMuteKey || !options_.soundSettings) return false;
+    options_.soundSettings->toggleMute();
     return true;
 }
 
