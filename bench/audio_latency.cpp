@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     sinceStall.start();
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1000 / kTicksPerSecond);
+    tick.setInterval(1000 / 30);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         ++ticks;
         if (ticks > kWarmUpTicks && ticks % 10 == 0) mixer.start(1, {});

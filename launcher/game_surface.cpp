@@ -36,8 +36,12 @@ constexpr long kFastForwardTicks = 300;
 
 }  // namespace
 
+GameSurface::GameSurface(player::audio::LiveMix* sound, SoundSettings* settings)
+    : GameSurface(GameSurfaceOptions{.sound = sound, .soundSettings = settings}) {}
+
 GameSurface::GameSurface(GameSurfaceOptions options)
-    : options_(std::move(options)), poster_(std::make_unique<player::HttpFormPoster>()),
+    : options_(std::move(options)), sound_(options_.sound), settings_(options_.soundSettings),
+      poster_(std::make_unique<player::HttpFormPoster>()),
       loadVars_(std::make_unique<player::LoadVarsService>(*poster_)) {
     if (options_.gamepad) options_.gamepad->setSink([this](int code, bool down) { padKey(code, down); });
 }
@@ -46,7 +50,7 @@ GameSurface::~GameSurface() {
     if (options_.gamepad) options_.gamepad->clearSink();
     if (options_.recorder && mode_ == SurfaceMode::Playing) options_.recorder->finish();
     // Sounds of a movie no longer shown stop with it.
-    if (options_.sound) options_.sound->stopAll();
+    if (sound_) sound_->stopAll();
 }
 
 QString GameSurface::load(swf::Movie movie) {
@@ -57,7 +61,7 @@ QString GameSurface::load(swf::Movie movie) {
     mode_ = SurfaceMode::Idle;
     player_.reset();
     view_.reset();
-    if (options_.sound) options_.sound->stopAll();
+    if (sound_) sound_->stopAll();
     const swf::StageSize stage = swf::stageSize(movie.frameSize);
     std::vector<std::string> warnings;
     try {
@@ -105,12 +109,12 @@ QString GameSurface::load(swf::Movie movie) {
 
 std::vector<std::string> GameSurface::makePlayer(player::RandomSource& random, bool holdToRise, bool postScores) {
     player_.reset();
-    if (options_.sound) options_.sound->stopAll();
+    if (sound_) sound_->stopAll();
     auto player = std::make_unique<player::Player>(def_);
     player->setRandom(&random);
     // A replayed game was posted when it was played.
     player->setLoadVars(postScores ? loadVars_.get() : nullptr);
-    player->setAudioOut(options_.sound);
+    player->setAudioOut(sound_);
     auto problems = game::bindGame(*player, postScores ? game::GameSettings::fromEnvironment() : game::GameSettings{});
     if (!problems.empty()) return problems;
     game::setHoldToRise(*player, holdToRise);
@@ -257,8 +261,8 @@ void GameSurface::releaseAllKeys() {
 }
 
 bool GameSurface::controlKey(int qtKey) {
-    if (qtKey != kMuteKey || !options_.soundSettings) return false;
-    options_.soundSettings->toggleMute();
+    if (qtKey != kMuteKey || !settings_) return false;
+    settings_->toggleMute();
     return true;
 }
 

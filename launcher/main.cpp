@@ -23,6 +23,7 @@
 #include "launcher/play_settings.h"
 #include "launcher/program_icon.h"
 #include "launcher/replay_recorder.h"
+#include "launcher/settings_file.h"
 #include "launcher/sound_settings.h"
 #include "launcher/startup_trace.h"
 #include "playback/playback.h"
@@ -76,8 +77,9 @@ int main(int argc, char** argv) {
 
     // The sound device outlives every movie the window plays.
     kestrimo::player::audio::DeviceOutput audio;
-    kestrimo::launcher::SoundSettings sound(audio.mix());
-    kestrimo::launcher::PlaySettings play;
+    const auto settings = std::make_shared<kestrimo::launcher::SettingsFile>();
+    kestrimo::launcher::SoundSettings sound(audio.mix(), settings);
+    kestrimo::launcher::PlaySettings play(settings);
     kestrimo::launcher::startupMark("sound-ready");
     // Outlives the window, so the game in progress is written at the end
     // however the window goes.
@@ -100,6 +102,8 @@ int main(int argc, char** argv) {
                                                            std::string(kestrimo::launcher::movieIdentity())};
         return std::make_unique<kestrimo::launcher::GameSurface>(std::move(options));
     });
+    // What a run killed while writing the movie left behind.
+    kestrimo::launcher::removeStaleMovieTemporaries();
     kestrimo::launcher::MainWindowHandlers handlers(runtime, kestrimo::launcher::movieFile(),
                                                     kestrimo::launcher::moviePath(), &play);
     return runtime.run([&] { return kestrimo::launcher::startup(runtime, handlers.table()); });

@@ -8,18 +8,16 @@ const QString kHoldToRiseKey = QStringLiteral("play/hold_to_rise");
 
 }  // namespace
 
-PlaySettings::PlaySettings(std::unique_ptr<QSettings> store) : store_(std::move(store)) {
-    if (!store_) store_ = std::make_unique<QSettings>(QStringLiteral("kestrimo"), QStringLiteral("kestrimo"));
-    // Anything but a clear "true" in the store leaves it off.
-    holdToRise_ = store_->value(kHoldToRiseKey, false).toBool();
+PlaySettings::PlaySettings(std::shared_ptr<SettingsFile> store) : store_(std::move(store)) {
+    if (!store_) store_ = std::make_shared<SettingsFile>();
+    holdToRise_ = store_->truth(kHoldToRiseKey, false);
 }
 
 PlaySettings::~PlaySettings() = default;
 
 void PlaySettings::setHoldToRise(bool on) {
     holdToRise_ = on;
-    store_->setValue(kHoldToRiseKey, on);
-    store_->sync();
+    store_->set(kHoldToRiseKey, on);
 }
 
 }  // namespace kestrimo::launcher

@@ -1,19 +1,19 @@
 // How the game is played, kept between runs with the other settings in the
-// per-user settings place: hold to rise (game/hold_to_rise.h), off unless the
-// player turns it on. A change counts from the next start of the movie, so
-// that a recorded game has one setting from its first tick to its last.
+// settings file: hold to rise (game/hold_to_rise.h), off unless the player
+// turns it on. A change counts from the next start of the movie, so that a
+// recorded game has one setting from its first tick to its last.
 #pragma once
 
-#include <QSettings>
-
 #include <memory>
+
+#include "launcher/settings_file.h"
 
 namespace kestrimo::launcher {
 
 class PlaySettings {
 public:
-    // Reads the settings from `store` (the user's own when null).
-    explicit PlaySettings(std::unique_ptr<QSettings> store = nullptr);
+    // Reads the settings from `store` (the user's own file when null).
+    explicit PlaySettings(std::shared_ptr<SettingsFile> store = nullptr);
     ~PlaySettings();
 
     bool holdToRise() const { return holdToRise_; }
@@ -21,7 +21,7 @@ public:
     void setHoldToRise(bool on);
 
 private:
-    std::unique_ptr<QSettings> store_;
+    std::shared_ptr<SettingsFile> store_;
     bool holdToRise_ = false;
 };
 

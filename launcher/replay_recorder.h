@@ -10,8 +10,15 @@
 //
 // Nothing is written while a game is played: events go to memory, and the
 // file is written when the game ends (back at the title), when a new run
-// starts and when the recorder goes (the program's end). A failed write
-// loses that replay and says so once on stderr; the game never notices.
+// starts and when the recorder goes (the program's end). A file is written
+// whole or not at all, under a name no other program took (kept_file.h). A
+// failed write loses that replay and says so once on stderr; the game never
+// notices, and no replay kept is removed for it.
+//
+// The folder keeps the newest kKept of the files the recorder named, by the
+// time recorded inside each (or, lacking one, when it was last changed);
+// anything else in the folder, a replay the player renamed too, is never
+// removed.
 #pragma once
 
 #include <QDateTime>
@@ -33,7 +40,8 @@ public:
 
     // Files go to `folder` (created when first needed).
     explicit ReplayRecorder(QString folder);
-    // The user's data folder's replays/ (QStandardPaths::AppDataLocation).
+    // replays/ in the user's data folder for the program (user_folders.h);
+    // empty when the user has none (nothing is kept).
     static QString defaultFolder();
     // Writes the game in progress.
     ~ReplayRecorder();
@@ -65,7 +73,6 @@ public:
 
 private:
     void write(long end);
-    void prune();
 
     QString folder_;
     bool recording_ = false;

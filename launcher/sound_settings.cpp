@@ -15,13 +15,11 @@ const QString kVolumeKey = QStringLiteral("sound/volume");
 
 }  // namespace
 
-SoundSettings::SoundSettings(player::audio::LiveMix& mix, std::unique_ptr<QSettings> store)
+SoundSettings::SoundSettings(player::audio::LiveMix& mix, std::shared_ptr<SettingsFile> store)
     : mix_(mix), store_(std::move(store)) {
-    if (!store_) store_ = std::make_unique<QSettings>(QStringLiteral("kestrimo"), QStringLiteral("kestrimo"));
-    muted_ = store_->value(kMutedKey, false).toBool();
-    bool isNumber = false;
-    const int volume = store_->value(kVolumeKey, kFullVolume).toInt(&isNumber);
-    volume_ = isNumber ? std::clamp(volume, 0, kFullVolume) : kFullVolume;
+    if (!store_) store_ = std::make_shared<SettingsFile>();
+    muted_ = store_->truth(kMutedKey, false);
+    volume_ = store_->number(kVolumeKey, 0, kFullVolume, kFullVolume);
     apply();
 }
 
@@ -29,15 +27,13 @@ SoundSettings::~SoundSettings() = default;
 
 void SoundSettings::setMuted(bool muted) {
     muted_ = muted;
-    store_->setValue(kMutedKey, muted_);
-    store_->sync();
+    store_->set(kMutedKey, muted_);
     apply();
 }
 
 void SoundSettings::setVolume(int percent) {
     volume_ = std::clamp(percent, 0, kFullVolume);
-    store_->setValue(kVolumeKey, volume_);
-    store_->sync();
+    store_->set(kVolumeKey, volume_);
     apply();
 }
 

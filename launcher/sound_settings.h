@@ -1,11 +1,12 @@
-// The player's sound settings, kept between runs in the per-user settings
-// place: whether the sound is muted (the M key) and its volume, a percent
+// The player's sound settings, kept between runs in the settings file: whether the sound is muted (the M key) and its volume, a percent
 // of full loudness. They act on the live mix the audio device plays.
 #pragma once
 
-#include <QSettings>
+#include <Qt>
 
 #include <memory>
+
+#include "launcher/settings_file.h"
 
 namespace kestrimo::player::audio {
 class LiveMix;
@@ -20,10 +21,10 @@ class SoundSettings {
 public:
     static constexpr int kFullVolume = 100;
 
-    // Reads the settings from `store` (the user's own when null) and applies
-    // them to `mix`. A volume in the store that is no whole number from 0 to
-    // 100 is read as full volume, or the nearest bound.
-    explicit SoundSettings(player::audio::LiveMix& mix, std::unique_ptr<QSettings> store = nullptr);
+    // Reads the settings from `store` (the user's own file when null) and
+    // applies them to `mix`. A volume in the store that is no whole number
+    // from 0 to 100 is read as full volume.
+    explicit SoundSettings(player::audio::LiveMix& mix, std::shared_ptr<SettingsFile> store = nullptr);
     ~SoundSettings();
 
     bool muted() const { return muted_; }
@@ -38,7 +39,7 @@ private:
     void apply();
 
     player::audio::LiveMix& mix_;
-    std::unique_ptr<QSettings> store_;
+    std::shared_ptr<SettingsFile> store_;
     bool muted_ = false;
     int volume_ = kFullVolume;
 };

@@ -79,9 +79,7 @@ TEST_F(Match, EachLevelSetsUpItsOpponentFromTheTable) {
         for (int other = 1; other <= 4; ++other) {
             const std::string name = "zone.e" + std::to_string(other);
             EXPECT_EQ(player_->clipAt(name).exists(), other != r.level) << name;
-            if (other != r.level) {
-                EXPECT_GT(player_->clipAt(name).x(), 640) << name;
-            }
+            if (other != r.level) EXPECT_GT(player_->clipAt(name).x(), 640) << name;
         }
 
         // Its clips, pose by pose: length, and the facing the load handler
@@ -95,9 +93,8 @@ TEST_F(Match, EachLevelSetsUpItsOpponentFromTheTable) {
             enm.gotoAndStop(p.frame);
             player::Clip& clip = enm.childAtDepth(1);
             EXPECT_EQ(clip.totalFrames(), p.length) << "frame " << p.frame;
-            if (p.frame == opponent_frames::kSway || p.frame == opponent_frames::kPunch) {
+            if (p.frame == opponent_frames::kSway || p.frame == opponent_frames::kPunch)
                 EXPECT_NEAR(clip.xscale(), r.facing, 1e-9) << "frame " << p.frame;
-            }
         }
     }
 }
@@ -139,9 +136,8 @@ TEST_F(Match, KeysFirstPressedOnOneTick) {
         EXPECT_EQ(num("zone.mc.ban"), p.ban);
         EXPECT_EQ(num("zone.mc.sca"), p.sca);
         // A sway mirrors by the player's facing.
-        if (p.frame == player_frames::kSway) {
+        if (p.frame == player_frames::kSway)
             EXPECT_NEAR(player_->clipAt("zone.mc").childAtDepth(1).xscale(), p.sca, 1e-9);
-        }
     }
 }
 

@@ -27,7 +27,7 @@ struct PlayingBox {
     GameSurface* surface = nullptr;
 
     PlayingBox(QSize size, player::audio::LiveMix* sound = nullptr, SoundSettings* settings = nullptr) {
-        auto owned = std::make_unique<GameSurface>(GameSurfaceOptions{.sound = sound, .soundSettings = settings});
+        auto owned = std::make_unique<GameSurface>(sound, settings);
         surface = owned.get();
         box->setSurface(std::move(owned));
         box->resize(size);
@@ -85,7 +85,7 @@ TEST(GameBox, TheStageLandsInTheBoxWhereverTheBoxSitsInItsWindow) {
 TEST(GameBox, MKeyMutesAndTheSettingIsRememberedWithTheVolume) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("settings.ini"));
-    const auto store = [&] { return std::make_unique<QSettings>(file, QSettings::IniFormat); };
+    const auto store = [&] { return std::make_shared<SettingsFile>(file); };
     player::audio::LiveMix mix;
     {
         SoundSettings settings(mix, store());
@@ -114,9 +114,10 @@ TEST(GameBox, MKeyMutesAndTheSettingIsRememberedWithTheVolume) {
     }
     EXPECT_FALSE(SoundSettings(mix, store()).muted());
 
-    // A hand-edited store: out of range is bounded, nonsense is full volume.
-    for (const auto& [written, read] : {std::pair{QVariant(250), 100}, {QVariant(-5), 0}, {QVariant("loud"), 100}}) {
-        store()->setValue(QStringLiteral("sound/volume"), written);
+    // A hand-edited store: a volume out of range or no number is full volume.
+    for (const auto& [written, read] :
+         {std::pair{QVariant(250), 100}, {QVariant(-5), 100}, {QVariant("loud"), 100}, {QVariant("7"), 7}}) {
+        store()->set(QStringLiteral("sound/volume"), written);
         EXPECT_EQ(SoundSettings(mix, store()).volume(), read) << written.toString().toStdString();
     }
 }

@@ -26,7 +26,6 @@
 
 #include "launcher/launcher.h"
 #include "launcher/memory_policy.h"
-#include "launcher/movie_path.h"
 #include "launcher/play_settings.h"
 #include "launcher/runtime/browser_box.h"
 #include "launcher/runtime/header_view.h"
@@ -46,9 +45,7 @@ protected:
     swf::Bytes movie = test::tinyMovie(4);
     QString moviePath = dir.filePath(QStringLiteral("tavrun.swf"));
     QString settingsFile = dir.filePath(QStringLiteral("settings.ini"));
-    std::unique_ptr<QSettings> settingsStore() const {
-        return std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
-    }
+    std::shared_ptr<SettingsFile> settingsStore() const { return std::make_shared<SettingsFile>(settingsFile); }
     PlaySettings settings{settingsStore()};
     MainWindowHandlers handlers{rt, movie, moviePath, &settings};
     int sizeEvents = 0;
@@ -426,33 +423,6 @@ TEST_F(Launcher, UnwritableFolderKeepsTheOldFileAndShowsWhyItFails) {
     });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(test::readBytes(moviePath), old);
-}
-
-TEST(MoviePath, LivesInTheUserCacheFolderWhichIsCreated) {
-    QTemporaryDir home;
-    const QByteArray savedHome = qgetenv("HOME"), savedCache = qgetenv("XDG_CACHE_HOME");
-    qputenv("HOME", home.path().toUtf8());
-    struct Case {
-        QByteArray cacheHome;  // empty: unset
-        QString expectedDir;
-    } const cases[] = {
-        {{}, home.filePath(QStringLiteral(".cache/kestrimo"))},
-        {home.filePath(QStringLiteral("xdg")).toUtf8(), home.filePath(QStringLiteral("xdg/kestrimo"))},
-        {"relative/cache", home.filePath(QStringLiteral(".cache/kestrimo"))},  // only absolute paths count
-    };
-    for (const Case& c : cases) {
-        if (c.cacheHome.isEmpty())
-            qunsetenv("XDG_CACHE_HOME");
-        else
-            qputenv("XDG_CACHE_HOME", c.cacheHome);
-        EXPECT_EQ(moviePath(), c.expectedDir + QStringLiteral("/tavrun.swf")) << c.cacheHome.constData();
-        EXPECT_TRUE(QFileInfo(c.expectedDir).isDir()) << c.cacheHome.constData();
-    }
-    qputenv("HOME", savedHome);
-    if (savedCache.isEmpty())
-        qunsetenv("XDG_CACHE_HOME");
-    else
-        qputenv("XDG_CACHE_HOME", savedCache);
 }
 
 TEST(LauncherFatal, DamagedTemplateEndsWithStatus255AndTheErrorBox) {

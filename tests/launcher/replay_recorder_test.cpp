@@ -1,13 +1,18 @@
 // The replay recorder on its own: what one file holds, the games of one run
 // each in a file of their own that replays from the movie's start, the last
-// twenty kept, and a disk that cannot take the file.
+// twenty kept (and nothing else removed), names that never collide, and a
+// disk that cannot take the file.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "launcher/replay_recorder.h"
 #include "tests/launcher/support.h"
@@ -27,6 +32,33 @@ std::optional<playback::Replay> readBack(const QString& path) {
 
 QStringList replayFiles(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("replay-*.txt")}, QDir::Files, QDir::Name);
+}
+
+// Everything in a folder, hidden files and links too.
+QStringList everything(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// One game of `events` key presses, written when the run finishes.
+void recordGame(ReplayRecorder& recorder, std::uint64_t seed, int events = 1) {
+    recorder.startRun(seed, false);
+    for (int i = 0; i < events; ++i) recorder.event(2 + i, {i % 2 ? K::Up : K::Down, 90});
+    recorder.ticked(2 + events);
+    recorder.finish();
+}
+
+// A replay file as the recorder writes them, recorded at `stamp` (none:
+// an older file without the line), last changed at `changed`.
+void plantReplay(const QString& folder, const QString& name, const char* stamp, std::time_t changed = 0) {
+    QByteArray text = "# kestrimo replay\n";
+    if (stamp) text += QByteArray("# recorded ") + stamp + "\n";
+    text += "random seed:1\n2 down z\n3 end\n";
+    const QString path = QDir(folder).filePath(name);
+    ASSERT_TRUE(test::writeBytes(path, text));
+    if (changed) {
+        const timeval times[2] = {{changed, 0}, {changed, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0);
+    }
 }
 
 TEST(ReplayRecorder, EachGameOfARunHasAFileThatReplaysFromTheMoviesStart) {
@@ -128,6 +160,127 @@ TEST(ReplayRecorder, ADiskThatCannotTakeTheFileLosesTheReplayAndNothingElse) {
     recorder.startRun(8, false);
     EXPECT_TRUE(recorder.recording());
     EXPECT_EQ(test::readBytes(blocked), QByteArray("not a folder"));
+}
+
+// With the replays' folder full, or with room for only part of a file, the
+// new replay is lost whole and said so; every replay kept stays as it was.
+TEST(ReplayRecorder, AFullDiskKeepsEveryOldReplayAndSaysWhy) {
+    for (const qint64 room : {qint64(0), qint64(4096)}) {
+        SCOPED_TRACE(room);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("replays"));
+        test::SmallFileSystem disk(folder);
+        if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+        ReplayRecorder recorder(folder);
+        std::map<QString, QByteArray> before;
+        for (int game = 0; game < 3; ++game) {
+            recordGame(recorder, std::uint64_t(game));
+            before[recorder.lastWritten()] = test::readBytes(recorder.lastWritten());
+        }
+        ASSERT_EQ(before.size(), 3u);
+        ASSERT_TRUE(disk.fill(room));
+        const QStringList entries = everything(folder);
+
+        testing::internal::CaptureStderr();
+        recordGame(recorder, 9, 800);  // about 8 KB
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(recorder.lastError().contains(QStringLiteral("No space left on device")))
+            << recorder.lastError().toStdString();
+        EXPECT_EQ(said, "kestrimo: the replay of this game is not kept: " + recorder.lastError().toStdString() + "\n");
+        EXPECT_EQ(everything(folder), entries);
+        for (const auto& [path, bytes] : before) EXPECT_EQ(test::readBytes(path), bytes) << path.toStdString();
+    }
+}
+
+// Only the files it named itself are the recorder's to remove, and it
+// keeps the newest by the time inside them, whatever their names say: a
+// clock that went back does not make the new replay go first.
+TEST(ReplayRecorder, PruningKeepsTheNewestItNamedAndNothingElseGoes) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("replays"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Recorded while the clock was far ahead, the newest in 2099...
+    for (int i = 0; i < ReplayRecorder::kKept - 1; ++i) {
+        const QString name = QStringLiteral("replay-20990101-0000%1-000.txt").arg(i, 2, 10, QLatin1Char('0'));
+        const QByteArray stamp = QStringLiteral("2099-01-01T00:00:%1.000Z").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+        plantReplay(folder, name, stamp.constData());
+    }
+    // ...and an older file without the line, changed long ago, whose name
+    // alone would make it the newest: it goes first.
+    plantReplay(folder, QStringLiteral("replay-21000101-000000-000.txt"), nullptr, 631152000);  // 1990
+    // Not the recorder's: a replay the player renamed to keep, notes, and a
+    // link named as a replay would be.
+    plantReplay(folder, QStringLiteral("replay-1st-win-KEEP.txt"), "2000-01-01T00:00:00.000Z");
+    ASSERT_TRUE(test::writeBytes(QDir(folder).filePath(QStringLiteral("notes.txt")), "mine"));
+    const QString outside = dir.filePath(QStringLiteral("precious.txt"));
+    ASSERT_TRUE(test::writeBytes(outside, "precious"));
+    ASSERT_TRUE(QFile::link(outside, QDir(folder).filePath(QStringLiteral("replay-19990101-000000-000.txt"))));
+
+    ReplayRecorder recorder(folder);
+    recordGame(recorder, 77);
+    const QString written = QFileInfo(recorder.lastWritten()).fileName();
+    ASSERT_FALSE(written.isEmpty()) << recorder.lastError().toStdString();
+    // It comes after the newest kept, though the clock says 2026.
+    EXPECT_EQ(written, QStringLiteral("replay-20990101-000018-001.txt"));
+    QStringList expected = {QStringLiteral("notes.txt"), QStringLiteral("replay-19990101-000000-000.txt"),
+                            QStringLiteral("replay-1st-win-KEEP.txt")};
+    for (int i = 0; i < ReplayRecorder::kKept - 1; ++i)
+        expected << QStringLiteral("replay-20990101-0000%1-000.txt").arg(i, 2, 10, QLatin1Char('0'));
+    expected << written;
+    expected.sort();
+    EXPECT_EQ(everything(folder), expected);
+
+    // The next game pushes out the oldest by its time inside: 2099-01-01T00:00:00.
+    recordGame(recorder, 78);
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("replay-20990101-000000-000.txt"))));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(written)));
+    EXPECT_EQ(test::readBytes(outside), QByteArray("precious"));
+    const auto last = readBack(recorder.lastWritten());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->input.random, "seed:78");
+}
+
+// Recorders saving at once into one folder (two programs started together)
+// each keep their own file; a link planted at the next name is neither
+// written through nor replaced.
+TEST(ReplayRecorder, NamesNeverCollideAndNoWriteGoesThroughALink) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("replays"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    plantReplay(folder, QStringLiteral("replay-20990101-000000-000.txt"), "2099-01-01T00:00:00.000Z");
+    const QString outside = dir.filePath(QStringLiteral("outside/planted.txt"));
+    const QString link = QDir(folder).filePath(QStringLiteral("replay-20990101-000000-001.txt"));
+    ASSERT_TRUE(QFile::link(outside, link));
+
+    constexpr int kPrograms = 2, kGames = 8;
+    std::vector<std::thread> programs;
+    std::vector<std::vector<QString>> written(kPrograms);
+    for (int p = 0; p < kPrograms; ++p) {
+        programs.emplace_back([&, p] {
+            ReplayRecorder recorder(folder);
+            for (int g = 0; g < kGames; ++g) {
+                recordGame(recorder, std::uint64_t(100 * p + g));
+                written[std::size_t(p)].push_back(recorder.lastWritten());
+            }
+        });
+    }
+    for (auto& t : programs) t.join();
+
+    std::set<std::string> seeds;
+    std::set<QString> paths;
+    for (const auto& mine : written) {
+        for (const QString& path : mine) {
+            paths.insert(path);
+            const auto r = readBack(path);
+            if (r) seeds.insert(*r->input.random);
+        }
+    }
+    EXPECT_EQ(paths.size(), std::size_t(kPrograms * kGames));
+    EXPECT_EQ(seeds.size(), std::size_t(kPrograms * kGames));
+    EXPECT_FALSE(paths.count(link));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_EQ(replayFiles(folder).size(), 1 + kPrograms * kGames);  // the link to nothing is no file
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -196,15 +194,8 @@ TEST_F(SafeWrite, AFullDiskKeepsTheOldFileWholeAndSaysWhy) {
     // A small file system of its own: 64 KB, which an older small movie fits
     // and the new, larger one does not.
     const QString small = dir.filePath(QStringLiteral("small"));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("small")));
-    const QByteArray where = QFile::encodeName(small);
-    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no small file system to fill: mounting a 64 KB tmpfs failed (" << std::strerror(errno)
-                     << "); this needs a user allowed to mount";
-    struct Unmount {
-        QByteArray at;
-        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
-    } unmount{where};
+    test::SmallFileSystem disk(small);
+    if (!disk.mounted()) GTEST_SKIP() << "no small file system to fill: " << disk.why().toStdString();
     const QString target = small + QStringLiteral("/tavrun.swf");
     const QByteArray old = test::toQByteArray(test::tinyMovie(2));
     ASSERT_TRUE(test::writeBytes(target, old));
@@ -239,19 +230,12 @@ TEST_F(SafeWrite, UnwritableFolderKeepsTheOldFile) {
 // runs): a file system mounted read-only binds everyone.
 TEST_F(SafeWrite, AReadOnlyFileSystemKeepsTheOldFileAndSaysWhy) {
     const QString folder = dir.filePath(QStringLiteral("ro"));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ro")));
-    const QByteArray where = QFile::encodeName(folder);
-    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "mounting a tmpfs failed (" << std::strerror(errno) << "); this needs a user allowed to mount";
-    struct Unmount {
-        QByteArray at;
-        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
-    } unmount{where};
+    test::SmallFileSystem disk(folder);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
     const QString target = folder + QStringLiteral("/tavrun.swf");
     const QByteArray old = "an older movie";
     ASSERT_TRUE(test::writeBytes(target, old));
-    ASSERT_EQ(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0)
-        << std::strerror(errno);
+    ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
     EXPECT_FALSE(rt.writeFile(target, movie));
     EXPECT_TRUE(rt.lastWriteError().contains(QStringLiteral("Read-only"))) << rt.lastWriteError().toStdString();
     EXPECT_EQ(test::readBytes(target), old);

@@ -1,7 +1,12 @@
 #include "tests/launcher/support.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "launcher/launcher.h"
@@ -18,6 +23,32 @@ runtime::RuntimeHooks BoxRecorder::hooks() {
             throw Terminated{code};
         },
     };
+}
+
+SmallFileSystem::SmallFileSystem(const QString& folder, const char* size)
+    : where_(QFile::encodeName(folder)), size_(QByteArray("size=") + size) {
+    QDir().mkpath(folder);
+    mounted_ = ::mount("tmpfs", where_.constData(), "tmpfs", 0, size_.constData()) == 0;
+    if (!mounted_)
+        why_ = QStringLiteral("mounting a small tmpfs failed (%1); this needs a user allowed to mount")
+                   .arg(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+SmallFileSystem::~SmallFileSystem() {
+    if (mounted_) ::umount2(where_.constData(), MNT_DETACH);
+}
+
+bool SmallFileSystem::fill(qint64 freeBytes) {
+    QFile filler(QFile::decodeName(where_) + QStringLiteral("/.filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    return filler.resize(std::max<qint64>(0, (filler.size() - freeBytes) / 4096 * 4096));
+}
+
+bool SmallFileSystem::makeReadOnly() {
+    return ::mount("tmpfs", where_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, size_.constData()) == 0;
 }
 
 swf::Bytes tinyMovie(int frames) {

@@ -42,6 +42,28 @@ bool writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
 QByteArray toQByteArray(const swf::Bytes& bytes);
 
+// A small file system of its own (a tmpfs) mounted on `folder` while this
+// lives, to fill up or make read-only. Mounting needs a user allowed to
+// (root, as CI runs); without one, mounted() is false and why() says so.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString& folder, const char* size = "64k");
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool mounted() const { return mounted_; }
+    const QString& why() const { return why_; }
+    // Fills it, then frees `freeBytes` again (a multiple of the page size).
+    bool fill(qint64 freeBytes = 0);
+    bool makeReadOnly();
+
+private:
+    QByteArray where_;
+    QByteArray size_;
+    bool mounted_ = false;
+    QString why_;
+};
+
 // The program's window template with each `from` replaced by its `to`
 // (each must occur), written into `dir`; returns the file's path.
 QString templateWith(const QTemporaryDir& dir, const std::vector<std::pair<QString, QString>>& changes = {});
