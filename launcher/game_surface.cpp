@@ -19,6 +19,7 @@
 #include "game/player/swf/swf.h"
 #include "game/shell/root_frames.h"
 #include "launcher/gamepad.h"
+#include "launcher/key_bindings.h"
 #include "launcher/play_settings.h"
 #include "launcher/replay_recorder.h"
 #include "launcher/sound_settings.h"
@@ -43,7 +44,7 @@ GameSurface::GameSurface(GameSurfaceOptions options)
     : options_(std::move(options)), sound_(options_.sound), settings_(options_.soundSettings),
       poster_(std::make_unique<player::HttpFormPoster>()),
       loadVars_(std::make_unique<player::LoadVarsService>(*poster_)) {
-    if (options_.gamepad) options_.gamepad->setSink([this](int code, bool down) { padKey(code, down); });
+    if (options_.gamepad) options_.gamepad->setSink([this](Action action, bool down) { padAction(action, down); });
 }
 
 GameSurface::~GameSurface() {
@@ -248,6 +249,17 @@ void GameSurface::keyUp(int code) { sourceKey(KeySource::Keyboard, code, false);
 
 void GameSurface::padKey(int code, bool down) { sourceKey(KeySource::Pad, code, down); }
 
+void GameSurface::padAction(Action action, bool down) {
+    if (const int code = movieKey(action)) return padKey(code, down);
+    if (down) controlAction(action);
+}
+
+int GameSurface::keyCode(int qtKey) const {
+    if (!options_.bindings) return runtime::labelledKeyCode(qtKey);
+    const auto action = options_.bindings->actionForKey(qtKey);
+    return action ? movieKey(*action) : 0;
+}
+
 void GameSurface::releaseAllKeys() {
     // The pads let go as the keyboard does; the replay's script has no
     // "release all", so each held key is let go on its own.
@@ -261,9 +273,19 @@ void GameSurface::releaseAllKeys() {
 }
 
 bool GameSurface::controlKey(int qtKey) {
-    if (qtKey != kMuteKey || !settings_) return false;
-    settings_->toggleMute();
-    return true;
+    if (!options_.bindings) return qtKey == kMuteKey && controlAction(Action::Mute);
+    const auto action = options_.bindings->actionForKey(qtKey);
+    return action && controlAction(*action);
+}
+
+bool GameSurface::controlAction(Action action) {
+    switch (action) {
+    case Action::Mute:
+        if (!options_.soundSettings) return false;
+        options_.soundSettings->toggleMute();
+        return true;
+    default: return false;
+    }
 }
 
 void GameSurface::mousePress(QPointF stage) {

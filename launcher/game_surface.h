@@ -38,6 +38,8 @@ class SoundSettings;
 class PlaySettings;
 class ReplayRecorder;
 class Gamepad;
+class KeyBindings;
+enum class Action;
 
 // What the surface is doing with the movie.
 enum class SurfaceMode {
@@ -52,6 +54,7 @@ struct GameSurfaceOptions {
     PlaySettings* playSettings = nullptr;                   // hold to rise (null: off)
     ReplayRecorder* recorder = nullptr;                     // records each game (null: none)
     Gamepad* gamepad = nullptr;                             // pads as keys (null: none)
+    const KeyBindings* bindings = nullptr;                  // keys chosen (null: as labelled, M mutes)
     std::optional<playback::Replay> replay = std::nullopt;  // played on the first start
     std::string movieIdentity = {};                         // names the movie in the replays recorded
 };
@@ -70,6 +73,7 @@ public:
     void advance(int ticks) override;
     void paint(QPainter& painter, const QRectF& target) override;
     QRect changedArea(const QRectF& target, double dpr) override;
+    int keyCode(int qtKey) const override;
     void keyDown(int code) override;
     void keyUp(int code) override;
     void releaseAllKeys() override;
@@ -88,6 +92,9 @@ public:
     // A key held or let go on a game controller. A key the keyboard and a
     // pad both hold goes up when the last of them lets go.
     void padKey(int code, bool down);
+    // An action held or let go on a game controller: the movie's key it
+    // presses, or the launcher's own (pause, mute) as it goes down.
+    void padAction(Action action, bool down);
 
     // Runs one tick now, as the frame clock would: the replay's events or
     // the pointer move waiting for it first, and the recorder told.
@@ -105,6 +112,8 @@ private:
     void flushPointerMove();
     enum class KeySource { Keyboard, Pad };
     void sourceKey(KeySource source, int code, bool down);
+    // The launcher's own actions; whether `action` was one.
+    bool controlAction(Action action);
 
     GameSurfaceOptions options_;
     std::optional<playback::Replay> replay_;  // the replay playing

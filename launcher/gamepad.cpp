@@ -68,7 +68,7 @@ const Sdl* loadSdl(std::string& why) {
 
 }  // namespace
 
-Gamepad::Gamepad() : mapper_(std::make_unique<PadMapper>()) {}
+Gamepad::Gamepad(const KeyBindings* bindings) : mapper_(std::make_unique<PadMapper>(bindings)) {}
 
 void Gamepad::start() {
     if (tried_) return;
@@ -105,10 +105,15 @@ int Gamepad::padCount() const { return int(pads_.size()); }
 
 void Gamepad::deliver(const std::vector<PadKeyChange>& changes) {
     if (!sink_) return;
-    for (const PadKeyChange& c : changes) sink_(c.code, c.down);
+    for (const PadKeyChange& c : changes) sink_(c.action, c.down);
 }
 
 void Gamepad::releaseAll() { deliver(mapper_->releaseAll()); }
+
+void Gamepad::catchButtons(ButtonCatcher catcher) {
+    catcher_ = std::move(catcher);
+    if (catcher_) releaseAll();
+}
 
 void Gamepad::poll() {
     if (!started_) return;
@@ -133,6 +138,14 @@ void Gamepad::poll() {
                 sdl.GameControllerClose(static_cast<SDL_GameController*>(it->second));
                 pads_.erase(it);
             }
+        }
+        if (catcher_ && event.type == SDL_CONTROLLERBUTTONDOWN) {
+            if (active && event.cbutton.button < kPadButtonCount) {
+                // Called last: the catcher may stop catching.
+                const ButtonCatcher catcher = catcher_;
+                catcher(PadButton(event.cbutton.button));
+            }
+            continue;
         }
         const auto changes = mapper_->handle(event);
         if (active) deliver(changes);

@@ -4,9 +4,11 @@
 // or dropped as they come and go. Without a pad, or when SDL cannot start
 // its controller support, nothing happens and nothing else changes.
 //
-// The pads' keys go to one sink at a time, the surface playing the game;
-// while the program is not the active one, pads are ignored and what they
-// held is let go, as the keyboard's keys are when the window loses focus.
+// The pads' actions (key_bindings.h) go to one sink at a time, the surface
+// playing the game; while the program is not the active one, pads are
+// ignored and what they held is let go, as the keyboard's keys are when the
+// window loses focus. While the settings dialog waits for a button to bind,
+// button presses go to it instead.
 #pragma once
 
 #include <QObject>
@@ -17,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "launcher/key_bindings.h"
+
 namespace kestrimo::launcher {
 
 class PadMapper;
@@ -25,10 +29,13 @@ struct PadKeyChange;
 class Gamepad : public QObject {
     Q_OBJECT
 public:
-    // Where key changes go: (key code, down).
-    using Sink = std::function<void(int code, bool down)>;
+    // Where action changes go.
+    using Sink = std::function<void(Action action, bool down)>;
+    // Where a button pressed goes while one is being bound.
+    using ButtonCatcher = std::function<void(PadButton button)>;
 
-    Gamepad();
+    // Buttons as `bindings` give them (not owned; null: the defaults).
+    explicit Gamepad(const KeyBindings* bindings = nullptr);
     ~Gamepad() override;
 
     // Starts SDL's controller support, once; later calls do nothing. Not
@@ -42,6 +49,9 @@ public:
 
     void setSink(Sink sink) { sink_ = std::move(sink); }
     void clearSink() { sink_ = nullptr; }
+    // From now on the next button presses go to `catcher` alone, and what
+    // the pads held is let go; an empty catcher ends that.
+    void catchButtons(ButtonCatcher catcher);
     // Lets go of every key the pads hold (the window lost focus).
     void releaseAll();
 
@@ -57,6 +67,7 @@ private:
     std::unique_ptr<PadMapper> mapper_;
     std::map<int, void*> pads_;  // instance id -> SDL_GameController*
     Sink sink_;
+    ButtonCatcher catcher_;
     QTimer timer_;
 };
 

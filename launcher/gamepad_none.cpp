@@ -7,12 +7,13 @@ namespace kestrimo::launcher {
 struct PadKeyChange {};
 class PadMapper {};
 
-Gamepad::Gamepad() = default;
+Gamepad::Gamepad(const KeyBindings*) {}
 Gamepad::~Gamepad() = default;
 void Gamepad::start() {}
 int Gamepad::padCount() const { return 0; }
 void Gamepad::deliver(const std::vector<PadKeyChange>&) {}
 void Gamepad::releaseAll() {}
+void Gamepad::catchButtons(ButtonCatcher catcher) { catcher_ = std::move(catcher); }
 void Gamepad::poll() {}
 
 }  // namespace kestrimo::launcher

@@ -16,6 +16,7 @@
 #include "game/player/render/stage_view.h"
 #include "launcher/game_surface.h"
 #include "launcher/gamepad.h"
+#include "launcher/key_bindings.h"
 #include "launcher/launcher.h"
 #include "launcher/memory_policy.h"
 #include "launcher/movie_array.h"
@@ -80,12 +81,13 @@ int main(int argc, char** argv) {
     const auto settings = std::make_shared<kestrimo::launcher::SettingsFile>();
     kestrimo::launcher::SoundSettings sound(audio.mix(), settings);
     kestrimo::launcher::PlaySettings play(settings);
+    kestrimo::launcher::KeyBindings bindings(settings);
     kestrimo::launcher::startupMark("sound-ready");
     // Outlives the window, so the game in progress is written at the end
     // however the window goes.
     kestrimo::launcher::ReplayRecorder recorder(kestrimo::launcher::ReplayRecorder::defaultFolder());
     // Game controllers, when SDL finds its controller support.
-    kestrimo::launcher::Gamepad gamepad;
+    kestrimo::launcher::Gamepad gamepad(&bindings);
 
     kestrimo::launcher::FreedMemoryTimer freedMemory;
 
@@ -97,6 +99,7 @@ int main(int argc, char** argv) {
                                                        .playSettings = &play,
                                                        .recorder = &recorder,
                                                        .gamepad = &gamepad,
+                                                       .bindings = &bindings,
                                                        .replay = std::exchange(replay, std::nullopt),
                                                        .movieIdentity =
                                                            std::string(kestrimo::launcher::movieIdentity())};

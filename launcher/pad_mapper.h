@@ -1,24 +1,28 @@
-// Game controllers as the movie's keys, in SDL's standard controller layout
-// (its mapping database names the buttons of most pads): the d-pad and the
-// left stick's left and right sway, A punches as Z and B as X, X or Y guard
-// as C, and Start or the right shoulder is Space.
+// Game controllers as the player's actions, in SDL's standard controller
+// layout (its mapping database names the buttons of most pads): each button
+// does what the key bindings give it (by default the d-pad sways, A punches
+// as Z and B as X, X or Y guard, Start or the right shoulder is Space, Back
+// pauses), and the left stick's left and right sway.
 //
-// The mapper is fed SDL's event structures and answers with key changes; it
-// touches no device, so tests feed it events of their own. A key held by
-// several buttons, pads or the keyboard's counterpart on the pad goes down
-// with the first and up with the last; a pad pulled out lets its keys go.
+// The mapper is fed SDL's event structures and answers with action changes;
+// it touches no device, so tests feed it events of their own. An action held
+// by several buttons or pads goes down with the first and up with the last;
+// a pad pulled out lets its actions go.
 #pragma once
 
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
+
+#include "launcher/key_bindings.h"
 
 namespace kestrimo::launcher {
 
 struct PadKeyChange {
-    int code = 0;  // player::KeyCode
+    Action action = Action::PunchZ;
     bool down = false;
     bool operator==(const PadKeyChange&) const = default;
 };
@@ -31,25 +35,29 @@ public:
     static constexpr int kStickPush = 16000;
     static constexpr int kStickRelease = 10000;
 
-    // The key changes one event makes (most events: none).
+    // Buttons as `bindings` give them (not owned; null: the defaults).
+    explicit PadMapper(const KeyBindings* bindings = nullptr) : bindings_(bindings) {}
+
+    // The action changes one event makes (most events: none).
     std::vector<PadKeyChange> handle(const SDL_Event& event);
-    // Focus is lost: every key the pads hold goes up, and whatever is held
-    // now counts again only once let go and pressed anew, as with keys.
+    // Focus is lost: every action the pads hold goes up, and whatever is
+    // held now counts again only once let go and pressed anew, as with keys.
     std::vector<PadKeyChange> releaseAll();
-    // The key a button stands for, or 0.
-    static int keyFor(int button);
+    // The action a button stands for, if any.
+    std::optional<Action> actionFor(int button) const;
 
 private:
-    // What can hold a key: a button, or the stick pushed to one side.
+    // What can hold an action: a button, or the stick pushed to one side.
     enum : int { kStickLeft = 1000, kStickRight = 1001 };
     using Source = std::pair<SDL_JoystickID, int>;
 
-    void press(Source source, int code, std::vector<PadKeyChange>& out);
+    void press(Source source, std::optional<Action> action, std::vector<PadKeyChange>& out);
     void release(Source source, std::vector<PadKeyChange>& out);
-    int heldBy(int code) const;
+    int heldBy(Action action) const;
 
-    std::map<Source, int> held_;  // source -> key it holds
-    std::set<Source> ignored_;    // held through a focus loss: ignored until let go
+    const KeyBindings* bindings_;
+    std::map<Source, Action> held_;  // source -> action it holds
+    std::set<Source> ignored_;       // held through a focus loss: ignored until let go
 };
 
 }  // namespace kestrimo::launcher

@@ -40,6 +40,9 @@ public:
     SettingsFile(const SettingsFile&) = delete;
     SettingsFile& operator=(const SettingsFile&) = delete;
 
+    // The value as stored (invalid when none), for a setting that reads
+    // its own kind strictly (a key's name, a list of buttons).
+    QVariant value(const QString& key) const;
     bool truth(const QString& key, bool fallback) const;
     int number(const QString& key, int min, int max, int fallback) const;
     // Sets the value and writes the file; false when it was not written
@@ -54,7 +57,6 @@ public:
     const QString& error() const { return error_; }
 
 private:
-    QVariant value(const QString& key) const;
     // Why `path_` is no place to read or write settings; empty when it is.
     QString refusal() const;
     void say(const QString& what);

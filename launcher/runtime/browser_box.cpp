@@ -119,19 +119,6 @@ QPointF BrowserBox::toStage(QPointF widgetPos) const {
     return (widgetPos - r.topLeft()) / scale;
 }
 
-int BrowserBox::keyCode(int qtKey) {
-    using player::KeyCode;
-    switch (qtKey) {
-    case Qt::Key_Space: return static_cast<int>(KeyCode::Space);
-    case Qt::Key_Left: return static_cast<int>(KeyCode::Left);
-    case Qt::Key_Right: return static_cast<int>(KeyCode::Right);
-    case Qt::Key_C: return static_cast<int>(KeyCode::C);
-    case Qt::Key_X: return static_cast<int>(KeyCode::X);
-    case Qt::Key_Z: return static_cast<int>(KeyCode::Z);
-    default: return 0;
-    }
-}
-
 void BrowserBox::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
@@ -209,7 +196,7 @@ void BrowserBox::paintEvent(QPaintEvent*) {
 }
 
 void BrowserBox::keyPressEvent(QKeyEvent* e) {
-    const int code = keyCode(e->key());
+    const int code = surface_ ? surface_->keyCode(e->key()) : 0;
     if (code == 0) {
         // Keys the movie does not use are offered to the surface's own
         // controls, then go on to the window (Escape, F11).
@@ -225,7 +212,7 @@ void BrowserBox::keyPressEvent(QKeyEvent* e) {
 }
 
 void BrowserBox::keyReleaseEvent(QKeyEvent* e) {
-    const int code = keyCode(e->key());
+    const int code = surface_ ? surface_->keyCode(e->key()) : 0;
     if (code == 0) return e->ignore();
     e->accept();
     if (e->isAutoRepeat() || !held_.remove(code)) return;

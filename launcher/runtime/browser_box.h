@@ -69,9 +69,6 @@ public:
     // Wakes of the frame timer that found no tick due.
     std::uint64_t emptyFires() const { return emptyFires_; }
 
-    // The movie's key code for a Qt key, or 0 for keys the movie does not use.
-    static int keyCode(int qtKey);
-
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;

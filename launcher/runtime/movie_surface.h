@@ -8,11 +8,27 @@
 #include <QRect>
 #include <QString>
 
+#include "game/player/services/keys.h"
 #include "game/player/swf/types.h"
 
 class QPainter;
 
 namespace kestrimo::runtime {
+
+// The movie's key code for a Qt key as the keys are labelled, or 0 for keys
+// the movie does not use.
+inline int labelledKeyCode(int qtKey) {
+    using player::KeyCode;
+    switch (qtKey) {
+    case Qt::Key_Space: return static_cast<int>(KeyCode::Space);
+    case Qt::Key_Left: return static_cast<int>(KeyCode::Left);
+    case Qt::Key_Right: return static_cast<int>(KeyCode::Right);
+    case Qt::Key_C: return static_cast<int>(KeyCode::C);
+    case Qt::Key_X: return static_cast<int>(KeyCode::X);
+    case Qt::Key_Z: return static_cast<int>(KeyCode::Z);
+    default: return 0;
+    }
+}
 
 class MovieSurface {
 public:
@@ -35,6 +51,9 @@ public:
         return target.toAlignedRect();
     }
 
+    // The movie's key code a Qt key presses, or 0 for none; by default the
+    // keys as labelled. A surface may let the player choose.
+    virtual int keyCode(int qtKey) const { return labelledKeyCode(qtKey); }
     // Key codes as the movie polls them (player::KeyCode).
     virtual void keyDown(int code) = 0;
     virtual void keyUp(int code) = 0;

@@ -11,9 +11,11 @@
 #include "game/player/audio/live_mix.h"
 #include "game/player/player.h"
 #include "launcher/game_surface.h"
+#include "launcher/key_bindings.h"
 #include "launcher/runtime/browser_box.h"
 #include "launcher/sound_settings.h"
 #include "tests/game/root_movie.h"
+#include "tests/game/scripted_player.h"
 #include "tests/launcher/support.h"
 
 namespace kestrimo::launcher {
@@ -120,6 +122,54 @@ TEST(GameBox, MKeyMutesAndTheSettingIsRememberedWithTheVolume) {
         store()->set(QStringLiteral("sound/volume"), written);
         EXPECT_EQ(SoundSettings(mix, store()).volume(), read) << written.toString().toStdString();
     }
+}
+
+// The number at `path` (undefined: NaN).
+double number(player::Player& p, const std::string& path) {
+    const player::Value v = p.read(path);
+    return std::holds_alternative<double>(v) ? std::get<double>(v) : std::nan("");
+}
+
+TEST(GameBox, AReboundKeyPunchesAndTheOldOneDoesNot) {
+    QTemporaryDir dir;
+    const auto file = std::make_shared<SettingsFile>(dir.filePath(QStringLiteral("s.ini")));
+    KeyBindings bindings(file);
+    ASSERT_TRUE(bindings.bindKey(Action::PunchZ, Qt::Key_W).ok());
+    ASSERT_TRUE(bindings.bindKey(Action::Mute, Qt::Key_Z).ok()) << "Z mutes now";
+    player::audio::LiveMix mix;
+    SoundSettings sound(mix, file);
+
+    QWidget window;
+    auto* box = new runtime::BrowserBox(&window);
+    auto owned = std::make_unique<GameSurface>(GameSurfaceOptions{.soundSettings = &sound, .bindings = &bindings});
+    GameSurface& surface = *owned;
+    box->setSurface(std::move(owned));
+    box->resize(640, 480);
+    window.show();
+    box->setFocus();
+    box->navigate(QStringLiteral(KESTRIMO_MOVIE_FILE));
+    ASSERT_EQ(box->state(), runtime::BoxState::Playing) << box->errorReason().toStdString();
+    player::Player& p = *surface.player();
+
+    // Into the match as a player who only answers the screens, until the
+    // boxers are free (the clock runs).
+    game::test::ScriptedPlayer bot(game::test::ScriptedPlayer::Style::Idle);
+    while (!(p.root().currentFrame() == 7 && number(p, "zone.mc.gott") == 1 && number(p, "zone.mc.ilok") == 0)) {
+        ASSERT_LT(p.tickCount(), 2000u) << "no match";
+        for (const auto& e : bot.next(p, long(p.tickCount()) + 1)) playback::applyEvent(e, p);
+        surface.tickOnce();
+    }
+    const auto tap = [&](Qt::Key key) {
+        QTest::keyPress(box, key);
+        surface.tickOnce();
+        QTest::keyRelease(box, key);
+        for (int i = 0; i < 3; ++i) surface.tickOnce();
+    };
+    tap(Qt::Key_Z);
+    EXPECT_EQ(p.clipAt("zone.mc").currentFrame(), 1) << "the old key does not punch";
+    EXPECT_TRUE(sound.muted()) << "it mutes";
+    tap(Qt::Key_W);
+    EXPECT_EQ(p.clipAt("zone.mc").currentFrame(), 3) << "the Z punch";
 }
 
 TEST(GameSurface, PlaysAMovieTheScriptsFitAndRefusesOthersNamingWhy) {

@@ -28,7 +28,7 @@ TEST(Gamepad, EventsInSdlsQueueReachTheSinkAsKeys) {
     pad.start();
     if (!pad.available()) GTEST_SKIP() << "SDL's controller support does not start here";
     std::vector<PadKeyChange> got;
-    pad.setSink([&](int code, bool down) { got.push_back({code, down}); });
+    pad.setSink([&](Action action, bool down) { got.push_back({action, down}); });
     pad.poll();  // whatever SDL had queued
     got.clear();
     for (const auto& [button, down] : {std::pair{SDL_CONTROLLER_BUTTON_A, true},
@@ -41,12 +41,11 @@ TEST(Gamepad, EventsInSdlsQueueReachTheSinkAsKeys) {
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     pad.poll();
-    EXPECT_EQ(got, (std::vector<PadKeyChange>{
-                       {int(KeyCode::Z), true}, {int(KeyCode::Space), true}, {int(KeyCode::Z), false}}));
+    EXPECT_EQ(got, (std::vector<PadKeyChange>{{Action::PunchZ, true}, {Action::Space, true}, {Action::PunchZ, false}}));
     // Focus lost: Space, still held, is let go.
     got.clear();
     pad.releaseAll();
-    EXPECT_EQ(got, (std::vector<PadKeyChange>{{int(KeyCode::Space), false}}));
+    EXPECT_EQ(got, (std::vector<PadKeyChange>{{Action::Space, false}}));
     EXPECT_EQ(pad.padCount(), 0) << "an event is no device";
 }
 
