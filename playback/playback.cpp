@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <locale>
 #include <sstream>
 
 namespace kestrimo::playback {
@@ -135,11 +136,24 @@ std::string parseSetting(const std::vector<std::string>& w, InputScript& script,
     return {};
 }
 
-// Writes a position so that it reads back as the same double.
+// Writes a position so that it reads back as the same double: the fewest
+// significant digits that do (17 always do), in the C locale whatever the
+// program's. Not std::to_chars, which the web build's standard library lacks
+// for doubles.
 std::string number(double v) {
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("0");
+    std::string text;
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out.precision(digits);
+        out << v;
+        text = out.str();
+        std::istringstream back(text);
+        back.imbue(std::locale::classic());
+        double read = 0;
+        if (back >> read && read == v) break;
+    }
+    return text;
 }
 
 }  // namespace

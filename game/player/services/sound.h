@@ -152,6 +152,8 @@ public:
     // `maxAllSamples` stays silent (TooLong), whichever sound is decoded first.
     std::shared_ptr<const DecodedSound> get(std::uint16_t id);
     void decodeAll();
+    // Where no thread can be started (a WebAssembly build without threads),
+    // sounds stay decoded on first use.
     void decodeInBackground();
     // Samples held decoded, each shared decoding counted once; a streamed
     // sound holds none.

@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 
 #include "game/player/services/sound.h"
 
@@ -461,13 +462,17 @@ void SoundLibrary::decodeInBackground() {
     // (One already decoded has let its definition go; the thread skips it.)
     const auto size = [](const Decoding& d) { return d.definition ? d.definition->data.size() : 0; };
     std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) { return size(*a) > size(*b); });
-    background_ = std::thread([this, order = std::move(order)] {
-        for (const auto& d : order) {
-            std::unique_lock lock(mutex_);
-            if (stopping_) return;
-            if (d->state == Decoding::State::Waiting) decode(*d, lock);
-        }
-    });
+    try {
+        background_ = std::thread([this, order = std::move(order)] {
+            for (const auto& d : order) {
+                std::unique_lock lock(mutex_);
+                if (stopping_) return;
+                if (d->state == Decoding::State::Waiting) decode(*d, lock);
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread: get() decodes each sound as it is first asked for.
+    }
 }
 
 std::size_t SoundLibrary::decodedSamples() const {
