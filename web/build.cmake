@@ -19,8 +19,6 @@ endif()
 # Wasm's own exceptions: a smaller module and faster ticks than exceptions
 # emulated in JavaScript; every current browser and Node 20 have them.
 add_compile_options(-fwasm-exceptions)
-# clang's note on typeid(*pointer) in clip.h, which GCC does not make.
-add_compile_options(-Wno-potentially-evaluated-expression)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 foreach(lib ZLIB::ZLIB PkgConfig::MPG123 mp3lame)
