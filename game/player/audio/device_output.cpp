@@ -33,10 +33,9 @@ public:
     explicit Feeder(DeviceOutput& owner) : owner_(owner) {}
 
     // Returns why the device did not open, or an empty string.
-    std::string open(const QAudioDevice& device) {
+    std::string open(const QAudioDevice& device, std::chrono::milliseconds buffer) {
         sink_ = new QAudioSink(device, mixFormat(), this);
-        const qint64 bufferBytes =
-            qint64(kMixRate) * kBytesPerFrame * std::chrono::milliseconds(kDeviceBuffer).count() / 1000;
+        const qint64 bufferBytes = qint64(kMixRate) * kBytesPerFrame * buffer.count() / 1000;
         sink_->setBufferSize(bufferBytes);
         io_ = sink_->start();
         if (!io_ || sink_->error() != QAudio::NoError) {
@@ -100,12 +99,13 @@ private:
 
 DeviceOutput::DeviceOutput(Log log) : DeviceOutput(QMediaDevices::defaultAudioOutput(), std::move(log)) {}
 
-DeviceOutput::DeviceOutput(const QAudioDevice& device, Log log) : log_(std::move(log)) {
+DeviceOutput::DeviceOutput(const QAudioDevice& device, Log log, std::chrono::milliseconds buffer)
+    : log_(std::move(log)) {
     if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "kestrimo: sound: %s\n", line.c_str()); };
-    open(device);
+    open(device, buffer);
 }
 
-void DeviceOutput::open(const QAudioDevice& device) {
+void DeviceOutput::open(const QAudioDevice& device, std::chrono::milliseconds buffer) {
     if (device.isNull()) {
         log_("no audio output device; the game plays silent");
         return;
@@ -118,7 +118,7 @@ void DeviceOutput::open(const QAudioDevice& device) {
     // Open on the feeder's thread so the sink and its timers live there.
     mix_.setDeviceOpen(true);
     QMetaObject::invokeMethod(
-        feeder_, [&] { problem = feeder_->open(device); }, Qt::BlockingQueuedConnection);
+        feeder_, [&] { problem = feeder_->open(device, buffer); }, Qt::BlockingQueuedConnection);
     if (problem.empty()) return;
     mix_.setDeviceOpen(false);
     log_(problem + "; the game plays silent");

@@ -23,11 +23,13 @@
 
 namespace kestrimo::player::audio {
 
-// The audio the device is asked to hold ahead of what it plays. PulseAudio
-// grants about 30 ms of the 40 asked; a new sound then reaches the device
-// 20 to 35 ms after its tick (bench/audio_latency.cpp), inside the 50 ms a
-// punch may take, with room for the feeder to be scheduled late.
-constexpr std::chrono::milliseconds kDeviceBuffer{40};
+// The audio the device is asked to hold ahead of what it plays: as little
+// as holds without running dry. PulseAudio grants three quarters of what is
+// asked, here 15 ms; a new sound then reaches the device 12 to 13 ms after
+// its tick (median; bench/audio_latency.cpp), where 40 asked gave 26. Asked
+// 10 (7.5 granted), the device ran dry a few times a second on a busy
+// machine; asked 15 (11.2), now and then.
+constexpr std::chrono::milliseconds kDeviceBuffer{20};
 // How often the feeder tops the device up.
 constexpr std::chrono::milliseconds kFeedPeriod{5};
 
@@ -38,8 +40,9 @@ public:
     // Opens the system's default output device; `log` (stderr by default)
     // hears once why the game is silent, if it is.
     explicit DeviceOutput(Log log = {});
-    // Opens `device`; a null device means there is none.
-    DeviceOutput(const QAudioDevice& device, Log log = {});
+    // Opens `device`, asking it to hold `buffer` ahead; a null device means
+    // there is none.
+    DeviceOutput(const QAudioDevice& device, Log log = {}, std::chrono::milliseconds buffer = kDeviceBuffer);
     ~DeviceOutput();
     DeviceOutput(const DeviceOutput&) = delete;
     DeviceOutput& operator=(const DeviceOutput&) = delete;
@@ -55,7 +58,7 @@ public:
 
 private:
     class Feeder;
-    void open(const QAudioDevice& device);
+    void open(const QAudioDevice& device, std::chrono::milliseconds buffer);
 
     LiveMix mix_;
     Log log_;

@@ -39,9 +39,19 @@ void LiveMix::setDeviceOpen(bool open) {
     pending_.clear();
 }
 
+std::chrono::nanoseconds StartDelays::median() const {
+    if (recent.empty()) return std::chrono::nanoseconds{0};
+    std::vector<std::chrono::nanoseconds> sorted = recent;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    return sorted[sorted.size() / 2];
+}
+
 StartDelays LiveMix::startDelays() const {
     std::lock_guard lock(mutex_);
-    return delays_;
+    StartDelays d = delays_;
+    const std::size_t kept = std::min<std::uint64_t>(d.starts, kKeptDelays);
+    d.recent.assign(recent_.begin(), recent_.begin() + kept);
+    return d;
 }
 
 std::size_t LiveMix::playingCount() const {
@@ -58,6 +68,7 @@ void LiveMix::render(std::int16_t* out, std::size_t frames, std::chrono::nanosec
     }
     const Clock::time_point now = Clock::now();
     StartDelays delays;
+    std::array<std::chrono::nanoseconds, kKeptDelays> fresh;
     for (Command& c : applying_) {
         switch (c.kind) {
         case Command::Kind::Start:
@@ -67,6 +78,7 @@ void LiveMix::render(std::int16_t* out, std::size_t frames, std::chrono::nanosec
             ++delays.starts;
             {
                 const auto delay = std::chrono::duration_cast<std::chrono::nanoseconds>(now - c.posted) + ahead;
+                fresh[(delays.starts - 1) % kKeptDelays] = delay;
                 delays.longest = std::max(delays.longest, delay);
                 delays.total += delay;
             }
@@ -92,6 +104,8 @@ void LiveMix::render(std::int16_t* out, std::size_t frames, std::chrono::nanosec
 
     std::lock_guard lock(mutex_);
     playing_ = voices_.size();
+    for (std::uint64_t i = 0; i < std::min<std::uint64_t>(delays.starts, kKeptDelays); ++i)
+        recent_[(delays_.starts + i) % kKeptDelays] = fresh[i];
     delays_.starts += delays.starts;
     delays_.total += delays.total;
     delays_.longest = std::max(delays_.longest, delays.longest);

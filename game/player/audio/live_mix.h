@@ -11,6 +11,7 @@
 // render on the device thread; the volume, mute and open calls on any.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -26,11 +27,16 @@ struct StartDelays {
     std::uint64_t starts = 0;
     std::chrono::nanoseconds longest{0};
     std::chrono::nanoseconds total{0};
+    // The delays of the last starts (up to LiveMix::kKeptDelays), in no order.
+    std::vector<std::chrono::nanoseconds> recent;
+    // The median of `recent` (zero when there is none).
+    std::chrono::nanoseconds median() const;
 };
 
 class LiveMix final : public AudioOut {
 public:
     using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t kKeptDelays = 256;
 
     // ---- game thread ----
     bool wantsMix() const override { return false; }
@@ -73,7 +79,8 @@ private:
 
     mutable std::mutex mutex_;  // guards pending_, delays_ and playing_
     std::vector<Command> pending_;
-    StartDelays delays_;
+    StartDelays delays_;  // but its recent delays, which are kept here
+    std::array<std::chrono::nanoseconds, kKeptDelays> recent_{};
     std::size_t playing_ = 0;
 
     // Device thread only.

@@ -83,6 +83,9 @@ TEST_F(Live, DeviceHearsTheMixersVoicesSampleForSampleInAnyPieces) {
     const StartDelays delays = live.startDelays();
     EXPECT_EQ(delays.starts, 2u);
     EXPECT_GE(delays.longest, std::chrono::milliseconds(20));
+    ASSERT_EQ(delays.recent.size(), 2u);
+    EXPECT_GE(delays.median(), std::chrono::milliseconds(20));
+    EXPECT_LE(delays.median(), delays.longest);
 }
 
 TEST_F(Live, MuteAndVolumeChangeWhatIsHeardNotWhereTheVoicesAre) {
