@@ -8,6 +8,7 @@
 #include "assets/drawings.h"
 #include "assets/generators.h"
 #include "assets/shape_recorder.h"
+#include "game/characters.h"
 
 namespace kestrimo::assets {
 
@@ -77,9 +78,9 @@ std::uint16_t hatchShape(Dictionary& dict, const QPainterPath& area) {
     const QImage hatching = shadingImage();
     const bool defined = std::any_of(dict.tags().begin(), dict.tags().end(), [](const swf::Tag& tag) {
         const auto* b = std::get_if<swf::DefineBitsLossless>(&tag);
-        return b && b->id == kShadingBitmap;
+        return b && b->id == game::character::kShadingBitmap;
     });
-    if (!defined) dict.add(losslessBitmap(kShadingBitmap, hatching));
+    if (!defined) dict.add(losslessBitmap(game::character::kShadingBitmap, hatching));
     const std::uint16_t id = dict.newId();
     dict.add(drawShape(
         id,
@@ -88,7 +89,9 @@ std::uint16_t hatchShape(Dictionary& dict, const QPainterPath& area) {
             p.setBrush(QBrush(hatching));
             p.drawPath(area);
         },
-        [&](ShapeRecorder& r) { r.registerBitmap(hatching, kShadingBitmap, swf::FillType::RepeatingBitmap); }));
+        [&](ShapeRecorder& r) {
+            r.registerBitmap(hatching, game::character::kShadingBitmap, swf::FillType::RepeatingBitmap);
+        }));
     return id;
 }
 

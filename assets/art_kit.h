@@ -86,10 +86,9 @@ swf::PlaceObject withFilters(swf::PlaceObject placement, std::vector<swf::Filter
 std::uint16_t bitmapShape(Dictionary& dict, const QImage& image, std::uint16_t bitmapId, QRectF area,
                           std::uint16_t id = 0);
 
-// Bitmap 91: pen hatching (183 x 73, lossless with alpha) that the title
-// girl, the opponents' portraits and the boxers' clips lay over shadows.
-inline constexpr std::uint16_t kShadingBitmap = 91;
-// A shape of `area` (its own coordinates) hatched with bitmap 91, which is
+// A shape of `area` (its own coordinates) hatched with the shading bitmap
+// (pen hatching, 183 x 73, lossless with alpha, that the title girl, the
+// opponents' portraits and the boxers' clips lay over shadows), which is
 // defined at the first call.
 std::uint16_t hatchShape(Dictionary& dict, const QPainterPath& area);
 // A boxer's shadow on the floor: a flat violet ellipse 160 x 28 centred on

@@ -9,6 +9,7 @@
 #include "assets/drawings.h"
 #include "assets/generators.h"
 #include "assets/rig.h"
+#include "game/characters.h"
 
 namespace kestrimo::assets::effects {
 
@@ -117,8 +118,8 @@ Shapes define(Dictionary& dict) {
     });
 
     const QImage flash = guardFlashImage();
-    dict.add(jpegBitmap(kGuardFlashBitmap, flash, 80, true));
-    s.flash = bitmapShape(dict, flash, kGuardFlashBitmap, QRectF(-27.5, -27, 55, 54));
+    dict.add(jpegBitmap(game::character::kGuardFlashBitmap, flash, 80, true));
+    s.flash = bitmapShape(dict, flash, game::character::kGuardFlashBitmap, QRectF(-27.5, -27, 55, 54));
 
     s.panel = codeShape(dict, [](QPainter& p) {
         QLinearGradient g(0, -36, 0, 36);

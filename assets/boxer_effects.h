@@ -15,10 +15,6 @@
 
 namespace kestrimo::assets::effects {
 
-// Bitmap 247: the flash of light between guarding gloves (55 x 54, JPEG
-// with an alpha plane).
-inline constexpr std::uint16_t kGuardFlashBitmap = 247;
-
 struct Shapes {
     std::uint16_t ring = 0;      // unit circle band, radius 20
     std::uint16_t spark = 0;     // a four-point star, 10 across

@@ -1,7 +1,9 @@
-// Every character id of the movie that game code binds to, by name. The
-// builder refuses to write a movie that lacks one of them (or holds it as the
-// wrong kind of character), and the player refuses to load such a movie, so a
-// script never binds to an id that is not there.
+// The movie's fixed character ids, by name: first every one that game code
+// binds to (the builder refuses to write a movie that lacks one of them, or
+// holds it as the wrong kind of character, and the player refuses to load
+// such a movie, so a script never binds to an id that is not there), then
+// the sounds and bitmaps the builder defines at ids of their own. Art no one
+// names takes fresh ids from 1000 up as the builder defines it.
 #pragma once
 
 #include <array>
@@ -113,6 +115,38 @@ inline constexpr std::uint16_t kDigitsScore = 540;       // b0 to b5 inside "sco
 inline constexpr std::uint16_t kScoreDisplay = 541;      // "scom"
 inline constexpr std::uint16_t kMatchMusicHolder = 545;  // "mbgm"
 inline constexpr std::uint16_t kPaperOverlay = 549;
+
+// ---- Sounds (started by frames and buttons; the swish above too) ----
+inline constexpr std::uint16_t kRollOverSound = 107;
+inline constexpr std::uint16_t kTitleMusic = 118;
+inline constexpr std::uint16_t kPanelSound = 128;
+inline constexpr std::uint16_t kIntroductionSound = 189;
+inline constexpr std::uint16_t kHitSound = 347;
+inline constexpr std::uint16_t kComboSound = 363;
+inline constexpr std::uint16_t kBellSound = 374;
+inline constexpr std::uint16_t kCountSound = 415;
+inline constexpr std::uint16_t kSuperSound = 425;
+inline constexpr std::uint16_t kUnheardSound = 459;  // on a frame of the super cut-in that play never reaches
+inline constexpr std::uint16_t kGameOverSound = 496;
+inline constexpr std::uint16_t kGameOverTune = 497;
+inline constexpr std::uint16_t kFightSound = 502;
+inline constexpr std::uint16_t kMatchMusic = 544;  // the title music's recording, stored again
+
+// ---- Bitmaps and a clip no script addresses ----
+inline constexpr std::uint16_t kShadingBitmap = 91;       // the hatching the boxers' shading repeats
+inline constexpr std::uint16_t kPanelHeaderBitmap = 122;  // the how-to-play backdrop's ribbon header
+inline constexpr std::uint16_t kPanelBoardBitmap = 123;   // and its paper board
+inline constexpr std::uint16_t kArenaBitmap = 201;        // the arena's hall
+inline constexpr std::uint16_t kGuardFlashBitmap = 247;
+inline constexpr std::uint16_t kPaperBitmap = 546;  // the paper overlay's texture
+// The fourth digit style: ten digits like the clock's, the round's and the
+// score's, kept in the movie's catalogue though no display places it.
+inline constexpr std::uint16_t kDigitsSpare = 539;
+// The title sky's bitmaps, one a frame of its loop (from 1): 4, 7, then
+// every other id from 9.
+constexpr std::uint16_t skyBitmap(int frame) {
+    return frame == 1 ? 4 : frame == 2 ? 7 : static_cast<std::uint16_t>(9 + 2 * (frame - 3));
+}
 
 }  // namespace character
 

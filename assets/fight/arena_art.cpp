@@ -21,16 +21,13 @@ namespace ch = game::character;
 
 namespace {
 
-// The arena's background bitmap: the hall and its crowd.
-constexpr std::uint16_t kArenaBitmap = 201;
-
 // The hall (the bitmap, a little larger than the stage so the shake never
 // shows an edge) and the ring over it, seen from behind the player: the back
 // ropes between two corner posts, the side ropes running out towards the
 // viewer, a lit canvas.
 std::uint16_t defineRing(Dictionary& dict) {
     const QImage hall = arenaBackgroundImage();
-    dict.add(jpegBitmap(kArenaBitmap, hall, 55));
+    dict.add(jpegBitmap(ch::kArenaBitmap, hall, 55));
     const std::uint16_t id = dict.newId();
     const QColor ink(0x1B, 0x10, 0x26);
     dict.add(drawShape(
@@ -103,7 +100,7 @@ std::uint16_t defineRing(Dictionary& dict) {
                 rope(QPointF(right, y), QPointF(680, y + 150 + k * 40), 9);
             }
         },
-        [&](ShapeRecorder& r) { r.registerBitmap(hall, kArenaBitmap, swf::FillType::ClippedBitmap); }));
+        [&](ShapeRecorder& r) { r.registerBitmap(hall, ch::kArenaBitmap, swf::FillType::ClippedBitmap); }));
     return id;
 }
 

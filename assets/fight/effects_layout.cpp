@@ -22,9 +22,9 @@ TimelineLayout trigger(std::uint16_t id, std::uint16_t soundId) {
 
 std::vector<TimelineLayout> effectSprites() {
     return {
-        trigger(ch::kHitTrigger, sound::kHit),
-        trigger(ch::kCountTrigger, sound::kCount),
-        trigger(ch::kBellTrigger, sound::kBell),
+        trigger(ch::kHitTrigger, ch::kHitSound),
+        trigger(ch::kCountTrigger, ch::kCountSound),
+        trigger(ch::kBellTrigger, ch::kBellSound),
         // The count as two digits, tens on the left.
         {.id = ch::kCountDigits,
          .frameCount = 1,
@@ -52,8 +52,8 @@ std::vector<TimelineLayout> effectSprites() {
         // frame 34 jumps over it to the end script.
         {.id = ch::kSuperCutIn,
          .frameCount = game::super_frames::kCount,
-         .frames = {{.frame = game::super_frames::kSound, .sounds = {{.soundId = sound::kSuper}}},
-                    {.frame = game::super_frames::kSkip + 6, .sounds = {{.soundId = sound::kUnheard}}}}},
+         .frames = {{.frame = game::super_frames::kSound, .sounds = {{.soundId = ch::kSuperSound}}},
+                    {.frame = game::super_frames::kSkip + 6, .sounds = {{.soundId = ch::kUnheardSound}}}}},
     };
 }
 

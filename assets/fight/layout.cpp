@@ -33,12 +33,12 @@ struct MoveSound {
     std::uint16_t sound;
 };
 constexpr MoveSound kMoveSounds[] = {
-    {ch::kMoveSway, game::sway_frames::kSwish, sound::kSwish},
-    {ch::kMovePunchZ, game::punch_z_frames::kSwish, sound::kSwish},
-    {ch::kMovePunchX, game::punch_x_frames::kSwish, sound::kSwish},
-    {ch::kMoveHit, game::hit_reaction_frames::kBlow, sound::kHit},
-    {ch::kMoveSuperCombo, game::super_combo_frames::kBackdrop, sound::kCombo},
-    {ch::kMoveVictory, game::victory_frames::kBell, sound::kBell},
+    {ch::kMoveSway, game::sway_frames::kSwish, ch::kSwishSound},
+    {ch::kMovePunchZ, game::punch_z_frames::kSwish, ch::kSwishSound},
+    {ch::kMovePunchX, game::punch_x_frames::kSwish, ch::kSwishSound},
+    {ch::kMoveHit, game::hit_reaction_frames::kBlow, ch::kHitSound},
+    {ch::kMoveSuperCombo, game::super_combo_frames::kBackdrop, ch::kComboSound},
+    {ch::kMoveVictory, game::victory_frames::kBell, ch::kBellSound},
 };
 
 TimelineLayout moveClip(const Move& m) {

@@ -7,6 +7,7 @@
 
 namespace kestrimo::assets::opponents {
 
+namespace ch = game::character;
 namespace of = game::opponent_frames;
 
 namespace {
@@ -21,7 +22,7 @@ TimelineLayout opponentClip(const game::OpponentClips& c) {
         if (frame != of::kIdle) f.removes = {1};
         return f;
     };
-    const swf::StartSound swish{.soundId = sound::kSwish};
+    const swf::StartSound swish{.soundId = ch::kSwishSound};
     TimelineLayout clip{.id = c.id, .frameCount = of::kCount};
     clip.frames.push_back(pose(of::kIdle, c.idle.id, s));
     FrameLayout sway = pose(of::kSway, c.sway.id, s);

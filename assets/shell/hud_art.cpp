@@ -23,8 +23,6 @@ namespace ch = game::character;
 namespace {
 
 const QColor kNavy(0x16, 0x14, 0x3A);
-// The paper texture's bitmap.
-constexpr std::uint16_t kPaperBitmap = 546;
 
 void defineGauge(Dictionary& dict) {
     const QRectF fillArea(QPointF(-58.4, -30.65), QPointF(123.95, -2.85));
@@ -383,7 +381,7 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
     spareStyle.outline = 1.0 / 8;
     spareStyle.halo = Qt::white;
     spareStyle.haloWidth = 1.5;
-    dict.add(digitSprite(layoutOf(hud::kDigitsSpare), digitShapes(dict, spareStyle)));
+    dict.add(digitSprite(layoutOf(ch::kDigitsSpare), digitShapes(dict, spareStyle)));
 
     // The clock's medallion: a gold badge with a navy face at the top centre.
     codeShape(
@@ -488,8 +486,8 @@ void defineHud(Dictionary& dict, std::uint16_t placeholder) {
 
     // Worn paper flickering faintly over the whole match.
     const QImage paperPicture = paperImage();
-    dict.add(jpegBitmap(kPaperBitmap, paperPicture, 50, true));
-    const std::uint16_t paper = bitmapShape(dict, paperPicture, kPaperBitmap, QRectF(0, 0, 550, 400));
+    dict.add(jpegBitmap(ch::kPaperBitmap, paperPicture, 50, true));
+    const std::uint16_t paper = bitmapShape(dict, paperPicture, ch::kPaperBitmap, QRectF(0, 0, 550, 400));
     // Its opacity steps are structure.
     const TimelineLayout& overlayLayout = layoutOf(ch::kPaperOverlay);
     dict.add(sprite(overlayLayout, Frames(overlayLayout.frameCount), {{hud::kPaper, paper}}));

@@ -136,8 +136,8 @@ TimelineLayout matchMusicHolder() {
     loop.loopCount = 32767;
     return {.id = ch::kMatchMusicHolder,
             .frameCount = game::match_music_frames::kCount,
-            .frames = {{.frame = game::match_music_frames::kOff, .sounds = {{sound::kMatchMusic, silence}}},
-                       {.frame = game::match_music_frames::kOn, .sounds = {{sound::kMatchMusic, loop}}}}};
+            .frames = {{.frame = game::match_music_frames::kOff, .sounds = {{ch::kMatchMusic, silence}}},
+                       {.frame = game::match_music_frames::kOn, .sounds = {{ch::kMatchMusic, loop}}}}};
 }
 
 std::vector<TimelineLayout> makeSprites() {
@@ -149,20 +149,20 @@ std::vector<TimelineLayout> makeSprites() {
         {.id = ch::kDigitsClock, .frameCount = 10},
         {.id = ch::kDigitsRound, .frameCount = 10},
         {.id = ch::kDigitsScore, .frameCount = 10},
-        {.id = hud::kDigitsSpare, .frameCount = 10},
+        {.id = ch::kDigitsSpare, .frameCount = 10},
         // Announcements.
         {.id = ch::kFightCall,
          .frameCount = game::fight_call_frames::kCount,
-         .frames = {{.frame = game::fight_call_frames::kStart, .sounds = {{.soundId = sound::kSwish}}},
-                    {.frame = game::fight_call_frames::kFight, .sounds = {{.soundId = sound::kFight}}}}},
+         .frames = {{.frame = game::fight_call_frames::kStart, .sounds = {{.soundId = ch::kSwishSound}}},
+                    {.frame = game::fight_call_frames::kFight, .sounds = {{.soundId = ch::kFightSound}}}}},
         {.id = ch::kKnockout,
          .frameCount = game::knockout_frames::kCount,
-         .frames = {{.frame = game::knockout_frames::kStart, .sounds = {{.soundId = sound::kSwish}}}}},
+         .frames = {{.frame = game::knockout_frames::kStart, .sounds = {{.soundId = ch::kSwishSound}}}}},
         {.id = ch::kGameOver,
          .frameCount = game::game_over_frames::kCount,
          .frames = {{.frame = game::game_over_frames::kStart,
-                     .sounds = {{.soundId = sound::kSwish}, {.soundId = sound::kGameOver}}},
-                    {.frame = game::game_over_frames::kTune, .sounds = {{.soundId = sound::kGameOverTune}}}}},
+                     .sounds = {{.soundId = ch::kSwishSound}, {.soundId = ch::kGameOverSound}}},
+                    {.frame = game::game_over_frames::kTune, .sounds = {{.soundId = ch::kGameOverTune}}}}},
         roundAnnouncement(),
         {.id = ch::kResultPanel,
          .frameCount = game::result_frames::kCount,

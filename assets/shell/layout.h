@@ -38,9 +38,6 @@ inline constexpr std::uint16_t kFightButtonDepth = 4;
 
 namespace hud {
 inline constexpr const char* kPaper = "paper";
-// The fourth digit style: ten digits like the clock's, the round's and the
-// score's, kept in the movie's catalogue though no display places it.
-inline constexpr std::uint16_t kDigitsSpare = 539;
 }  // namespace hud
 
 // The root timeline: frame 1 the overlay, then each screen's items.

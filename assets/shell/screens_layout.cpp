@@ -32,7 +32,7 @@ TimelineLayout howToPlayPanel() {
                                       .scaleY = sy[0],
                                       .color = tint(mult[0], add[0]),
                                       .art = how_panel::kBackdrop}},
-                          .sounds = {{.soundId = sound::kPanel}}});
+                          .sounds = {{.soundId = ch::kPanelSound}}});
     for (int f = hf::kOpening + 1; f <= hf::kOpen; ++f) {
         const auto k = static_cast<std::size_t>(f - hf::kOpening);
         how.frames.push_back({.frame = f,
@@ -75,8 +75,8 @@ TimelineLayout titleMusicHolder() {
     loop.loopCount = 32767;
     return {.id = ch::kTitleMusicHolder,
             .frameCount = mf::kCount,
-            .frames = {{.frame = mf::kSilence, .sounds = {{sound::kTitleMusic, silence}}},
-                       {.frame = mf::kPlay, .sounds = {{sound::kTitleMusic, loop}}}}};
+            .frames = {{.frame = mf::kSilence, .sounds = {{ch::kTitleMusic, silence}}},
+                       {.frame = mf::kPlay, .sounds = {{ch::kTitleMusic, loop}}}}};
 }
 
 // The portrait strip: the opponent's portrait (depth 1) and the player's
@@ -93,7 +93,7 @@ TimelineLayout portraitStrip() {
     strip.frames.push_back({.frame = pf::kEnter,
                             .places = {{.depth = 1, .id = ch::kOpponentPortrait, .x = ox[0], .y = oy},
                                        {.depth = 4, .id = ch::kPlayerPortrait, .x = px[0], .y = 0}},
-                            .sounds = {{.soundId = sound::kIntroduction}}});
+                            .sounds = {{.soundId = ch::kIntroductionSound}}});
     for (int f = pf::kEnter + 1; f <= pf::kSettled; ++f) {
         const auto k = static_cast<std::size_t>(f - 1);
         strip.frames.push_back(
@@ -181,7 +181,7 @@ const std::vector<swf::DefineButtonSound>& buttonSounds() {
         for (std::uint16_t button : {ch::kStartButton, ch::kHowToPlayButton}) {
             swf::DefineButtonSound s;
             s.buttonId = button;
-            s.idleToOverUp.soundId = sound::kRollOver;
+            s.idleToOverUp.soundId = ch::kRollOverSound;
             sounds.push_back(s);
         }
         return sounds;

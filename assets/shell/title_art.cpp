@@ -27,14 +27,6 @@ namespace {
 
 // JPEG quality of the sky frames, chosen by eye at full screen.
 constexpr int kSkyQuality = 45;
-// The how-to-play backdrop's bitmaps: the ribbon header and the paper board.
-constexpr std::uint16_t kPanelHeaderBitmap = 122;
-constexpr std::uint16_t kPanelBoardBitmap = 123;
-
-// The sky bitmaps' ids, one a frame of the loop.
-std::uint16_t skyBitmapId(int frame) {
-    return frame == 1 ? 4 : frame == 2 ? 7 : static_cast<std::uint16_t>(9 + 2 * (frame - 3));
-}
 
 void defineCloudLoop(Dictionary& dict) {
     const TimelineLayout& layout = layoutOf(ch::kCloudLoop);
@@ -42,8 +34,8 @@ void defineCloudLoop(Dictionary& dict) {
     Frames frames(layout.frameCount);
     for (int f = 1; f <= frames.count(); ++f) {
         const QImage sky = skyImage(f - 1, frames.count());
-        dict.add(jpegBitmap(skyBitmapId(f), sky, kSkyQuality));
-        const std::uint16_t shape = bitmapShape(dict, sky, skyBitmapId(f), area);
+        dict.add(jpegBitmap(ch::skyBitmap(f), sky, kSkyQuality));
+        const std::uint16_t shape = bitmapShape(dict, sky, ch::skyBitmap(f), area);
         if (f > 1) frames[f].emplace_back(removeAt(1));
         frames[f].emplace_back(place({.depth = 1, .id = shape}));
     }
@@ -113,8 +105,8 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
     // The backdrop: a paper board (bitmap 123) under a red ribbon header
     // (bitmap 122 with its alpha), about 382 x 385 round the origin.
     const QImage header = panelHeaderImage(), board = panelBoardImage();
-    dict.add(losslessBitmap(kPanelHeaderBitmap, header));
-    dict.add(jpegBitmap(kPanelBoardBitmap, board, 60));
+    dict.add(losslessBitmap(ch::kPanelHeaderBitmap, header));
+    dict.add(jpegBitmap(ch::kPanelBoardBitmap, board, 60));
     const std::uint16_t backdropShape = dict.newId();
     dict.add(drawShape(
         backdropShape,
@@ -137,8 +129,8 @@ void defineHowToPlayPanel(Dictionary& dict, std::uint16_t placeholder) {
             p.drawRect(ribbon);
         },
         [&](ShapeRecorder& r) {
-            r.registerBitmap(board, kPanelBoardBitmap, swf::FillType::ClippedBitmap);
-            r.registerBitmap(header, kPanelHeaderBitmap, swf::FillType::ClippedBitmap);
+            r.registerBitmap(board, ch::kPanelBoardBitmap, swf::FillType::ClippedBitmap);
+            r.registerBitmap(header, ch::kPanelHeaderBitmap, swf::FillType::ClippedBitmap);
         }));
     const std::uint16_t backdrop = dict.newId();
     dict.add(stillSprite(backdrop, backdropShape));

@@ -30,7 +30,7 @@ const swf::DefineSound& soundFor(const SoundRow& row, const std::vector<swf::Def
 void defineSounds(Dictionary& dict, const std::vector<swf::DefineSound>& bank) {
     for (const SoundRow& row : kSounds) {
         dict.add(soundFor(row, bank));
-        if (row.id == kSwish) dict.add(swf::ExportAssets{{swf::ExportAsset{kSwish, "huk"}}});
+        if (row.id == ch::kSwishSound) dict.add(swf::ExportAssets{{swf::ExportAsset{ch::kSwishSound, "huk"}}});
     }
 }
 

@@ -85,7 +85,7 @@ void saturate(Signal& s, double drive) {
 
 Signal swish(std::uint32_t seed) {
     double rate = 0;
-    Signal out = sized(kSwish, rate);
+    Signal out = sized(ch::kSwishSound, rate);
     Noise noise(seed);
     // Two one-pole filters make a band; its centre falls from about 2.4 kHz
     // to 400 Hz, which the ear hears as air rushing past.
@@ -106,7 +106,7 @@ Signal swish(std::uint32_t seed) {
 
 Signal rollOver() {
     double rate = 0;
-    Signal out = sized(kRollOver, rate);
+    Signal out = sized(ch::kRollOverSound, rate);
     Sine a(rate), b(rate), c(rate);
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = at(n, rate);
@@ -119,7 +119,7 @@ Signal rollOver() {
 
 Signal panel() {
     double rate = 0;
-    Signal out = sized(kPanel, rate);
+    Signal out = sized(ch::kPanelSound, rate);
     const double length = at(out.size(), rate);
     // The panel grows for five ticks (0.17 s): noise and a tone rise with it,
     // then a soft pop as it settles.
@@ -141,7 +141,7 @@ Signal panel() {
 
 Signal hit() {
     double rate = 0;
-    Signal out = sized(kHit, rate);
+    Signal out = sized(ch::kHitSound, rate);
     // The body: a low tone that drops from 165 Hz to 55 Hz in a few
     // hundredths of a second, as a chest or a glove gives way.
     drop(out, rate, 165, 55, 0.03, 0.22, 1.0);
@@ -156,7 +156,7 @@ Signal hit() {
 
 Signal bell() {
     double rate = 0;
-    Signal out = sized(kBell, rate);
+    Signal out = sized(ch::kBellSound, rate);
     // The partials of a struck bowl bell; the doubled first one beats
     // slowly against itself, as a real bell's slightly uneven rim does.
     constexpr std::array<Partial, 6> kPartials = {{
@@ -183,7 +183,7 @@ Signal bell() {
 
 Signal count() {
     double rate = 0;
-    Signal out = sized(kCount, rate);
+    Signal out = sized(ch::kCountSound, rate);
     // A hard wooden knock: a few inharmonic modes that die within half a
     // second, so each count stands apart from the next one a second later.
     constexpr std::array<Partial, 3> kKnock = {{{1.0, 1.0, 0.45}, {2.67, 0.5, 0.2}, {4.71, 0.25, 0.1}}};
@@ -199,7 +199,7 @@ Signal count() {
 
 Signal superCharge() {
     double rate = 0;
-    Signal out = sized(kSuper, rate);
+    Signal out = sized(ch::kSuperSound, rate);
     constexpr double kRise = 0.65;
     double phase = 0;
     Sine wobble(rate), low(rate);
@@ -232,7 +232,7 @@ Signal superCharge() {
 
 Signal powerDown() {
     double rate = 0;
-    Signal out = sized(kUnheard, rate);
+    Signal out = sized(ch::kUnheardSound, rate);
     double phase = 0;
     const double length = at(out.size(), rate);
     for (std::size_t n = 0; n < out.size(); ++n) {
@@ -249,7 +249,7 @@ Signal powerDown() {
 
 Signal gameOverBoom() {
     double rate = 0;
-    Signal out = sized(kGameOver, rate);
+    Signal out = sized(ch::kGameOverSound, rate);
     drop(out, rate, 118, 38, 0.08, 0.9, 1.0);
     noiseBand(out, rate, 0x60, Biquad::Kind::LowPass, 2500, 0.7, 2.0, [](double t) { return strike(t, 0.001, 0.25); });
     // A dark, low gong under it: the end, not a round's end.

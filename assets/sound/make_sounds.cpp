@@ -32,19 +32,19 @@ constexpr int kHighRateKbps = 64;  // 44,100 Hz mono
 constexpr int kMusicKbps = 32;
 
 constexpr Effect kEffects[] = {
-    {kSwish, [](const std::string&) { return swish(); }, -15, -3, kLowRateKbps},
-    {kRollOver, [](const std::string&) { return rollOver(); }, -20, -8, kLowRateKbps},
-    {kPanel, [](const std::string&) { return panel(); }, -17, -4, kLowRateKbps},
-    {kIntroduction, introductionSting, -13, -1.5, kHighRateKbps},
-    {kHit, [](const std::string&) { return hit(); }, -12, -2.5, kLowRateKbps},
-    {kCombo, comboSting, -12, -1.5, kHighRateKbps},
-    {kBell, [](const std::string&) { return bell(); }, -14, -2, kHighRateKbps},
-    {kCount, [](const std::string&) { return count(); }, -15, -2, kHighRateKbps},
-    {kSuper, [](const std::string&) { return superCharge(); }, -14, -2, kLowRateKbps},
-    {kUnheard, [](const std::string&) { return powerDown(); }, -16, -3, kLowRateKbps},
-    {kGameOver, [](const std::string&) { return gameOverBoom(); }, -12, -1.5, kHighRateKbps},
-    {kGameOverTune, gameOverTune, -15, -2, kLowRateKbps},
-    {kFight, fightCall, -12, -1.5, kHighRateKbps},
+    {ch::kSwishSound, [](const std::string&) { return swish(); }, -15, -3, kLowRateKbps},
+    {ch::kRollOverSound, [](const std::string&) { return rollOver(); }, -20, -8, kLowRateKbps},
+    {ch::kPanelSound, [](const std::string&) { return panel(); }, -17, -4, kLowRateKbps},
+    {ch::kIntroductionSound, introductionSting, -13, -1.5, kHighRateKbps},
+    {ch::kHitSound, [](const std::string&) { return hit(); }, -12, -2.5, kLowRateKbps},
+    {ch::kComboSound, comboSting, -12, -1.5, kHighRateKbps},
+    {ch::kBellSound, [](const std::string&) { return bell(); }, -14, -2, kHighRateKbps},
+    {ch::kCountSound, [](const std::string&) { return count(); }, -15, -2, kHighRateKbps},
+    {ch::kSuperSound, [](const std::string&) { return superCharge(); }, -14, -2, kLowRateKbps},
+    {ch::kUnheardSound, [](const std::string&) { return powerDown(); }, -16, -3, kLowRateKbps},
+    {ch::kGameOverSound, [](const std::string&) { return gameOverBoom(); }, -12, -1.5, kHighRateKbps},
+    {ch::kGameOverTune, gameOverTune, -15, -2, kLowRateKbps},
+    {ch::kFightSound, fightCall, -12, -1.5, kHighRateKbps},
 };
 
 const Effect& effectOf(std::uint16_t id) {
@@ -57,11 +57,11 @@ const Effect& effectOf(std::uint16_t id) {
 
 std::vector<swf::DefineSound> makeSounds(const std::string& soundFont) {
     // Rendered once and stored twice: the match music is the same recording.
-    const swf::DefineSound music = encodeMp3(kTitleMusic, toPcm16(renderMusic(soundFont)), kMusicRate, kMusicKbps,
+    const swf::DefineSound music = encodeMp3(ch::kTitleMusic, toPcm16(renderMusic(soundFont)), kMusicRate, kMusicKbps,
                                              Ending::Loops, Bitrate::Average);
     std::vector<swf::DefineSound> sounds;
     for (const SoundRow& row : kSounds) {
-        if (row.id == kTitleMusic || row.id == kMatchMusic) {
+        if (row.id == ch::kTitleMusic || row.id == ch::kMatchMusic) {
             sounds.push_back(music);
             sounds.back().id = row.id;
             continue;

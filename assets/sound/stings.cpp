@@ -66,7 +66,7 @@ Signal introductionSting(const std::string& soundFont) {
     kit.note(kLand, 1.0, kKick, 127);
     kit.note(kVs, 1.2, kCrash, 120);
     s.parts = {hits, brass, strings, timpani, kit};
-    Signal out = play(s, soundFont, kRate, lengthOf(kIntroduction));
+    Signal out = play(s, soundFont, kRate, lengthOf(ch::kIntroductionSound));
     mixInto(out, whoosh(kRate, kLand, 500, 4000, 0x1a), 0, 0.35);
     mixInto(out, impact(kRate, 1.2, 1.0, 0x1b), static_cast<std::size_t>(kLand * kRate), 0.5);
     fadeOut(out, static_cast<std::size_t>(0.25 * kRate));
@@ -84,7 +84,7 @@ Signal comboSting(const std::string& soundFont) {
     kit.note(kFirst, 0.3, kKick, 110);
     kit.note(kSecond, 0.3, kKick, 127);
     s.parts = {hits, kit};
-    Signal out = play(s, soundFont, kRate, lengthOf(kCombo));
+    Signal out = play(s, soundFont, kRate, lengthOf(ch::kComboSound));
     mixInto(out, whoosh(kRate, kFirst, 600, 3500, 0x2a), 0, 0.4);
     mixInto(out, impact(kRate, 0.6, 0.8, 0x2b), static_cast<std::size_t>(kFirst * kRate), 0.7);
     const double windUp = kSecond - kFirst - 0.1;
@@ -106,7 +106,7 @@ Signal fightCall(const std::string& soundFont) {
     kit.note(0, 0.3, kKick, 120);
     kit.note(0.45, 1.0, kCrash, 115);
     s.parts = {hits, brass, kit};
-    Signal out = play(s, soundFont, kRate, lengthOf(kFight));
+    Signal out = play(s, soundFont, kRate, lengthOf(ch::kFightSound));
     mixInto(out, shout(kRate, 0.6), 0, 1.0);
     fadeOut(out, static_cast<std::size_t>(0.2 * kRate));
     return out;
@@ -125,7 +125,7 @@ Signal gameOverTune(const std::string& soundFont) {
     Part strings = instrument(kStringsSlow, 90, 60);
     strings.steps(kLast, "E3+G3+B3", 80, 0.5);
     s.parts = {lead, low, bass, strings};
-    Signal wide = play(s, soundFont, kRate * kOversample, lengthOf(kGameOverTune) * kOversample);
+    Signal wide = play(s, soundFont, kRate * kOversample, lengthOf(ch::kGameOverTune) * kOversample);
     Signal out = decimate(wide, kOversample);
     fadeOut(out, static_cast<std::size_t>(0.15 * kRate));
     return out;

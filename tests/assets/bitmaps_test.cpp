@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "assets/generators.h"
+#include "game/characters.h"
 #include "game/player/swf/swf.h"
 
 namespace kestrimo::assets {
@@ -87,10 +88,12 @@ TEST(BuiltMovieBitmaps, CatalogueByIdKindAndSize) {
         int version;  // JPEG 2 or 3; lossless with alpha: 0
         QSize size;
     };
+    namespace ch = game::character;
     std::vector<Expected> expected = {
-        {546, 3, QSize(600, 387)}, {201, 2, QSize(800, 600)}, {122, 0, QSize(512, 128)}, {123, 2, QSize(512, 512)}};
-    for (int k = 0; k < 42; ++k)
-        expected.push_back({static_cast<std::uint16_t>(k == 0 ? 4 : k == 1 ? 7 : 9 + 2 * (k - 2)), 2, QSize(325, 245)});
+        {ch::kPaperBitmap, 3, QSize(600, 387)},       {ch::kArenaBitmap, 2, QSize(800, 600)},
+        {ch::kPanelHeaderBitmap, 0, QSize(512, 128)}, {ch::kPanelBoardBitmap, 2, QSize(512, 512)},
+        {ch::kShadingBitmap, 0, QSize(183, 73)},      {ch::kGuardFlashBitmap, 3, QSize(55, 54)}};
+    for (int f = 1; f <= 42; ++f) expected.push_back({ch::skyBitmap(f), 2, QSize(325, 245)});
     for (const Expected& e : expected) {
         SCOPED_TRACE("bitmap " + std::to_string(e.id));
         bool found = false;

@@ -60,7 +60,7 @@ Signal toSignal(const std::vector<std::int16_t>& s) {
     return out;
 }
 
-bool isMusic(std::uint16_t id) { return id == kTitleMusic || id == kMatchMusic; }
+bool isMusic(std::uint16_t id) { return id == ch::kTitleMusic || id == ch::kMatchMusic; }
 
 class MovieSounds : public ::testing::Test {
 protected:
@@ -108,7 +108,7 @@ TEST_F(MovieSounds, EachMatchesItsRowAndDecodesWhole) {
         EXPECT_EQ(d.frames(), row.samples);
     }
     // The match music is the title music's recording stored again.
-    EXPECT_EQ(defined_->at(kTitleMusic).data, defined_->at(kMatchMusic).data);
+    EXPECT_EQ(defined_->at(ch::kTitleMusic).data, defined_->at(ch::kMatchMusic).data);
 }
 
 // Peaks below full scale (an MP3 can overshoot what went in: the margin
@@ -163,7 +163,7 @@ TEST_F(MovieSounds, TheMusicLoopsWithoutAClickOrAGap) {
             if (std::abs(i) > 2) beside = std::max(beside, step(i));
         return step(0) > beside;
     };
-    const auto& m = decoded_->at(kTitleMusic).samples;
+    const auto& m = decoded_->at(ch::kTitleMusic).samples;
     ASSERT_GT(m.size(), 2000u);
     EXPECT_FALSE(clickAtSeam(m));
     // The check itself: a jump of a quarter of full scale at the seam is caught.
@@ -208,8 +208,9 @@ TEST(DefineSounds, RefusesABankThatLacksASoundOrHoldsAWrongOne) {
         defineSounds(dict, bank);
         ASSERT_GE(dict.tags().size(), 2u);
         // The swish, then its export, then the rest.
-        EXPECT_EQ(std::get<swf::DefineSound>(dict.tags()[0]).id, kSwish);
-        EXPECT_EQ(std::get<swf::ExportAssets>(dict.tags()[1]).assets, (std::vector<swf::ExportAsset>{{kSwish, "huk"}}));
+        EXPECT_EQ(std::get<swf::DefineSound>(dict.tags()[0]).id, ch::kSwishSound);
+        EXPECT_EQ(std::get<swf::ExportAssets>(dict.tags()[1]).assets,
+                  (std::vector<swf::ExportAsset>{{ch::kSwishSound, "huk"}}));
         EXPECT_EQ(dict.tags().size(), kSounds.size() + 1);
     }
     struct Case {
@@ -218,17 +219,18 @@ TEST(DefineSounds, RefusesABankThatLacksASoundOrHoldsAWrongOne) {
         const char* says;
     };
     const Case cases[] = {
-        {"missing", [](auto& b) { std::erase_if(b, [](const auto& s) { return s.id == kBell; }); }, "lacks the bell"},
+        {"missing", [](auto& b) { std::erase_if(b, [](const auto& s) { return s.id == ch::kBellSound; }); },
+         "lacks the bell"},
         {"too short",
          [](auto& b) {
              for (auto& s : b)
-                 if (s.id == kCount) s.sampleCount -= 1;
+                 if (s.id == ch::kCountSound) s.sampleCount -= 1;
          },
          "count sound (415)"},
         {"wrong rate",
          [](auto& b) {
              for (auto& s : b)
-                 if (s.id == kHit) s.rate = 3;
+                 if (s.id == ch::kHitSound) s.rate = 3;
          },
          "hit sound (347)"},
     };

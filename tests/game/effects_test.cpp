@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "assets/sound/sounds.h"
+#include "game/characters.h"
 #include "game/fight/effects_frames.h"
 #include "tests/game/match_game.h"
 
@@ -78,15 +78,14 @@ TEST_F(Effects, CountDisplayAndMashGauge) {
 // Each trigger plays its sound once per call and is at once ready again
 // (`pch`) or back on frame 1 a tick later (`cns`, `tmup`).
 TEST_F(Effects, SoundTriggers) {
-    namespace snd = assets::sound;
     enterMatch(1, passive_);
     struct Case {
         const char* path;
         std::uint16_t sound;
         int readyAfter;
     };
-    for (const Case c :
-         {Case{"zone.pch", snd::kHit, 0}, Case{"zone.cns", snd::kCount, 1}, Case{"zone.tmup", snd::kBell, 1}}) {
+    for (const Case c : {Case{"zone.pch", character::kHitSound, 0}, Case{"zone.cns", character::kCountSound, 1},
+                         Case{"zone.tmup", character::kBellSound, 1}}) {
         player_->mixer().clearLog();
         clip(c.path).gotoAndPlay(trigger_frames::kSound);
         bool started = false;

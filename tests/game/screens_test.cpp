@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "assets/layouts.h"
-#include "assets/sound/sounds.h"
 #include "game/characters.h"
 #include "game/shell/introduction_frames.h"
 #include "game/shell/root_frames.h"
@@ -17,7 +16,6 @@
 namespace kestrimo::game::test {
 namespace {
 
-namespace snd = assets::sound;
 using Log = std::vector<std::pair<player::SoundLogEntry::Kind, std::uint16_t>>;
 
 class Screens : public BuiltGame {
@@ -38,36 +36,36 @@ using K = player::SoundLogEntry::Kind;
 
 TEST_F(Screens, TitleAndIntroductionSounds) {
     ticks(2);
-    EXPECT_EQ(player_->mixer().playingCount(snd::kTitleMusic), 0);
+    EXPECT_EQ(player_->mixer().playingCount(character::kTitleMusic), 0);
     // The music starts one tick after the title frame, looping.
-    EXPECT_EQ(tick(), (Log{{K::Started, snd::kTitleMusic}}));
+    EXPECT_EQ(tick(), (Log{{K::Started, character::kTitleMusic}}));
     ticks(30);
-    EXPECT_EQ(player_->mixer().playingCount(snd::kTitleMusic), 1);
+    EXPECT_EQ(player_->mixer().playingCount(character::kTitleMusic), 1);
 
     // The roll-over sound as the pointer enters each button, not while it
     // moves over one.
     const auto [startX, startY] = stagePlace(character::kStartButton);
     const auto [howX, howY] = stagePlace(character::kHowToPlayButton);
     player_->pointerMove(startX, startY);
-    EXPECT_EQ(tick(), (Log{{K::Started, snd::kRollOver}}));
+    EXPECT_EQ(tick(), (Log{{K::Started, character::kRollOverSound}}));
     player_->pointerMove(startX + 5, startY);
     EXPECT_EQ(tick(), Log{});
     player_->pointerMove(howX, howY);
-    EXPECT_EQ(tick(), (Log{{K::Started, snd::kRollOver}}));
+    EXPECT_EQ(tick(), (Log{{K::Started, character::kRollOverSound}}));
 
     // The panel sound as the panel opens, and again as it opens again.
     player_->click(howX, howY);
-    EXPECT_EQ(tick(), (Log{{K::Started, snd::kPanel}}));
+    EXPECT_EQ(tick(), (Log{{K::Started, character::kPanelSound}}));
     ticks(10);
     player_->click(howX, howY);
-    EXPECT_EQ(tick(), (Log{{K::Started, snd::kPanel}}));
+    EXPECT_EQ(tick(), (Log{{K::Started, character::kPanelSound}}));
 
     // The introduction sound; the title music plays on.
     player_->click(startX, startY);
-    EXPECT_EQ(tick(), (Log{{K::Started, snd::kRollOver}, {K::Started, snd::kIntroduction}}));
+    EXPECT_EQ(tick(), (Log{{K::Started, character::kRollOverSound}, {K::Started, character::kIntroductionSound}}));
     EXPECT_EQ(frame(), root_frames::kIntroduction);
     ticks(60);
-    EXPECT_EQ(player_->mixer().playingCount(snd::kTitleMusic), 1);
+    EXPECT_EQ(player_->mixer().playingCount(character::kTitleMusic), 1);
 }
 
 // Back on the title every item is a new instance from its first frame, the
@@ -90,7 +88,7 @@ TEST_F(Screens, TheTitleIsBuiltAnewOnEveryVisit) {
     ticks(40);
     // The way back from the result panel.
     player_->root().gotoAndStop(root_frames::kTitle);
-    EXPECT_EQ(player_->mixer().playingCount(snd::kTitleMusic), 0);
+    EXPECT_EQ(player_->mixer().playingCount(character::kTitleMusic), 0);
     for (std::size_t k = 0; k < std::size(depths); ++k) {
         SCOPED_TRACE(depths[k]);
         EXPECT_FALSE(before[k]->exists());
@@ -103,7 +101,7 @@ TEST_F(Screens, TheTitleIsBuiltAnewOnEveryVisit) {
     const auto& root = player_->root().vars<RootTimeline>();
     EXPECT_EQ(root.lv, 1);
     EXPECT_EQ(root.sco, 0);
-    EXPECT_EQ(tick(), (Log{{K::Started, snd::kTitleMusic}}));
+    EXPECT_EQ(tick(), (Log{{K::Started, character::kTitleMusic}}));
 }
 
 // Each level's opponent on its own frame of the portrait; the strip and the
