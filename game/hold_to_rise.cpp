@@ -2,7 +2,14 @@
 
 #include <variant>
 
+#include "game/fight/fight_state.h"
+
 namespace kestrimo::game {
+
+namespace {
+// Where the player's knockdown stage (knockdown::) lives.
+constexpr const char* kPlayerKnockdownPath = "zone.mc.mko";
+}  // namespace
 
 void setHoldToRise(player::Player& player, bool on) {
     const int space = static_cast<int>(player::KeyCode::Space);
@@ -15,7 +22,7 @@ void setHoldToRise(player::Player& player, bool on) {
         // the path does not resolve and nothing pulses.
         const player::Value v = player.read(kPlayerKnockdownPath);
         const double* state = std::get_if<double>(&v);
-        return state && *state == kPlayerCounting;
+        return state && *state == knockdown::kCounting;
     });
 }
 

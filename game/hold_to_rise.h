@@ -8,10 +8,6 @@
 
 namespace kestrimo::game {
 
-// Where the player's knockdown state lives, and its value while counting.
-inline constexpr const char* kPlayerKnockdownPath = "zone.mc.mko";
-inline constexpr double kPlayerCounting = 2;
-
 // Turns the setting on or off for `player`'s keys.
 void setHoldToRise(player::Player& player, bool on);
 
