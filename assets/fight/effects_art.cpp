@@ -123,12 +123,15 @@ void defineSuperCutIn(Dictionary& dict) {
 
     const TimelineLayout& layout = layoutOf(ch::kSuperCutIn);
     Frames frames(layout.frameCount);
-    // Frames 2 to 7: in from the right, widening until it spans the stage.
+    // From the start (frame 2) to 7: in from the right, widening until it
+    // spans the stage.
+    namespace sf = game::super_frames;
     const double bandX[] = {400, 250, 120, 40, 0, centre};
     const double bandSX[] = {0.1, 0.35, 0.6, 0.8, 0.95, 1};
     const double bandSY[] = {0.15, 0.35, 0.6, 0.8, 0.95, 1};
-    frames[2] = {place({.depth = 1, .id = band, .x = bandX[0], .scaleX = bandSX[0], .scaleY = bandSY[0]})};
-    for (int f = 3; f <= 7; ++f) frames[f] = {moveTo(1, bandX[f - 2], 0, bandSX[f - 2], bandSY[f - 2])};
+    frames[sf::kStart] = {place({.depth = 1, .id = band, .x = bandX[0], .scaleX = bandSX[0], .scaleY = bandSY[0]})};
+    for (int f = sf::kStart + 1; f <= 7; ++f)
+        frames[f] = {moveTo(1, bandX[f - sf::kStart], 0, bandSX[f - sf::kStart], bandSY[f - sf::kStart])};
     frames[7].emplace_back(place({.depth = 3, .id = closeUp, .x = faceX, .color = alpha(164)}));
     frames[8] = {place({.depth = 2, .id = backing, .x = faceX}), moveTo(3, faceX, 0, 1, 1, alpha(256)),
                  place({.depth = 4, .id = caption, .x = captionX})};
@@ -156,7 +159,7 @@ void defineSuperCutIn(Dictionary& dict) {
         frames[f] = {
             moveTo(1, centre - 260 * k, 0, std::max(0.02, 1 - k), 1, tint(static_cast<int>(256 * (1 - k)), 0))};
     }
-    frames[game::super_frames::kToCombo] = {removeAt(1)};
+    frames[sf::kToCombo] = {removeAt(1)};
     dict.add(sprite(layout, frames));
 }
 

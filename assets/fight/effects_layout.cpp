@@ -33,9 +33,10 @@ std::vector<TimelineLayout> effectSprites() {
                                 {.depth = 2, .id = ch::kDigitsClock, .x = 14, .name = "b0"}}}}},
         {.id = ch::kCountDisplay,
          .frameCount = of::kCount,
-         .frames = {{.frame = of::kShown,
-                     .places = {{.depth = 1, .art = count_display::kBacking},
-                                {.depth = 2, .id = ch::kCountDigits, .name = "tim2"}}}}},
+         .frames =
+             {{.frame = of::kShown,
+               .places = {{.depth = 1, .art = count_display::kBacking},
+                          {.depth = game::count_display_depths::kDigits, .id = ch::kCountDigits, .name = "tim2"}}}}},
         // The mask's origin stands at the bar's left end, so that its
         // horizontal scale uncovers the bar from the left.
         {.id = ch::kMashGaugeMask, .frameCount = 1},
@@ -43,7 +44,10 @@ std::vector<TimelineLayout> effectSprites() {
          .frameCount = of::kCount,
          .frames = {{.frame = of::kShown,
                      .places = {{.depth = 1, .art = mash_gauge::kFrame},
-                                {.depth = 2, .id = ch::kMashGaugeMask, .x = mash_gauge::kBarLeft, .clipDepth = 3},
+                                {.depth = game::mash_gauge_depths::kMask,
+                                 .id = ch::kMashGaugeMask,
+                                 .x = mash_gauge::kBarLeft,
+                                 .clipDepth = 3},
                                 {.depth = 3, .art = mash_gauge::kBar},
                                 {.depth = 4, .art = mash_gauge::kCover},
                                 {.depth = 5, .art = mash_gauge::kLabel}}}}},

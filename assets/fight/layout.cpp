@@ -53,14 +53,17 @@ TimelineLayout moveClip(const Move& m) {
 // or -130 is only mirrored, not stretched.
 constexpr double kMoveScale = 1.3;
 
-// Each frame of the player clip shows its move clip at depth 1, a new
+// Each frame of the player clip shows its move clip, a new
 // instance whenever the frame is entered.
 TimelineLayout playerClip() {
     TimelineLayout player{.id = ch::kPlayerClip, .frameCount = game::player_frames::kCount};
     for (int f = 1; f <= player.frameCount; ++f) {
         FrameLayout frame{.frame = f,
-                          .places = {{.depth = 1, .id = kMoves[f - 1].id, .scaleX = kMoveScale, .scaleY = kMoveScale}}};
-        if (f > 1) frame.removes = {1};
+                          .places = {{.depth = game::player_clip_depths::kMove,
+                                      .id = kMoves[f - 1].id,
+                                      .scaleX = kMoveScale,
+                                      .scaleY = kMoveScale}}};
+        if (f > 1) frame.removes = {game::player_clip_depths::kMove};
         player.frames.push_back(std::move(frame));
     }
     return player;

@@ -18,8 +18,9 @@ namespace {
 TimelineLayout opponentClip(const game::OpponentClips& c) {
     const double s = c.clipScale;
     auto pose = [s](int frame, std::uint16_t id, double scaleX) {
-        FrameLayout f{.frame = frame, .places = {{.depth = 1, .id = id, .scaleX = scaleX, .scaleY = s}}};
-        if (frame != of::kIdle) f.removes = {1};
+        FrameLayout f{.frame = frame,
+                      .places = {{.depth = game::opponent_depths::kPose, .id = id, .scaleX = scaleX, .scaleY = s}}};
+        if (frame != of::kIdle) f.removes = {game::opponent_depths::kPose};
         return f;
     };
     const swf::StartSound swish{.soundId = ch::kSwishSound};
@@ -32,7 +33,8 @@ TimelineLayout opponentClip(const game::OpponentClips& c) {
     punch.sounds = {swish};
     clip.frames.push_back(std::move(punch));
     FrameLayout again{.frame = of::kPunchAgain, .sounds = {swish}};
-    if (c.punchAgainShiftX != 0) again.moves = {{.depth = 1, .x = c.punchAgainShiftX, .scaleX = s, .scaleY = s}};
+    if (c.punchAgainShiftX != 0)
+        again.moves = {{.depth = game::opponent_depths::kPose, .x = c.punchAgainShiftX, .scaleX = s, .scaleY = s}};
     clip.frames.push_back(std::move(again));
     clip.frames.push_back(pose(of::kGuard, c.guard.id, c.guardMirrored ? -s : s));
     clip.frames.push_back(pose(of::kHitZ, c.hit.id, s));

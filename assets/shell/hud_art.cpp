@@ -1,12 +1,14 @@
 // The HUD's drawings and the announcements': gauges, clock, dial, lamp,
 // logo, score, paper overlay; the fight call, the knockout, the game over,
 // the round announcement, the result panel and the match music holder. The
-// structure they fill is in layout.cpp.
+// structure they fill is in hud_layout.cpp (the HUD) and layout.cpp (the
+// announcements).
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "assets/art_kit.h"
 #include "assets/drawings.h"
@@ -15,6 +17,8 @@
 #include "assets/screens.h"
 #include "assets/shell/layout.h"
 #include "game/characters.h"
+#include "game/shell/announcement_frames.h"
+#include "game/shell/hud_frames.h"
 
 namespace kestrimo::assets::shell {
 
@@ -175,15 +179,15 @@ void defineReadyLamp(Dictionary& dict) {
     pulse[4] = {removeAt(1), place({.depth = 1, .id = bigB}), moveTo(2, -57.2, -65.7)};
     dict.add(sprite(loop, pulse));
     Frames lamp(layoutOf(ch::kReadyLamp).frameCount);
-    lamp[1] = {place({.depth = 1, .id = small})};
-    lamp[2] = {removeAt(1), place({.depth = 1, .id = loop})};
+    lamp[game::ready_lamp_frames::kUnlit] = {place({.depth = 1, .id = small})};
+    lamp[game::ready_lamp_frames::kLit] = {removeAt(1), place({.depth = 1, .id = loop})};
     dict.add(sprite(layoutOf(ch::kReadyLamp), lamp));
 }
 
-// Lettering that zooms in from 0.1, holds, and zooms out fading (fight call
-// and knockout).
+// Lettering that zooms in from 0.1 on frame `start`, holds, and zooms out
+// fading until frame `gone` takes it away (fight call and knockout).
 swf::DefineSprite zoomAnnouncement(Dictionary& dict, std::uint16_t id, const QString& text, std::uint16_t placeholder,
-                                   double frame8Scale) {
+                                   double frame8Scale, int start, int gone) {
     LetteringStyle style = goldLettering();
     style.slant = -0.12;
     style.shadowOffset = QPointF(3, 3);
@@ -192,29 +196,32 @@ swf::DefineSprite zoomAnnouncement(Dictionary& dict, std::uint16_t id, const QSt
     const std::uint16_t word = styledLettering(dict, text, 96, style);
     const std::uint16_t letters = dict.newId();
     dict.add(stillSprite(letters, word));
-    // The lettering's scale on frames 2 to 36.
+    // The lettering's scale on each frame from `start` to the one before `gone`.
     std::vector<double> scale = {0.1, 0.611, 0.944, 1.1, 0.998, 0.931, frame8Scale, 0.933, 0.967};
     while (scale.size() < 29) scale.push_back(1.0);
     for (double s : {0.951, 0.925, 0.9, 1.443, 1.809, 2.0}) scale.push_back(s);
-    const int fade[] = {131, 44, 0};  // frames 34 to 36
+    if (gone - start != static_cast<int>(scale.size())) throw std::logic_error("a zoom announcement's length");
+    const int fade[] = {131, 44, 0};  // its last three frames
     const TimelineLayout& layout = layoutOf(id);
     Frames frames(layout.frameCount);
     frames[1].emplace_back(place({.depth = 1, .id = placeholder, .x = -400, .y = -400}));
-    frames[2].emplace_back(removeAt(1));
-    frames[2].emplace_back(place({.depth = 2, .id = letters, .x = 11, .y = -3.85, .scaleX = 0.1, .scaleY = 0.1}));
-    for (int f = 3; f <= 36; ++f) {
+    frames[start].emplace_back(removeAt(1));
+    frames[start].emplace_back(place({.depth = 2, .id = letters, .x = 11, .y = -3.85, .scaleX = 0.1, .scaleY = 0.1}));
+    for (int f = start + 1; f < gone; ++f) {
         std::optional<swf::ColorTransform> c;
-        if (f >= 34) c = alpha(fade[f - 34]);
-        const double s = scale[static_cast<std::size_t>(f - 2)];
+        if (f >= gone - 3) c = alpha(fade[f - (gone - 3)]);
+        const double s = scale[static_cast<std::size_t>(f - start)];
         frames[f].emplace_back(moveTo(2, 11, -3.85, s, s, c));
     }
-    frames[37].emplace_back(removeAt(2));
+    frames[gone].emplace_back(removeAt(2));
     return sprite(layout, frames);
 }
 
 void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
-    dict.add(zoomAnnouncement(dict, ch::kFightCall, QStringLiteral("FIGHT"), placeholder, 0.9));
-    dict.add(zoomAnnouncement(dict, ch::kKnockout, QStringLiteral("K.O"), placeholder, 0.932));
+    dict.add(zoomAnnouncement(dict, ch::kFightCall, QStringLiteral("FIGHT"), placeholder, 0.9,
+                              game::fight_call_frames::kStart, game::fight_call_frames::kFree));
+    dict.add(zoomAnnouncement(dict, ch::kKnockout, QStringLiteral("K.O"), placeholder, 0.932,
+                              game::knockout_frames::kStart, game::knockout_frames::kNext));
 
     // Game over: drops in white, bounces, holds, swells and shrinks away.
     LetteringStyle steel;
@@ -234,8 +241,10 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     const TimelineLayout& overLayout = layoutOf(ch::kGameOver);
     Frames over(overLayout.frameCount);
     over[1].emplace_back(place({.depth = 1, .id = placeholder, .x = -400, .y = -400}));
-    over[2] = {removeAt(1),
-               place({.depth = 2, .id = overLetters, .x = -16.7, .y = -244.3, .scaleY = 0.444, .color = tint(0, 255)})};
+    namespace gf = game::game_over_frames;
+    over[gf::kStart] = {
+        removeAt(1),
+        place({.depth = 2, .id = overLetters, .x = -16.7, .y = -244.3, .scaleY = 0.444, .color = tint(0, 255)})};
     const double drop[] = {-172.75, -76.1, 45.7};  // frames 3 to 5
     for (int f = 3; f <= 5; ++f) over[f].emplace_back(moveTo(2, -16.7, drop[f - 3], 1, 0.444, tint(0, 255)));
     const double settle[] = {-65.4, -45.4, -25.4, -5.4, -11.4, -17.4, -23.4, -20.7, -18.05, -15.4};  // 6 to 15
@@ -247,7 +256,7 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     const double shrink[] = {0.92, 0.776, 0.488, 0.2};
     for (int f = 45; f <= 48; ++f)
         over[f].emplace_back(moveTo(2, shrinkX[f - 45], shrinkY[f - 45], shrink[f - 45], shrink[f - 45]));
-    over[49].emplace_back(removeAt(2));
+    over[gf::kResult].emplace_back(removeAt(2));
     dict.add(sprite(overLayout, over));
 
     // Round announcement: caption, two round digits flying together, the
@@ -286,9 +295,11 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
     // button are structure.
     const TimelineLayout& roundLayout = layoutOf(ch::kRoundAnnouncement);
     Frames round(roundLayout.frameCount);
-    round[1].emplace_back(place({.depth = 1, .id = caption, .x = 33.125, .y = -28.8}));
-    round[37].emplace_back(removeAt(1));
-    round[38].emplace_back(place({.depth = 6, .id = prompt, .x = 26.5, .y = 43.25}));
+    namespace rd = game::round_depths;
+    namespace rf = game::round_frames;
+    round[rf::kCaption].emplace_back(place({.depth = rd::kCaption, .id = caption, .x = 33.125, .y = -28.8}));
+    round[rf::kCall].emplace_back(removeAt(rd::kCaption));
+    round[rf::kPrompt].emplace_back(place({.depth = rd::kPrompt, .id = prompt, .x = 26.5, .y = 43.25}));
     dict.add(sprite(roundLayout, round));
 
     // Result panel: a board, its caption and the restart button.
@@ -346,14 +357,15 @@ void defineAnnouncements(Dictionary& dict, std::uint16_t placeholder) {
                           .downBlur = 20},
                          onRelease()));
     Frames result(layoutOf(ch::kResultPanel).frameCount);
-    result[1] = {place({.depth = 1, .id = placeholder, .x = -400, .y = -400})};
-    result[2] = {removeAt(1), place({.depth = 2, .id = board}),
-                 place({.depth = 3, .id = endCaption, .x = 2.45, .y = -78.65, .scaleX = 0.72, .scaleY = 0.72})};
+    result[game::result_frames::kRest] = {place({.depth = 1, .id = placeholder, .x = -400, .y = -400})};
+    result[game::result_frames::kShown] = {
+        removeAt(1), place({.depth = 2, .id = board}),
+        place({.depth = 3, .id = endCaption, .x = 2.45, .y = -78.65, .scaleX = 0.72, .scaleY = 0.72})};
     dict.add(sprite(layoutOf(ch::kResultPanel), result));
 
     Frames music(layoutOf(ch::kMatchMusicHolder).frameCount);
-    music[1] = {place({.depth = 1, .id = placeholder})};
-    music[2] = {removeAt(1)};
+    music[game::match_music_frames::kRest] = {place({.depth = 1, .id = placeholder})};
+    music[game::match_music_frames::kOff] = {removeAt(1)};
     dict.add(sprite(layoutOf(ch::kMatchMusicHolder), music));
 }
 

@@ -1,6 +1,6 @@
 // The introduction's drawings: the ray background, the flashing rays, the
 // portraits and the VS emblem with the fight button. The structure they fill
-// is in layout.cpp.
+// is in screens_layout.cpp.
 #include <QLinearGradient>
 #include <QPainterPath>
 

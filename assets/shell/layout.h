@@ -8,9 +8,6 @@
 
 namespace kestrimo::assets::shell {
 
-// The scanline overlay's depth: above everything any frame places.
-inline constexpr std::uint16_t kScanlineDepth = 150;
-
 // Pictures the structure places and moves but no script addresses: the art
 // gives each one's character under its key (Placement::art).
 namespace how_panel {

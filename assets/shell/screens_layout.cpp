@@ -79,27 +79,29 @@ TimelineLayout titleMusicHolder() {
                        {.frame = mf::kPlay, .sounds = {{ch::kTitleMusic, loop}}}}};
 }
 
-// The portrait strip: the opponent's portrait (depth 1) and the player's
-// (depth 4) slide in from the sides over frames 1 to 17 and rest; frame 35,
+// The portrait strip: the opponent's portrait and the player's slide in from the sides over frames 1 to 17 and rest; frame 35,
 // never reached, removes both.
 TimelineLayout portraitStrip() {
     namespace pf = game::portrait_strip_frames;
+    namespace pd = game::portrait_strip_depths;
     const double ox[] = {616.8, 561.8, 506.8, 451.8, 396.8,  404.3,  411.8, 414.3, 416.8,
                          413.8, 410.8, 407.8, 404.8, 405.45, 406.05, 406.7, 406.8};
     const double px[] = {-220, -162.5, -105, -47.5, 10, 2.5, -5, -7.5, -10, -7, -4, -1, 2, 1.4, 0.75, 0.15, 0};
     static_assert(std::size(ox) == pf::kSettled && std::size(px) == pf::kSettled);
     const double oy = 1.65;
     TimelineLayout strip{.id = ch::kPortraitStrip, .frameCount = pf::kCount};
-    strip.frames.push_back({.frame = pf::kEnter,
-                            .places = {{.depth = 1, .id = ch::kOpponentPortrait, .x = ox[0], .y = oy},
-                                       {.depth = 4, .id = ch::kPlayerPortrait, .x = px[0], .y = 0}},
-                            .sounds = {{.soundId = ch::kIntroductionSound}}});
+    strip.frames.push_back(
+        {.frame = pf::kEnter,
+         .places = {{.depth = pd::kOpponentPortrait, .id = ch::kOpponentPortrait, .x = ox[0], .y = oy},
+                    {.depth = pd::kPlayerPortrait, .id = ch::kPlayerPortrait, .x = px[0], .y = 0}},
+         .sounds = {{.soundId = ch::kIntroductionSound}}});
     for (int f = pf::kEnter + 1; f <= pf::kSettled; ++f) {
         const auto k = static_cast<std::size_t>(f - 1);
-        strip.frames.push_back(
-            {.frame = f, .moves = {{.depth = 1, .x = ox[k], .y = oy}, {.depth = 4, .x = px[k], .y = 0}}});
+        strip.frames.push_back({.frame = f,
+                                .moves = {{.depth = pd::kOpponentPortrait, .x = ox[k], .y = oy},
+                                          {.depth = pd::kPlayerPortrait, .x = px[k], .y = 0}}});
     }
-    strip.frames.push_back({.frame = pf::kCount, .removes = {1, 4}});
+    strip.frames.push_back({.frame = pf::kCount, .removes = {pd::kOpponentPortrait, pd::kPlayerPortrait}});
     return strip;
 }
 

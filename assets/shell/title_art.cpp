@@ -1,6 +1,6 @@
 // The title's drawings: the sky loop, the title girl, the caption, the two
 // buttons, the hint line, the music holder and the how-to-play panel. The
-// structure they fill is in layout.cpp.
+// structure they fill is in screens_layout.cpp.
 #include <QLinearGradient>
 #include <QPainterPath>
 

@@ -5,14 +5,14 @@
 #include "game/opponents/opponent.h"
 #include "game/player/clip.h"
 #include "game/player/env.h"
+#include "game/shell/root_frames.h"
 #include "game/shell/root_timeline.h"
 
 namespace kestrimo::game {
 
 namespace {
 
-constexpr std::uint16_t kArenaDepth = 1;  // on the root's match frame
-constexpr int kShakeSpan = 8;             // offsets -4 to 3
+constexpr int kShakeSpan = 8;  // offsets -4 to 3
 constexpr int kShakeLow = 4;
 
 // A row's value for `lv`; a level outside the table reads 0, as an unset
@@ -25,7 +25,7 @@ int at(const LevelRow& row, int lv) {
 
 void Arena::bind(player::Bindings& bindings) {
     bindings.bindSymbol<Arena>(character::kArena);
-    bindings.bindPlacement<Arena>({player::Bindings::kRootTimeline, kArenaDepth, character::kArena},
+    bindings.bindPlacement<Arena>({player::Bindings::kRootTimeline, root_depths::kArena, character::kArena},
                                   {.load = &Arena::placed, .enterFrame = &Arena::shake});
 }
 

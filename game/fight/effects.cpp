@@ -9,12 +9,6 @@
 
 namespace kestrimo::game {
 
-namespace {
-// Where the display places its digits and the gauge its mask.
-constexpr std::uint16_t kCountDigitsDepth = 2;
-constexpr std::uint16_t kMashMaskDepth = 2;
-}  // namespace
-
 void CountDisplay::numv(int ints, std::string_view tgt, int legs) { showDigits(self().child(tgt), ints, legs, i); }
 
 void CountDigits::show() { display_->numv(zone_->cnt, "tim2", 2); }
@@ -54,11 +48,12 @@ void bindEffects(player::Bindings& bindings) {
     bindings.bindSymbol<Backdrop>(character::kBackdrop);
     bindings.bindSymbol<CountDisplay>(character::kCountDisplay);
     bindings.bindSymbol<CountDigits>(character::kCountDigits);
-    bindings.bindPlacement<CountDigits>({character::kCountDisplay, kCountDigitsDepth, character::kCountDigits},
-                                        {.enterFrame = &CountDigits::show});
+    bindings.bindPlacement<CountDigits>(
+        {character::kCountDisplay, count_display_depths::kDigits, character::kCountDigits},
+        {.enterFrame = &CountDigits::show});
     bindings.bindSymbol<MashGauge>(character::kMashGauge);
     bindings.bindSymbol<MashGaugeMask>(character::kMashGaugeMask);
-    bindings.bindPlacement<MashGaugeMask>({character::kMashGauge, kMashMaskDepth, character::kMashGaugeMask},
+    bindings.bindPlacement<MashGaugeMask>({character::kMashGauge, mash_gauge_depths::kMask, character::kMashGaugeMask},
                                           {.enterFrame = &MashGaugeMask::follow});
     bindings.bindSymbol<SuperCutIn>(character::kSuperCutIn);
 }

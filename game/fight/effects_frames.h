@@ -2,6 +2,8 @@
 // builder. Frames count from 1.
 #pragma once
 
+#include <cstdint>
+
 // `supera`: the super cut-in and the end of the super attack.
 namespace kestrimo::game::super_frames {
 inline constexpr int kRest = 1;      // nothing on stage; stops
@@ -35,3 +37,13 @@ inline constexpr int kHidden = 1;  // empty; stops
 inline constexpr int kShown = 2;
 inline constexpr int kCount = 2;
 }  // namespace kestrimo::game::overlay_frames
+
+// The count display's digits and the mash gauge's mask, whose placements
+// have handlers of their own.
+namespace kestrimo::game::count_display_depths {
+inline constexpr std::uint16_t kDigits = 2;  // `tim2`
+}
+
+namespace kestrimo::game::mash_gauge_depths {
+inline constexpr std::uint16_t kMask = 2;
+}

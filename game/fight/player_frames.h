@@ -2,6 +2,8 @@
 // and for the builder. Frames count from 1.
 #pragma once
 
+#include <cstdint>
+
 namespace kestrimo::game::player_frames {
 
 inline constexpr int kStance = 1;  // stops; the key step starts moves from here
@@ -17,6 +19,11 @@ inline constexpr int kDazed = 10;  // down
 inline constexpr int kCount = 10;
 
 }  // namespace kestrimo::game::player_frames
+
+// Each frame of the player clip shows its move clip here.
+namespace kestrimo::game::player_clip_depths {
+inline constexpr std::uint16_t kMove = 1;
+}
 
 namespace kestrimo::game::stance_frames {
 inline constexpr int kCount = 11;  // loops

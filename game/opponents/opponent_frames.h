@@ -2,6 +2,8 @@
 // Frames count from 1; every frame but the first is entered by a jump.
 #pragma once
 
+#include <cstdint>
+
 namespace kestrimo::game::opponent_frames {
 
 inline constexpr int kIdle = 1;  // its script applies the time-up hold, then stops
@@ -15,3 +17,8 @@ inline constexpr int kDown = 8;  // the knockdown clip, looping
 inline constexpr int kCount = 8;
 
 }  // namespace kestrimo::game::opponent_frames
+
+// Each frame of an opponent clip shows its pose clip here.
+namespace kestrimo::game::opponent_depths {
+inline constexpr std::uint16_t kPose = 1;
+}

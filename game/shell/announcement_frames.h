@@ -3,6 +3,8 @@
 // rests on its frame 1 until it is sent on.
 #pragma once
 
+#include <cstdint>
+
 namespace kestrimo::game::round_frames {
 inline constexpr int kCaption = 1;      // plays from here as the match frame is built
 inline constexpr int kDigits = 2;       // the two round digits are created
@@ -47,3 +49,16 @@ inline constexpr int kOff = 2;  // silences the match music; stops
 inline constexpr int kOn = 3;   // starts it looping, unless it already plays
 inline constexpr int kCount = 3;
 }  // namespace kestrimo::game::match_music_frames
+
+// Where the round announcement and the result panel keep their items.
+namespace kestrimo::game::round_depths {
+inline constexpr std::uint16_t kCaption = 1;
+inline constexpr std::uint16_t kFirstDigit = 3;   // a round digit, `b5`
+inline constexpr std::uint16_t kSecondDigit = 4;  // the other, `b5` too
+inline constexpr std::uint16_t kPrompt = 6;       // the Space prompt
+inline constexpr std::uint16_t kSpaceKey = 8;     // the Space key button
+}  // namespace kestrimo::game::round_depths
+
+namespace kestrimo::game::result_depths {
+inline constexpr std::uint16_t kRestartButton = 5;
+}

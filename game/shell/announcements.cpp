@@ -12,16 +12,11 @@
 
 namespace kestrimo::game {
 
-namespace {
-// Where the round announcement places its two round digits.
-constexpr std::uint16_t kRoundDigitDepths[] = {3, 4};
-}  // namespace
-
 void bindAnnouncements(player::Bindings& bindings) {
     bindings.bindSymbol<RoundAnnouncement>(character::kRoundAnnouncement);
     bindings.bindButtonKey(character::kSpaceKeyButton, player::KeyCode::Space, &RoundAnnouncement::spaceKey);
     bindings.bindSymbol<RoundDigit>(character::kDigitsRound);
-    for (std::uint16_t depth : kRoundDigitDepths) {
+    for (std::uint16_t depth : {round_depths::kFirstDigit, round_depths::kSecondDigit}) {
         bindings.bindPlacement<RoundDigit>({character::kRoundAnnouncement, depth, character::kDigitsRound},
                                            {.load = &RoundDigit::showRound});
     }

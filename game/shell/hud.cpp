@@ -3,17 +3,12 @@
 #include "game/characters.h"
 #include "game/fight/arena.h"
 #include "game/opponents/opponent.h"
+#include "game/shell/root_frames.h"
 #include "game/shell/root_timeline.h"
 
 namespace kestrimo::game {
 
 namespace {
-// Where the match frame places the displays on the root.
-constexpr std::uint16_t kPlayerGaugeDepth = 50;
-constexpr std::uint16_t kOpponentGaugeDepth = 59;
-constexpr std::uint16_t kClockDepth = 73;
-constexpr std::uint16_t kReadyLampDepth = 93;
-constexpr std::uint16_t kScoreDepth = 124;
 constexpr player::PlacementKey onRoot(std::uint16_t depth, std::uint16_t id) {
     return {player::Bindings::kRootTimeline, depth, id};
 }
@@ -25,7 +20,7 @@ double hud::dialRotation(int jyu) { return jyu / 100.0 * kDialTurn; }
 
 void ScoreDisplay::bind(player::Bindings& bindings) {
     bindings.bindSymbol<ScoreDisplay>(character::kScoreDisplay);
-    bindings.bindPlacement<ScoreDisplay>(onRoot(kScoreDepth, character::kScoreDisplay),
+    bindings.bindPlacement<ScoreDisplay>(onRoot(root_depths::kScoreDisplay, character::kScoreDisplay),
                                          {.enterFrame = &ScoreDisplay::show});
 }
 
@@ -33,9 +28,9 @@ void ScoreDisplay::show() { root_->numv(root_->sco, "scom", 6); }
 
 void EnergyGauge::bind(player::Bindings& bindings) {
     bindings.bindSymbol<EnergyGauge>(character::kEnergyGauge);
-    bindings.bindPlacement<EnergyGauge>(onRoot(kPlayerGaugeDepth, character::kEnergyGauge),
+    bindings.bindPlacement<EnergyGauge>(onRoot(root_depths::kPlayerGauge, character::kEnergyGauge),
                                         {.enterFrame = &EnergyGauge::showPlayer});
-    bindings.bindPlacement<EnergyGauge>(onRoot(kOpponentGaugeDepth, character::kEnergyGauge),
+    bindings.bindPlacement<EnergyGauge>(onRoot(root_depths::kOpponentGauge, character::kEnergyGauge),
                                         {.enterFrame = &EnergyGauge::showOpponent});
 }
 
@@ -45,7 +40,7 @@ void EnergyGauge::showOpponent() { bar_->setXscale(hud::opponentGaugeScale(zone_
 
 void ClockDisplay::bind(player::Bindings& bindings) {
     bindings.bindSymbol<ClockDisplay>(character::kClockDisplay);
-    bindings.bindPlacement<ClockDisplay>(onRoot(kClockDepth, character::kClockDisplay),
+    bindings.bindPlacement<ClockDisplay>(onRoot(root_depths::kClockDisplay, character::kClockDisplay),
                                          {.enterFrame = &ClockDisplay::show});
 }
 
@@ -57,7 +52,7 @@ void SuperDialMask::enterFrame() { self().setRotation(hud::dialRotation(zone_->j
 
 void ReadyLamp::bind(player::Bindings& bindings) {
     bindings.bindSymbol<ReadyLamp>(character::kReadyLamp);
-    bindings.bindPlacement<ReadyLamp>(onRoot(kReadyLampDepth, character::kReadyLamp),
+    bindings.bindPlacement<ReadyLamp>(onRoot(root_depths::kReadyLamp, character::kReadyLamp),
                                       {.enterFrame = &ReadyLamp::followGauge});
 }
 

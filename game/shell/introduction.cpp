@@ -5,10 +5,6 @@
 
 namespace kestrimo::game {
 
-namespace {
-constexpr std::uint16_t kOpponentPortraitDepth = 1;  // in the portrait strip
-}  // namespace
-
 void PortraitStrip::bind(player::Bindings& bindings) { bindings.bindSymbol<PortraitStrip>(character::kPortraitStrip); }
 
 // Both portraits rest in their places.
@@ -17,7 +13,7 @@ void PortraitStrip::rest() { self().stop(); }
 void OpponentPortrait::bind(player::Bindings& bindings) {
     bindings.bindSymbol<OpponentPortrait>(character::kOpponentPortrait);
     bindings.bindPlacement<OpponentPortrait>(
-        {character::kPortraitStrip, kOpponentPortraitDepth, character::kOpponentPortrait},
+        {character::kPortraitStrip, portrait_strip_depths::kOpponentPortrait, character::kOpponentPortrait},
         {.load = &OpponentPortrait::showLevel});
 }
 

@@ -3,6 +3,8 @@
 // header, vs_burst_frames.h.)
 #pragma once
 
+#include <cstdint>
+
 namespace kestrimo::game::portrait_strip_frames {
 
 inline constexpr int kEnter = 1;     // both portraits placed off to the sides; the introduction sound
@@ -18,3 +20,9 @@ inline constexpr int kFirst = 1;  // frame k is the opponent of level k; frame 1
 inline constexpr int kCount = 4;
 
 }  // namespace kestrimo::game::opponent_portrait_frames
+
+// Where the portrait strip keeps its two portraits.
+namespace kestrimo::game::portrait_strip_depths {
+inline constexpr std::uint16_t kOpponentPortrait = 1;
+inline constexpr std::uint16_t kPlayerPortrait = 4;
+}  // namespace kestrimo::game::portrait_strip_depths

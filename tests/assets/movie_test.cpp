@@ -16,6 +16,7 @@
 #include "assets/shell/layout.h"
 #include "assets/sound/make_sounds.h"
 #include "game/characters.h"
+#include "game/fight/arena_frames.h"
 #include "game/player/services/keys.h"
 #include "game/player/swf/swf.h"
 #include "game/shell/root_frames.h"
@@ -193,7 +194,8 @@ TEST_F(BuiltMovie, ScanlineOverlayLiesOverEveryFrame) {
     const auto frames = rootFrames();
     const swf::PlaceObject* overlay = nullptr;
     for (const auto& tag : frames.at(0))
-        if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == shell::kScanlineDepth) overlay = p;
+        if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == game::root_depths::kScanline)
+            overlay = p;
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->characterId, ch::kScanlineShape);
     ASSERT_TRUE(overlay->matrix);
@@ -204,10 +206,10 @@ TEST_F(BuiltMovie, ScanlineOverlayLiesOverEveryFrame) {
     for (const auto& frame : frames)
         for (const auto& tag : frame) {
             if (const auto* r = std::get_if<swf::RemoveObject2>(&tag)) {
-                EXPECT_NE(r->depth, shell::kScanlineDepth);
+                EXPECT_NE(r->depth, game::root_depths::kScanline);
             }
             if (const auto* p = std::get_if<swf::PlaceObject>(&tag)) {
-                EXPECT_LE(p->depth, shell::kScanlineDepth);
+                EXPECT_LE(p->depth, game::root_depths::kScanline);
             }
         }
 }
@@ -263,11 +265,11 @@ TEST(Structure, EveryBoundSpriteHasOne) {
 TEST_F(BuiltMovie, PlacementsTheScreensDependOn) {
     const auto frames = rootFrames();  // a range-for over a temporary's element would outlive it
     for (const auto& tag : frames[game::root_frames::kMatch - 1])
-        if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == 59) {
+        if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == game::root_depths::kOpponentGauge) {
             EXPECT_EQ(p->matrix->scaleX, -(1 << 16));  // the mirrored gauge
         }
     for (const auto& tag : frames[game::root_frames::kTitle - 1])
-        if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == 4) {
+        if (const auto* p = std::get_if<swf::PlaceObject>(&tag); p && p->depth == game::root_depths::kTitleGirl) {
             EXPECT_EQ(p->matrix->translateX, 4020);
             EXPECT_EQ(p->matrix->translateY, 2514);
             EXPECT_EQ(p->matrix->scaleX, std::lround(1.735 * 65536));
@@ -275,7 +277,7 @@ TEST_F(BuiltMovie, PlacementsTheScreensDependOn) {
     // The arena's player clip stands where the fight expects it.
     for (const auto& t : defined<swf::DefineSprite>(ch::kArena)->tags)
         if (const auto* p = std::get_if<swf::PlaceObject>(&t); p && p->name == "mc") {
-            EXPECT_EQ(p->depth, 20);
+            EXPECT_EQ(p->depth, game::arena_depths::kPlayer);
             EXPECT_EQ(p->characterId, ch::kPlayerClip);
             EXPECT_EQ(p->matrix->translateX, 6400);
             EXPECT_EQ(p->matrix->translateY, 7610);

@@ -4,6 +4,7 @@
 
 #include "assets/shell/layout.h"
 #include "game/characters.h"
+#include "game/shell/root_frames.h"
 #include "game/shell/vs_burst_frames.h"
 #include "tests/game/built_game.h"
 #include "tests/game/root_movie.h"
@@ -25,7 +26,7 @@ TEST_F(BuiltMovie, TitleThenIntroductionThenMatchWithTheOverlayOnTop) {
     player::RenderNode tree;
     player_->buildRenderTree(tree);
     ASSERT_FALSE(tree.children.empty());
-    EXPECT_EQ(tree.children.back().depth, assets::shell::kScanlineDepth);  // the scanline overlay over everything
+    EXPECT_EQ(tree.children.back().depth, game::root_depths::kScanline);  // the scanline overlay over everything
     EXPECT_EQ(tree.children.back().characterId, character::kScanlineShape);
 
     const auto [startX, startY] = stagePlace(character::kStartButton);
@@ -42,7 +43,7 @@ TEST_F(BuiltMovie, TitleThenIntroductionThenMatchWithTheOverlayOnTop) {
     ticks(30);
     EXPECT_EQ(frame(), 7);
     player_->buildRenderTree(tree);
-    EXPECT_EQ(tree.children.back().depth, assets::shell::kScanlineDepth);
+    EXPECT_EQ(tree.children.back().depth, game::root_depths::kScanline);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(Effects, CountDisplayAndMashGauge) {
     for (int retrt : {0, 42, 100}) {
         zone().retrt = retrt;
         ticks(1);
-        EXPECT_DOUBLE_EQ(clip("zone.grog").childAtDepth(2).xscale(), retrt) << retrt;
+        EXPECT_DOUBLE_EQ(clip("zone.grog").childAtDepth(mash_gauge_depths::kMask).xscale(), retrt) << retrt;
     }
 }
 

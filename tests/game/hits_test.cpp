@@ -28,11 +28,11 @@ TEST_F(Hits, LandedPunchFacesTheHitClipAwayAndFeedsTheGauge) {
         const int energy = zone().enme;
         press(KeyCode::Z);
         ticks(6);  // the contact frame is the punch clip's 7th
-        const int punchFacing = clip("zone.mc").childAtDepth(1).xscale() < 0 ? -130 : 130;
+        const int punchFacing = clip("zone.mc").childAtDepth(player_clip_depths::kMove).xscale() < 0 ? -130 : 130;
         EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kHitZ) << lv;
         const int expected = lv == 4 ? -punchFacing * 100 / 130 : -punchFacing;
         EXPECT_EQ(enm().sca, expected) << lv;
-        EXPECT_EQ(clip("zone.enm").childAtDepth(1).xscale(), expected) << lv;
+        EXPECT_EQ(clip("zone.enm").childAtDepth(opponent_depths::kPose).xscale(), expected) << lv;
         EXPECT_EQ(zone().enme, energy - 5) << lv;
         EXPECT_EQ(root().sco, 50) << lv;
         EXPECT_EQ(zone().i, 5) << lv;  // the shake began this tick

@@ -75,10 +75,11 @@ TEST_F(Hud, GaugesDialAndLamp) {
         player_->clipAt("zone.enm").vars<Opponent>().maxe = c.maxe;
         zone().jyu = c.jyu;
         ticks(1);
-        EXPECT_NEAR(atDepth(50).child("bar").xscale(), c.player, 1e-6) << c.mce;
-        EXPECT_NEAR(atDepth(59).child("bar").xscale(), c.opponent, 1e-6) << c.enme;
-        EXPECT_NEAR(atDepth(84).childAtDepth(2).rotation(), c.dial, 0.01) << c.jyu;
-        EXPECT_EQ(atDepth(93).currentFrame(), c.lamp) << c.jyu;
+        EXPECT_NEAR(atDepth(root_depths::kPlayerGauge).child("bar").xscale(), c.player, 1e-6) << c.mce;
+        EXPECT_NEAR(atDepth(root_depths::kOpponentGauge).child("bar").xscale(), c.opponent, 1e-6) << c.enme;
+        EXPECT_NEAR(atDepth(root_depths::kSuperDial).childAtDepth(super_dial_depths::kMask).rotation(), c.dial, 0.01)
+            << c.jyu;
+        EXPECT_EQ(atDepth(root_depths::kReadyLamp).currentFrame(), c.lamp) << c.jyu;
     }
 }
 

@@ -91,7 +91,7 @@ TEST_F(Match, EachLevelSetsUpItsOpponentFromTheTable) {
                      {opponent_frames::kHitZ, r.hit},    {opponent_frames::kDown, r.down}};
         for (const auto& p : poses) {
             enm.gotoAndStop(p.frame);
-            player::Clip& clip = enm.childAtDepth(1);
+            player::Clip& clip = enm.childAtDepth(opponent_depths::kPose);
             EXPECT_EQ(clip.totalFrames(), p.length) << "frame " << p.frame;
             if (p.frame == opponent_frames::kSway || p.frame == opponent_frames::kPunch)
                 EXPECT_NEAR(clip.xscale(), r.facing, 1e-9) << "frame " << p.frame;
@@ -136,8 +136,9 @@ TEST_F(Match, KeysFirstPressedOnOneTick) {
         EXPECT_EQ(num("zone.mc.ban"), p.ban);
         EXPECT_EQ(num("zone.mc.sca"), p.sca);
         // A sway mirrors by the player's facing.
-        if (p.frame == player_frames::kSway)
-            EXPECT_NEAR(player_->clipAt("zone.mc").childAtDepth(1).xscale(), p.sca, 1e-9);
+        if (p.frame == player_frames::kSway) {
+            EXPECT_NEAR(player_->clipAt("zone.mc").childAtDepth(player_clip_depths::kMove).xscale(), p.sca, 1e-9);
+        }
     }
 }
 
@@ -315,8 +316,8 @@ TEST_F(Match, TheRoundAnnouncementShowsTheRoundAndWaitsForSpace) {
         ticks(1);
         player::Clip& rrr = player_->clipAt("rrr");
         ASSERT_EQ(rrr.currentFrame(), round_frames::kDigits);
-        EXPECT_EQ(rrr.childAtDepth(3).currentFrame(), std::min(round, 9) + 1);
-        EXPECT_EQ(rrr.childAtDepth(4).currentFrame(), std::min(round, 9) + 1);
+        EXPECT_EQ(rrr.childAtDepth(round_depths::kFirstDigit).currentFrame(), std::min(round, 9) + 1);
+        EXPECT_EQ(rrr.childAtDepth(round_depths::kSecondDigit).currentFrame(), std::min(round, 9) + 1);
         // Space on frames 2 to 37 changes nothing.
         player_->keyDown(player::KeyCode::Space);
         ticks(1);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/player/services/random.h"
+#include "game/shell/root_frames.h"
 #include "game/shell/root_timeline.h"
 #include "tests/game/built_game.h"
 #include "tests/game/scripted_player.h"
@@ -25,7 +26,10 @@ constexpr std::uint64_t kSeed = 1;
 const std::vector<std::string> kPaths = {"_root._currentframe",    "_root.lv",  "_root.sco", "zone.mc._currentframe",
                                          "zone.enm._currentframe", "zone.enme", "zone.mce"};
 // The title's items, by depth.
-constexpr std::uint16_t kTitleDepths[] = {1, 4, 12, 14, 18, 20, 24, 26};
+constexpr std::uint16_t kTitleDepths[] = {root_depths::kCloudLoop,        root_depths::kTitleGirl,
+                                          root_depths::kTitleCaption,     root_depths::kStartButton,
+                                          root_depths::kHintLine,         root_depths::kHowToPlayButton,
+                                          root_depths::kTitleMusicHolder, root_depths::kHowToPlayPanel};
 
 // The root's frame, level and score each time the root changes frame.
 struct Stop {
@@ -139,8 +143,8 @@ TEST_F(Road, AWonGameGoesThroughFourOpponentsToTheResultAndBackToAFreshTitle) {
         ASSERT_TRUE(now.exists());
         EXPECT_NE(&now, title_[k].get());
     }
-    EXPECT_EQ(player_->root().childAtDepth(1).currentFrame(), 1);  // the cloud loop
-    EXPECT_EQ(player_->root().childAtDepth(4).currentFrame(), 1);  // the title girl
+    EXPECT_EQ(player_->root().childAtDepth(root_depths::kCloudLoop).currentFrame(), 1);
+    EXPECT_EQ(player_->root().childAtDepth(root_depths::kTitleGirl).currentFrame(), 1);
     EXPECT_EQ(player_->clipAt("how").currentFrame(), 1);
 
     replayMatches("won_game.txt", won);

@@ -4,6 +4,7 @@
 
 #include "assets/shell/layout.h"
 #include "game/game.h"
+#include "game/shell/root_frames.h"
 #include "game/shell/root_timeline.h"
 #include "game/shell/vs_burst_frames.h"
 #include "tests/game/root_movie.h"
@@ -67,9 +68,9 @@ TEST(RootTimeline, TheRoadOfAGameAndTheRootNeverMovingOnByItself) {
     g.player.click(startX + 3, startY + 5);
     g.player.tick();
     EXPECT_EQ(g.frame(), 6);
-    EXPECT_FALSE(g.player.clipAt("intm").exists());                                     // title items are gone
-    EXPECT_FALSE(g.player.root().childAtDepth(18).exists());                            // and the hint line
-    EXPECT_TRUE(g.player.root().childAtDepth(assets::shell::kScanlineDepth).exists());  // the overlay stays
+    EXPECT_FALSE(g.player.clipAt("intm").exists());                                    // title items are gone
+    EXPECT_FALSE(g.player.root().childAtDepth(root_depths::kHintLine).exists());       // and the hint line
+    EXPECT_TRUE(g.player.root().childAtDepth(game::root_depths::kScanline).exists());  // the overlay stays
     // The fight button comes with the VS burst's frame 14, 13 ticks on.
     g.ticks(vs_burst_frames::kFightButton - 1);
     EXPECT_EQ(g.frame(), 6);
@@ -92,7 +93,7 @@ TEST(RootTimeline, TheRoadOfAGameAndTheRootNeverMovingOnByItself) {
     g.player.root().gotoAndStop(5);
     EXPECT_EQ(g.frame(), 6);
     EXPECT_FALSE(g.player.clipAt("zone").exists());
-    EXPECT_FALSE(g.player.root().childAtDepth(18).exists());
+    EXPECT_FALSE(g.player.root().childAtDepth(root_depths::kHintLine).exists());
     g.ticks(10);
     EXPECT_EQ(g.frame(), 6);
 

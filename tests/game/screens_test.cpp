@@ -75,7 +75,9 @@ TEST_F(Screens, TheTitleIsBuiltAnewOnEveryVisit) {
     const auto [howX, howY] = stagePlace(character::kHowToPlayButton);
     player_->click(howX, howY);
     ticks(20);
-    const std::uint16_t depths[] = {1, 4, 12, 14, 18, 20, 24, 26};
+    namespace rd = root_depths;
+    const std::uint16_t depths[] = {rd::kCloudLoop, rd::kTitleGirl,       rd::kTitleCaption,     rd::kStartButton,
+                                    rd::kHintLine,  rd::kHowToPlayButton, rd::kTitleMusicHolder, rd::kHowToPlayPanel};
     std::vector<std::shared_ptr<player::Clip>> before;
     for (std::uint16_t d : depths) {
         ASSERT_TRUE(atDepth(d).exists()) << d;
@@ -95,8 +97,8 @@ TEST_F(Screens, TheTitleIsBuiltAnewOnEveryVisit) {
         ASSERT_TRUE(atDepth(depths[k]).exists());
         EXPECT_NE(&atDepth(depths[k]), before[k].get());
     }
-    EXPECT_EQ(atDepth(1).currentFrame(), 1);  // the cloud loop
-    EXPECT_EQ(atDepth(4).currentFrame(), 1);  // the title girl
+    EXPECT_EQ(atDepth(rd::kCloudLoop).currentFrame(), 1);
+    EXPECT_EQ(atDepth(rd::kTitleGirl).currentFrame(), 1);
     EXPECT_EQ(player_->clipAt("how").currentFrame(), 1);
     const auto& root = player_->root().vars<RootTimeline>();
     EXPECT_EQ(root.lv, 1);
@@ -116,16 +118,16 @@ TEST_F(Screens, TheIntroductionShowsTheLevelsOpponentAndComesToRest) {
         // The knockout's way to the next introduction.
         player_->root().gotoAndStop(root_frames::kToIntroduction);
         ASSERT_EQ(frame(), root_frames::kIntroduction);
-        player::Clip& portraits = atDepth(4);
-        player::Clip& opponent = portraits.childAtDepth(1);
+        player::Clip& portraits = atDepth(root_depths::kPortraitStrip);
+        player::Clip& opponent = portraits.childAtDepth(portrait_strip_depths::kOpponentPortrait);
         EXPECT_EQ(opponent.currentFrame(), level);
         ticks(80);
         EXPECT_EQ(opponent.currentFrame(), level);
         EXPECT_EQ(portraits.currentFrame(), portrait_strip_frames::kRest);
         EXPECT_DOUBLE_EQ(opponent.x(), settled.x);
         EXPECT_DOUBLE_EQ(opponent.y(), 1.65);
-        EXPECT_DOUBLE_EQ(portraits.childAtDepth(4).x(), 0);
-        EXPECT_EQ(atDepth(9).currentFrame(), vs_burst_frames::kFightButton);
+        EXPECT_DOUBLE_EQ(portraits.childAtDepth(portrait_strip_depths::kPlayerPortrait).x(), 0);
+        EXPECT_EQ(atDepth(root_depths::kVsBurst).currentFrame(), vs_burst_frames::kFightButton);
         EXPECT_EQ(frame(), root_frames::kIntroduction);
     }
 }
