@@ -79,7 +79,9 @@ TEST_F(Match, EachLevelSetsUpItsOpponentFromTheTable) {
         for (int other = 1; other <= 4; ++other) {
             const std::string name = "zone.e" + std::to_string(other);
             EXPECT_EQ(player_->clipAt(name).exists(), other != r.level) << name;
-            if (other != r.level) EXPECT_GT(player_->clipAt(name).x(), 640) << name;
+            if (other != r.level) {
+                EXPECT_GT(player_->clipAt(name).x(), 640) << name;
+            }
         }
 
         // Its clips, pose by pose: length, and the facing the load handler
@@ -93,8 +95,9 @@ TEST_F(Match, EachLevelSetsUpItsOpponentFromTheTable) {
             enm.gotoAndStop(p.frame);
             player::Clip& clip = enm.childAtDepth(opponent_depths::kPose);
             EXPECT_EQ(clip.totalFrames(), p.length) << "frame " << p.frame;
-            if (p.frame == opponent_frames::kSway || p.frame == opponent_frames::kPunch)
+            if (p.frame == opponent_frames::kSway || p.frame == opponent_frames::kPunch) {
                 EXPECT_NEAR(clip.xscale(), r.facing, 1e-9) << "frame " << p.frame;
+            }
         }
     }
 }

@@ -60,7 +60,9 @@ protected:
                     title_.push_back(player_->root().childAtDepth(d).shared_from_this());
             if (frame() != lastFrame) stops_.push_back({frame(), root().lv, root().sco});
             lastFrame = frame();
-            if (t > 2) ASSERT_GE(root().sco, scoBefore) << "tick " << t;
+            if (t > 2) {
+                ASSERT_GE(root().sco, scoBefore) << "tick " << t;
+            }
         }
         ASSERT_TRUE(resultShown()) << "no result panel within " << kTickLimit << " ticks";
     }
@@ -121,7 +123,9 @@ TEST_F(Road, AWonGameGoesThroughFourOpponentsToTheResultAndBackToAFreshTitle) {
         EXPECT_EQ(intro.lv, level);
         EXPECT_EQ(match.lv, level);
         EXPECT_EQ(match.sco, intro.sco) << level;
-        if (level > 1) EXPECT_GT(intro.sco, stops_[std::size_t(2 * level - 1)].sco) << level;
+        if (level > 1) {
+            EXPECT_GT(intro.sco, stops_[std::size_t(2 * level - 1)].sco) << level;
+        }
     }
     // On the result panel: past the fourth, with at least every knockdown's
     // award (1, 2, 3 and 3 knockdowns, 300 each, and 1000 for each final one).
