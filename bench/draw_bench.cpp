@@ -1,13 +1,16 @@
 // The drawing benchmark: replays scripted scenes (title, introduction, a
-// match) on the built movie and paints every tick the way the browser box
-// does, through the surface the launcher plays the movie with. Reports, per
-// scene and window size, the median and 99th percentile of the CPU a frame
-// costs (every thread of the process, so Qt's helper threads count too),
-// allocations per frame (all of them, and the stage view's alone: the box's
-// own painter is Qt's, made by every paint event), and the ticking cost
-// beside it.
+// match) and a recorded game on the built movie and paints every tick the
+// way the browser box does, through the surface the launcher plays the movie
+// with. Reports, per scene and window size, the median and 99th percentile
+// of the CPU a frame costs (every thread of the process, so Qt's helper
+// threads count too), allocations per frame (all of them, and the stage
+// view's alone: the box's own painter is Qt's, made by every paint event),
+// and the ticking cost beside it; then, a row each, the first frame of every
+// screen the scene comes to (the root timeline moved to another frame) and
+// the slowest of the few after it, which the warm-up leaves out of the
+// figures.
 //
-//   draw_bench [--sizes 727x605,1920x1080] [--scene NAME] [--png DIR --every N]
+//   draw_bench [--sizes 727x605,1920x1080] [--scene title|introduction|match|game] [--png DIR --every N]
 //              [--direct 1] (every frame drawn whole, uncached) [--raster-threads N]
 //              [--cache-mb N] (the raster cache's bound) [--trace 1] (what each frame drew)
 //   draw_bench --window SECONDS [--scene NAME]   (the real box at 30 ticks/s)
@@ -21,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +34,10 @@
 #include "game/player/player.h"
 #include "game/player/render/stage_view.h"
 #include "game/player/swf/swf.h"
+#include "game/shell/root_frames.h"
 #include "launcher/game_surface.h"
 #include "launcher/memory_policy.h"
+#include "playback/playback.h"
 
 namespace kestrimo::bench {
 
@@ -78,16 +84,51 @@ void applyInput(launcher::GameSurface& surface, const Scene& scene, int tick) {
     }
 }
 
+// A screen's first frames: what a player sees as a hitch when it comes up.
+constexpr int kScreenFrames = 10;
+struct ScreenStart {
+    int tick = 0;
+    int rootFrame = 0;
+    double cpu = 0, wall = 0;  // the first frame's drawing
+    // The slowest of the frames after it, up to kScreenFrames (negative: none).
+    double laterCpu = -1, laterWall = 0;
+    int laterTick = 0;
+};
+
 struct Samples {
     std::vector<double> drawCpu, drawWall, tickCpu, allocs, viewAllocs, tickAllocs;
-    double firstDrawCpu = 0;
+    std::vector<ScreenStart> screens;
 };
+
+const char* screenName(int rootFrame) {
+    namespace rf = game::root_frames;
+    switch (rootFrame) {
+    case rf::kStart: return "start";
+    case rf::kTitle: return "title";
+    case rf::kTitleGone: return "title going";
+    case rf::kToIntroduction: return "to introduction";
+    case rf::kIntroduction: return "introduction";
+    case rf::kMatch: return "match";
+    default: return "root frame";
+    }
+}
 
 // The frames of the first second fill caches; they are reported apart.
 constexpr int kWarmFrames = 30;
 
 Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size, const Options& options) {
-    launcher::GameSurface surface;
+    std::optional<playback::Replay> replay;
+    if (!scene.replay.empty()) {
+        std::string error;
+        replay = playback::readReplayFile(scene.replay, error);
+        if (!replay) {
+            std::fprintf(stderr, "draw_bench: %s\n", error.c_str());
+            return {};
+        }
+    }
+    const bool replayed = replay.has_value();
+    const int ticks = replay ? int(replay->end) : scene.ticks;
+    launcher::GameSurface surface(launcher::GameSurfaceOptions{.replay = std::move(replay)});
     surface.load(movie);
     if (options.direct) surface.view()->setMode(player::render::StageView::Mode::Direct);
     if (options.cacheMb > 0) surface.view()->setCacheBudget(std::size_t(options.cacheMb) << 20);
@@ -95,19 +136,29 @@ Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size,
     frame.fill(Qt::white);  // the box's first paint covers it whole
     const QRectF stage = stageRectIn(size);
     Samples s;
-    for (int tick = 1; tick <= scene.ticks; ++tick) {
+    int lastRootFrame = 0;
+    for (int tick = 1; tick <= ticks; ++tick) {
         applyInput(surface, scene, tick);
         const std::uint64_t a0 = allocationCount();
         const double t0 = processCpuMs();
-        surface.player()->tick();
+        // As the box's clock does: a replay's events go in first.
+        surface.tickOnce();
         const double t1 = processCpuMs();
+        if (replayed && surface.mode() != launcher::SurfaceMode::Replaying) break;  // played to its end
         const std::uint64_t a1 = allocationCount();
         const double w1 = wallMs();
         const std::uint64_t viewAllocs = paintFrame(surface, frame, stage);
         const double t2 = processCpuMs();
         const double w2 = wallMs();
         const std::uint64_t a2 = allocationCount();
-        if (tick == 1) s.firstDrawCpu = t2 - t1;
+        if (!s.screens.empty() && tick - s.screens.back().tick < kScreenFrames && t2 - t1 > s.screens.back().laterCpu) {
+            s.screens.back().laterCpu = t2 - t1;
+            s.screens.back().laterWall = w2 - w1;
+            s.screens.back().laterTick = tick;
+        }
+        const int rootFrame = surface.player()->root().currentFrame();
+        if (rootFrame != lastRootFrame) s.screens.push_back({tick, rootFrame, t2 - t1, w2 - w1});
+        lastRootFrame = rootFrame;
         if (options.trace) {
             const auto& f = surface.view()->lastFrame();
             std::printf("  %4d %7.3f ms px %7lld copied %3d rasterised %3d drawn %3d cache %zu KB/%zu\n", tick, t2 - t1,
@@ -137,12 +188,19 @@ Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size,
 void report(const Scene& scene, const QSize& size, const Samples& s) {
     std::printf(
         "%-13s %4dx%-4d  draw cpu ms median %6.3f p99 %6.3f max %6.3f | wall median %6.3f p99 %6.3f"
-        " | allocs/frame median %4.0f max %5.0f (view median %3.0f mean %5.1f) | tick us median %5.1f allocs %3.0f"
-        " | first frame %6.2f ms\n",
+        " | allocs/frame median %4.0f max %5.0f (view median %3.0f mean %5.1f) | tick us median %5.1f allocs %3.0f\n",
         scene.name.c_str(), size.width(), size.height(), percentile(s.drawCpu, 0.5), percentile(s.drawCpu, 0.99),
         percentile(s.drawCpu, 1.0), percentile(s.drawWall, 0.5), percentile(s.drawWall, 0.99),
         percentile(s.allocs, 0.5), percentile(s.allocs, 1.0), percentile(s.viewAllocs, 0.5), mean(s.viewAllocs),
-        percentile(s.tickCpu, 0.5) * 1e3, percentile(s.tickAllocs, 0.5), s.firstDrawCpu);
+        percentile(s.tickCpu, 0.5) * 1e3, percentile(s.tickAllocs, 0.5));
+    for (const ScreenStart& f : s.screens) {
+        std::printf("  first frame  %-15s %4dx%-4d  tick %5d root frame %d: draw cpu ms %6.2f wall %6.2f",
+                    screenName(f.rootFrame), size.width(), size.height(), f.tick, f.rootFrame, f.cpu, f.wall);
+        if (f.laterCpu >= 0)
+            std::printf(" | slowest of the next %d: cpu %6.2f wall %6.2f (tick %d)", kScreenFrames - 1, f.laterCpu,
+                        f.laterWall, f.laterTick);
+        std::printf("\n");
+    }
 }
 
 }  // namespace

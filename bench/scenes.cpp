@@ -28,12 +28,12 @@ void press(std::vector<ScriptedEvent>& out, int tick, KeyCode code, int held) {
 
 std::vector<Scene> scenes() {
     std::vector<Scene> all;
-    all.push_back({"title", 300, {}});
-    all.push_back({"introduction", 300, {{kStartTick, Kind::Click, 0, kStartX, kStartY}}});
+    all.push_back({"title", 300, {}, {}});
+    all.push_back({"introduction", 300, {{kStartTick, Kind::Click, 0, kStartX, kStartY}}, {}});
 
     // The match: into it as a player gets there, then one round of boxing:
     // jabs and hooks, guards, sways both ways, and Space mashed as if down.
-    Scene match{"match", 900, {{kStartTick, Kind::Click, 0, kStartX, kStartY}}};
+    Scene match{"match", 900, {{kStartTick, Kind::Click, 0, kStartX, kStartY}}, {}};
     for (int t = kStartTick + 1; t <= kStartTick + kFightTicks; ++t)
         match.input.push_back({t, Kind::Click, 0, kFightX, kFightY});
     for (int t = 60; t + 40 < match.ticks; t += 40) {
@@ -45,6 +45,9 @@ std::vector<Scene> scenes() {
         press(match.input, t + 35, KeyCode::Space, 1);
     }
     all.push_back(std::move(match));
+#ifdef KESTRIMO_REPLAYS_DIR
+    all.push_back({"game", 0, {}, KESTRIMO_REPLAYS_DIR "/won_game.txt"});
+#endif
     return all;
 }
 

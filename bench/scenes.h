@@ -21,10 +21,12 @@ struct Scene {
     std::string name;
     int ticks = 0;
     std::vector<ScriptedEvent> input;
+    std::string replay;  // a recorded game's file, played instead of `input`, to its end
 };
 
 // The title screen left alone; the introduction of the first opponent; a
-// match boxed with every key in a repeating pattern.
+// match boxed with every key in a repeating pattern; a whole won game, as
+// recorded (when the benchmark knows where the recordings are).
 std::vector<Scene> scenes();
 
 }  // namespace kestrimo::bench

@@ -1,13 +1,19 @@
 // The real-time mode of the drawing benchmark: the browser box in a window,
-// its own frame timer driving the movie at 30 ticks a second, scripted input
-// fed as ticks go by. What it measures is what a player's machine pays: the
-// process's CPU over wall time (every thread), and its resident memory.
+// its own frame clock driving the movie at 30 ticks a second, scripted input
+// fed as ticks go by (or a recorded game played). What it measures is what a
+// player's machine pays: the process's CPU over wall time (every thread),
+// and its resident memory; and what the player sees: whether every tick was
+// presented once, and the intervals between the frames presented.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "bench/bench_options.h"
 #include "bench/process_figures.h"
@@ -17,8 +23,46 @@
 #include "launcher/game_surface.h"
 #include "launcher/memory_policy.h"
 #include "launcher/runtime/browser_box.h"
+#include "playback/playback.h"
 
 namespace kestrimo::bench {
+
+namespace {
+
+double ms(runtime::TickRecord::Time t) { return std::chrono::duration<double, std::milli>(t).count(); }
+
+double at(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * double(v.size() - 1) + 0.5))];
+}
+
+// What the frame clock did with each tick: a tick is presented once when it
+// had a frame of its own; the interval to the tick before counts from when
+// its frame was presented (or, for a tick that changed nothing, when it ran:
+// the picture on screen was already right).
+void reportFrames(const std::vector<runtime::TickRecord>& records, std::uint64_t emptyFires) {
+    std::size_t shared = 0;
+    std::vector<double> intervals, late, work;
+    double last = -1;
+    for (const runtime::TickRecord& r : records) {
+        if (r.ticksInFrame > 1) ++shared;
+        const double shown = ms(r.changed() ? r.presented : r.ran);
+        if (last >= 0) intervals.push_back(shown - last);
+        last = shown;
+        late.push_back(ms(r.ran - r.due));
+        if (r.changed()) work.push_back(ms(r.presented - r.ran));
+    }
+    const auto over = std::count_if(intervals.begin(), intervals.end(), [](double v) { return v > 45; });
+    std::printf("frames: %zu ticks, %zu presented once, %zu sharing a frame; %llu timer fires with no tick due\n",
+                records.size(), records.size() - shared, shared, static_cast<unsigned long long>(emptyFires));
+    std::printf("  interval between frames ms median %.1f p99 %.1f max %.1f, %lld over 45 ms | tick late ms median "
+                "%.2f p99 %.2f | tick to presented ms median %.2f p99 %.2f max %.2f\n",
+                at(intervals, 0.5), at(intervals, 0.99), at(intervals, 1), static_cast<long long>(over), at(late, 0.5),
+                at(late, 0.99), at(work, 0.5), at(work, 0.99), at(work, 1));
+}
+
+}  // namespace
 
 int runWindow(const Options& options) {
     const Scene* chosen = nullptr;
@@ -32,7 +76,16 @@ int runWindow(const Options& options) {
     const QSize size = options.sizes.front();
     launcher::FreedMemoryTimer freedMemory;  // as the program does
     runtime::BrowserBox box;
-    auto owned = std::make_unique<launcher::GameSurface>();
+    std::optional<playback::Replay> replay;
+    if (!chosen->replay.empty()) {
+        std::string error;
+        replay = playback::readReplayFile(chosen->replay, error);
+        if (!replay) {
+            std::fprintf(stderr, "draw_bench: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    auto owned = std::make_unique<launcher::GameSurface>(launcher::GameSurfaceOptions{.replay = std::move(replay)});
     launcher::GameSurface* surface = owned.get();
     box.setSurface(std::move(owned));
     // Each load makes a new view; a bound asked for goes to every one.
@@ -68,7 +121,7 @@ int runWindow(const Options& options) {
                 break;
             }
         }
-        if (done >= chosen->ticks && chosen->name != "title") {
+        if (chosen->replay.empty() && done >= chosen->ticks && chosen->name != "title") {
             restarted += surface->player()->tickCount();
             box.navigate(QStringLiteral(KESTRIMO_MOVIE_FILE));
             bound();
@@ -82,7 +135,13 @@ int runWindow(const Options& options) {
     QElapsedTimer wall;
     double cpu0 = 0;
     std::uint64_t ticks0 = 0;
+    bool measuring = false;
+    std::vector<runtime::TickRecord> records;
+    box.setTickObserver([&](const runtime::TickRecord& r) {
+        if (measuring) records.push_back(r);
+    });
     QTimer::singleShot(1000, [&] {
+        measuring = true;
         wall.start();
         cpu0 = cpuSeconds();
         ticks0 = restarted + surface->player()->tickCount();
@@ -96,6 +155,7 @@ int runWindow(const Options& options) {
         "window %s %dx%d on %s: %.1f s, %.1f ticks/s, cpu %.1f%% of one core, resident %.1f MB (peak %.1f MB)\n",
         chosen->name.c_str(), size.width(), size.height(), qPrintable(QApplication::platformName()), seconds,
         (restarted + surface->player()->tickCount() - ticks0) / seconds, 100 * cpu / seconds, rss, peak);
+    reportFrames(records, box.emptyFires());
     return 0;
 }
 
