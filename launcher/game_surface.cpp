@@ -43,11 +43,19 @@ GameSurface::GameSurface(player::audio::LiveMix* sound, SoundSettings* settings)
 GameSurface::GameSurface(GameSurfaceOptions options)
     : options_(std::move(options)), sound_(options_.sound), settings_(options_.soundSettings),
       poster_(std::make_unique<player::HttpFormPoster>()),
-      loadVars_(std::make_unique<player::LoadVarsService>(*poster_)) {
+      loadVars_(std::make_unique<player::LoadVarsService>(*poster_)), signs_([this] {
+          if (host_) host_->redraw();
+      }) {
+    if (settings_)
+        QObject::connect(settings_, &SoundSettings::mutedChanged, &connections_, [this](bool muted) {
+            signs_.showMoment(muted ? QStringLiteral("静音") : QStringLiteral("声音已打开"));
+        });
     if (options_.gamepad) options_.gamepad->setSink([this](Action action, bool down) { padAction(action, down); });
 }
 
 GameSurface::~GameSurface() {
+    // The sounds of the next movie are not held by this one's pause.
+    if (sound_ && paused_) sound_->setHeld(false);
     if (options_.gamepad) options_.gamepad->clearSink();
     if (options_.recorder && mode_ == SurfaceMode::Playing) options_.recorder->finish();
     // Sounds of a movie no longer shown stop with it.
@@ -150,7 +158,7 @@ std::vector<std::string> GameSurface::startReplay() {
 }
 
 void GameSurface::tickOnce() {
-    if (!player_) return;
+    if (!player_ || paused_) return;
     const long next = long(player_->tickCount()) + 1;
     if (mode_ == SurfaceMode::Replaying) {
         playback::applyInput(replay_->input, next, *player_);
@@ -177,7 +185,7 @@ void GameSurface::tickOnce() {
 }
 
 void GameSurface::advance(int ticks) {
-    if (!player_) return;
+    if (!player_ || paused_) return;
     // The games before the recorded one in its run go by fast, many ticks
     // a frame, so that even a long run does not hold the window up.
     if (mode_ == SurfaceMode::Replaying && long(player_->tickCount()) + 1 < replay_->gameStart) {
@@ -199,6 +207,7 @@ const player::RenderNode& GameSurface::tree() {
 void GameSurface::paint(QPainter& painter, const QRectF& target) {
     if (!player_ || !view_) return;
     view_->paint(painter, tree(), target);
+    signs_.paint(painter, target);
     // Once the movie's first frame is on screen, what it did not need
     // starts: the sounds decode on another core (the title music, a few
     // ticks later, is ready by then on all but a crowded machine, where its
@@ -221,7 +230,7 @@ QRect GameSurface::changedArea(const QRectF& target, double dpr) {
 }
 
 void GameSurface::input(const InputEvent& event) {
-    if (!player_ || mode_ != SurfaceMode::Playing) return;
+    if (!player_ || mode_ != SurfaceMode::Playing || paused_) return;
     if (options_.recorder) options_.recorder->event(long(player_->tickCount()) + 1, event);
     playback::applyEvent(event, *player_);
 }
@@ -234,7 +243,7 @@ void GameSurface::flushPointerMove() {
 }
 
 void GameSurface::sourceKey(KeySource source, int code, bool down) {
-    if (!player_ || mode_ != SurfaceMode::Playing || code < 0 || code >= int(keyboardHeld_.size())) return;
+    if (!player_ || mode_ != SurfaceMode::Playing || paused_ || code < 0 || code >= int(keyboardHeld_.size())) return;
     std::bitset<256>& mine = source == KeySource::Keyboard ? keyboardHeld_ : padHeld_;
     if (mine.test(code) == down) return;
     const bool heldBefore = keyboardHeld_.test(code) || padHeld_.test(code);
@@ -254,9 +263,12 @@ void GameSurface::padAction(Action action, bool down) {
     if (down) controlAction(action);
 }
 
+std::optional<Action> GameSurface::actionForKey(int qtKey) const {
+    return options_.bindings ? options_.bindings->actionForKey(qtKey) : KeyBindings::defaultActionForKey(qtKey);
+}
+
 int GameSurface::keyCode(int qtKey) const {
-    if (!options_.bindings) return runtime::labelledKeyCode(qtKey);
-    const auto action = options_.bindings->actionForKey(qtKey);
+    const auto action = actionForKey(qtKey);
     return action ? movieKey(*action) : 0;
 }
 
@@ -273,13 +285,13 @@ void GameSurface::releaseAllKeys() {
 }
 
 bool GameSurface::controlKey(int qtKey) {
-    if (!options_.bindings) return qtKey == kMuteKey && controlAction(Action::Mute);
-    const auto action = options_.bindings->actionForKey(qtKey);
+    const auto action = actionForKey(qtKey);
     return action && controlAction(*action);
 }
 
 bool GameSurface::controlAction(Action action) {
     switch (action) {
+    case Action::Pause: togglePause(); return true;
     case Action::Mute:
         if (!options_.soundSettings) return false;
         options_.soundSettings->toggleMute();
@@ -299,7 +311,38 @@ void GameSurface::mouseRelease(QPointF stage) {
 }
 
 void GameSurface::mouseMove(QPointF stage) {
-    if (player_ && mode_ == SurfaceMode::Playing) pendingMove_ = stage;
+    if (player_ && mode_ == SurfaceMode::Playing && !paused_) pendingMove_ = stage;
+}
+
+}  // namespace kestrimo::launcher
+
+namespace kestrimo::launcher {
+
+void GameSurface::setHost(runtime::SurfaceHost* host) {
+    host_ = host;
+    if (host_) host_->setPaused(paused_);
+}
+
+void GameSurface::windowLeft(runtime::WindowLeave how) {
+    if (how == runtime::WindowLeave::FocusLost && options_.playSettings && !options_.playSettings->pauseOnFocusLoss())
+        return;
+    setPaused(true);
+}
+
+QString GameSurface::howToGoOn() const {
+    const int key = options_.bindings ? options_.bindings->key(Action::Pause) : KeyBindings::defaultKey(Action::Pause);
+    return QStringLiteral("按 %1 继续").arg(keyLabel(key));
+}
+
+void GameSurface::setPaused(bool paused) {
+    if (paused == paused_) return;
+    // Let go while input is still taken, so the recording has the releases.
+    if (paused) releaseAllKeys();
+    pendingMove_.reset();
+    paused_ = paused;
+    if (sound_) sound_->setHeld(paused);
+    if (host_) host_->setPaused(paused);
+    signs_.setPaused(paused ? std::optional(howToGoOn()) : std::nullopt);
 }
 
 }  // namespace kestrimo::launcher

@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include <QObject>
+
 #include "game/player/player.h"
 #include "game/player/render_tree.h"
 #include "launcher/runtime/movie_surface.h"
+#include "launcher/stage_signs.h"
 #include "playback/playback.h"
 
 namespace kestrimo::player {
@@ -54,7 +57,7 @@ struct GameSurfaceOptions {
     PlaySettings* playSettings = nullptr;                   // hold to rise (null: off)
     ReplayRecorder* recorder = nullptr;                     // records each game (null: none)
     Gamepad* gamepad = nullptr;                             // pads as keys (null: none)
-    const KeyBindings* bindings = nullptr;                  // keys chosen (null: as labelled, M mutes)
+    const KeyBindings* bindings = nullptr;                  // keys chosen (null: the defaults)
     std::optional<playback::Replay> replay = std::nullopt;  // played on the first start
     std::string movieIdentity = {};                         // names the movie in the replays recorded
 };
@@ -81,6 +84,19 @@ public:
     void mousePress(QPointF stage) override;
     void mouseRelease(QPointF stage) override;
     void mouseMove(QPointF stage) override;
+    void setHost(runtime::SurfaceHost* host) override;
+    // Minimised, the game pauses; losing the focus pauses it unless the
+    // play settings say not to.
+    void windowLeft(runtime::WindowLeave how) override;
+
+    // Paused, no tick runs (the box's clock stands still), the game's sounds
+    // hold where they are, input is ignored and the paused sign shows. The
+    // keys held are let go as the pause begins, so a key must be pressed
+    // anew after it. A replay pauses as a game does.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    void togglePause() { setPaused(!paused_); }
+    const StageSigns& signs() const { return signs_; }
 
     // The view that draws the stage; null before the first load.
     player::render::StageView* view() const { return view_.get(); }
@@ -97,7 +113,8 @@ public:
     void padAction(Action action, bool down);
 
     // Runs one tick now, as the frame clock would: the replay's events or
-    // the pointer move waiting for it first, and the recorder told.
+    // the pointer move waiting for it first, and the recorder told; while
+    // paused, none.
     void tickOnce();
 
 private:
@@ -114,6 +131,10 @@ private:
     void sourceKey(KeySource source, int code, bool down);
     // The launcher's own actions; whether `action` was one.
     bool controlAction(Action action);
+    // What a key does, as bound (no bindings: the defaults).
+    std::optional<Action> actionForKey(int qtKey) const;
+    // What the paused sign says to go on.
+    QString howToGoOn() const;
 
     GameSurfaceOptions options_;
     std::optional<playback::Replay> replay_;  // the replay playing
@@ -137,6 +158,11 @@ private:
     player::RenderNode tree_;
     std::uint64_t treeTick_ = ~0ull;
     bool firstPaint_ = false;  // for the start-up mark of the movie's first frame on screen
+
+    runtime::SurfaceHost* host_ = nullptr;
+    bool paused_ = false;
+    StageSigns signs_;
+    QObject connections_;  // ends the connections to the settings with the surface
 };
 
 }  // namespace kestrimo::launcher

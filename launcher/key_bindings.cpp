@@ -128,6 +128,12 @@ int KeyBindings::defaultKey(Action action) { return info(action).key; }
 
 std::vector<PadButton> KeyBindings::defaultPadButtons(Action action) { return info(action).pad; }
 
+std::optional<Action> KeyBindings::defaultActionForKey(int qtKey) {
+    for (Action a : kActions)
+        if (defaultKey(a) == qtKey) return a;
+    return std::nullopt;
+}
+
 bool KeyBindings::bindable(int qtKey) {
     switch (qtKey) {
     case 0:

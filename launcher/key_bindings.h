@@ -66,6 +66,7 @@ public:
     ~KeyBindings();
 
     static int defaultKey(Action action);
+    static std::optional<Action> defaultActionForKey(int qtKey);
     static std::vector<PadButton> defaultPadButtons(Action action);
     // Whether a key may be bound at all: not the window's own keys (Escape,
     // F11), nor a modifier alone.

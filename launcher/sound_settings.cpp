@@ -26,9 +26,11 @@ SoundSettings::SoundSettings(player::audio::LiveMix& mix, std::shared_ptr<Settin
 SoundSettings::~SoundSettings() = default;
 
 void SoundSettings::setMuted(bool muted) {
+    const bool changed = muted != muted_;
     muted_ = muted;
     store_->set(kMutedKey, muted_);
     apply();
+    if (changed) emit mutedChanged(muted_);
 }
 
 void SoundSettings::setVolume(int percent) {

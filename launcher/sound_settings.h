@@ -2,7 +2,7 @@
 // of full loudness. They act on the live mix the audio device plays.
 #pragma once
 
-#include <Qt>
+#include <QObject>
 
 #include <memory>
 
@@ -14,10 +14,8 @@ class LiveMix;
 
 namespace kestrimo::launcher {
 
-// The key that mutes and unmutes.
-constexpr int kMuteKey = Qt::Key_M;
-
-class SoundSettings {
+class SoundSettings : public QObject {
+    Q_OBJECT
 public:
     static constexpr int kFullVolume = 100;
 
@@ -34,6 +32,10 @@ public:
     void setMuted(bool muted);
     void toggleMute() { setMuted(!muted_); }
     void setVolume(int percent);
+
+signals:
+    // Each time mute is turned on or off, whoever turned it.
+    void mutedChanged(bool muted);
 
 private:
     void apply();

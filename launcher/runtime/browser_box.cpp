@@ -47,14 +47,21 @@ BrowserBox::BrowserBox(QWidget* parent)
     frameTimer_.setTimerType(Qt::PreciseTimer);
     frameTimer_.setSingleShot(true);
     connect(&frameTimer_, &QTimer::timeout, this, &BrowserBox::onFrameTimer);
+    surface_->setHost(this);
+    watchWindow();
 }
 
-BrowserBox::~BrowserBox() = default;
+BrowserBox::~BrowserBox() {
+    if (surface_) surface_->setHost(nullptr);
+}
 
 void BrowserBox::setSurface(std::unique_ptr<MovieSurface> surface) {
     frameTimer_.stop();
     schedule_.stop();
+    if (surface_) surface_->setHost(nullptr);
     surface_ = std::move(surface);
+    if (surface_) surface_->setHost(this);
+    watchWindow();
     state_ = BoxState::Empty;
     held_.clear();
     update();
@@ -170,9 +177,34 @@ void BrowserBox::releaseHeldKeys() {
 }
 
 bool BrowserBox::event(QEvent* e) {
-    // Keys held when the window loses focus would never see their release.
-    if (e->type() == QEvent::WindowDeactivate) releaseHeldKeys();
+    switch (e->type()) {
+    case QEvent::WindowDeactivate:
+        // Keys held when the window loses focus would never see their release.
+        releaseHeldKeys();
+        if (surface_) surface_->windowLeft(WindowLeave::FocusLost);
+        break;
+    case QEvent::ParentChange: watchWindow(); break;
+    case QEvent::WindowStateChange:
+        // A box that is its own window.
+        if (isMinimized() && surface_) surface_->windowLeft(WindowLeave::Minimised);
+        break;
+    default: break;
+    }
     return QWidget::event(e);
+}
+
+void BrowserBox::watchWindow() {
+    QWidget* top = window();
+    if (top == watched_) return;
+    if (watched_) watched_->removeEventFilter(this);
+    watched_ = top != this ? top : nullptr;
+    if (watched_) watched_->installEventFilter(this);
+}
+
+bool BrowserBox::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == watched_ && e->type() == QEvent::WindowStateChange && watched_->isMinimized() && surface_)
+        surface_->windowLeft(WindowLeave::Minimised);
+    return QWidget::eventFilter(watched, e);
 }
 
 void BrowserBox::focusOutEvent(QFocusEvent* e) {

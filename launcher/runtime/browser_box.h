@@ -6,6 +6,7 @@
 // turns keys and pointer positions into the movie's terms.
 #pragma once
 
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -30,7 +31,7 @@ enum class BoxState {
 // Largest movie file the box will read: the reader's own limit.
 constexpr std::int64_t kMaxMovieFileBytes = bounds::kMaxMovieBytes;
 
-class BrowserBox : public QWidget {
+class BrowserBox : public QWidget, private SurfaceHost {
     Q_OBJECT
 public:
     explicit BrowserBox(QWidget* parent = nullptr);
@@ -61,8 +62,8 @@ public:
     // Paused, the movie's clock stands still: no tick runs until it is
     // resumed, and the next tick then comes as soon as it was still to come.
     // A movie opened while paused waits, paused, on its first frame.
-    void setPaused(bool paused);
-    bool paused() const { return paused_; }
+    void setPaused(bool paused) override;
+    bool paused() const override { return paused_; }
     // Told of every tick the frame clock runs (null: none); by default the
     // file KESTRIMO_TICK_TRACE names, if set.
     void setTickObserver(TickObserver observer) { tickObserver_ = std::move(observer); }
@@ -71,6 +72,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -80,12 +82,16 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    void redraw() override { update(); }
+    // Watches the window the box is in, for its minimising.
+    void watchWindow();
     void fail(const QString& reason);
     void onFrameTimer();
     void armFrameTimer();
     void releaseHeldKeys();
 
     std::unique_ptr<MovieSurface> surface_;
+    QPointer<QWidget> watched_;
     BoxState state_ = BoxState::Empty;
     QString path_;
     QString reason_;

@@ -30,9 +30,34 @@ inline int labelledKeyCode(int qtKey) {
     }
 }
 
+// What the box does for the surface it holds.
+class SurfaceHost {
+public:
+    virtual ~SurfaceHost() = default;
+    // Paused, the box's frame clock stands still: no tick is due, and
+    // advance() is not called until it is resumed.
+    virtual void setPaused(bool paused) = 0;
+    virtual bool paused() const = 0;
+    // Paints the box again, for a change no tick brings (a sign shown while
+    // paused).
+    virtual void redraw() = 0;
+};
+
+// How the window the box is in was left.
+enum class WindowLeave {
+    FocusLost,  // another window (of this program or another) is active
+    Minimised,
+};
+
 class MovieSurface {
 public:
     virtual ~MovieSurface() = default;
+
+    // The box that holds the surface, told when it takes it (null: when it
+    // lets it go). Not owned.
+    virtual void setHost(SurfaceHost* /*host*/) {}
+    // The box's window was left; the surface may pause.
+    virtual void windowLeft(WindowLeave /*how*/) {}
 
     // Takes a parsed movie and starts it from frame 1, dropping any movie
     // that was loaded before. A surface may refuse a movie it cannot play:

@@ -42,6 +42,8 @@ public:
     void mousePress(QPointF stage) override { inner_->mousePress(stage); }
     void mouseRelease(QPointF stage) override { inner_->mouseRelease(stage); }
     void mouseMove(QPointF stage) override { inner_->mouseMove(stage); }
+    bool controlKey(int qtKey) override { return inner_->controlKey(qtKey); }
+    void windowLeft(runtime::WindowLeave how) override { inner_->windowLeft(how); }
 
 private:
     std::unique_ptr<GameSurface> inner_;
@@ -235,6 +237,74 @@ TEST(Replay, AWholeGameInTheWindowRoundTripsBackToTheTitle) {
     ASSERT_EQ(rows.size(), played.size() + 1);
     EXPECT_EQ(rows.back().rfind("end " + std::to_string(replay->end) + " _root._currentframe=7 _root.lv=1 ", 0), 0u)
         << rows.back();
+    rows.pop_back();
+    EXPECT_EQ(rows, played);
+}
+
+// Pauses in the middle of a game: with keys held as the pause begins, keys
+// and clicks while paused, and the window left. The file knows nothing of
+// them, and the game replays headless through the same rows.
+TEST(Replay, AGameRecordedAcrossPausesReplaysTickForTick) {
+    QTemporaryDir dir;
+    ReplayRecorder recorder(dir.filePath(QStringLiteral("replays")));
+    std::vector<std::string> played;
+    {
+        Window w(GameSurfaceOptions{.recorder = &recorder});
+        ASSERT_EQ(w.box->state(), runtime::BoxState::Playing) << w.box->errorReason().toStdString();
+        // While paused nothing runs, whatever is pressed or clicked.
+        const auto paused = [&](auto&& meanwhile) {
+            QTest::keyClick(w.box, Qt::Key_P);
+            ASSERT_TRUE(w.game->paused());
+            const std::uint64_t at = w.player().tickCount();
+            meanwhile();
+            for (int i = 0; i < 20; ++i) w.game->tickOnce();
+            EXPECT_EQ(w.player().tickCount(), at) << "no tick runs while paused";
+            QTest::keyClick(w.box, Qt::Key_P);
+            ASSERT_FALSE(w.game->paused());
+        };
+        w.ticks(2, played);
+        const auto [sx, sy] = game::test::stagePlace(game::character::kStartButton);
+        paused([&] { QTest::mouseClick(w.box, Qt::LeftButton, {}, w.onStage(sx, sy)); });
+        ASSERT_EQ(w.player().root().currentFrame(), 2) << "the click while paused did nothing";
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, w.onStage(sx, sy));
+        w.ticks(15, played);
+        // Space held as the pause begins is let go by it; pressed while
+        // paused, it does nothing.
+        QTest::keyPress(w.box, Qt::Key_Space);
+        w.ticks(2, played);
+        paused([&] {
+            QTest::keyRelease(w.box, Qt::Key_Space);
+            QTest::keyPress(w.box, Qt::Key_Space);
+        });
+        QTest::keyRelease(w.box, Qt::Key_Space);
+        QTest::keyPress(w.box, Qt::Key_Space);
+        w.ticks(3, played);
+        QTest::keyRelease(w.box, Qt::Key_Space);
+        w.ticks(60, played);
+        ASSERT_EQ(w.player().root().currentFrame(), 7) << "the match";
+        for (int round = 0; round < 6; ++round) {
+            const Qt::Key k = round % 2 ? Qt::Key_X : Qt::Key_Z;
+            QTest::keyPress(w.box, k);
+            w.ticks(3, played);
+            if (round % 3 == 0) paused([] {});
+            QTest::keyRelease(w.box, k);
+            w.ticks(9, played);
+        }
+        // The window left, with a key held: paused until P.
+        QTest::keyPress(w.box, Qt::Key_C);
+        w.ticks(2, played);
+        w.game->windowLeft(runtime::WindowLeave::Minimised);
+        ASSERT_TRUE(w.game->paused());
+        w.game->tickOnce();
+        QTest::keyRelease(w.box, Qt::Key_C);
+        QTest::keyClick(w.box, Qt::Key_P);
+        ASSERT_FALSE(w.game->paused());
+        w.ticks(30, played);
+    }
+    const QStringList files = QDir(recorder.folder()).entryList({QStringLiteral("replay-*.txt")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    auto rows = replayHeadless(QDir(recorder.folder()).filePath(files.front()));
+    ASSERT_EQ(rows.size(), played.size() + 1);
     rows.pop_back();
     EXPECT_EQ(rows, played);
 }

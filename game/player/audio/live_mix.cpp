@@ -32,6 +32,17 @@ void LiveMix::stopAll() {
     post(std::move(c));
 }
 
+void LiveMix::preview(std::shared_ptr<const DecodedSound> sound) {
+    if (!sound || sound->status != SoundStatus::Ok || sound->streamed() || sound->frames() == 0) return;
+    Command c;
+    c.kind = Command::Kind::Preview;
+    constexpr double kOne = double(std::uint64_t{1} << 32);  // the voice's fixed point
+    c.voice.step = std::uint64_t(sound->sampleRate / kMixRate * kOne);
+    c.voice.end = std::uint64_t{sound->frames()} << 32;
+    c.voice.sound = std::move(sound);
+    post(std::move(c));
+}
+
 void LiveMix::setDeviceOpen(bool open) {
     open_.store(open);
     if (open) return;
@@ -87,6 +98,7 @@ void LiveMix::render(std::int16_t* out, std::size_t frames, std::chrono::nanosec
             std::erase_if(voices_, [&](const SoundVoice& v) { return v.serial == c.serial; });
             break;
         case Command::Kind::StopAll: voices_.clear(); break;
+        case Command::Kind::Preview: preview_ = std::move(c.voice); break;
         }
     }
 
@@ -94,12 +106,19 @@ void LiveMix::render(std::int16_t* out, std::size_t frames, std::chrono::nanosec
     // music) decodes as it goes, so one only moved on while muted would have
     // to decode its way back up on the render that unmutes it, seconds of
     // sound inside one device period.
+    // Held, they are not mixed at all: each stays where it was.
     const bool silent = muted_.load() || gain_.load() <= 0.0;
     sum_.assign(frames * kMixChannels, 0);
-    std::erase_if(voices_, [&](SoundVoice& v) {
+    if (!held_.load()) {
+        std::erase_if(voices_, [&](SoundVoice& v) {
+            std::size_t played = 0;
+            return !v.mixInto(sum_.data(), frames, played);
+        });
+    }
+    if (preview_) {
         std::size_t played = 0;
-        return !v.mixInto(sum_.data(), frames, played);
-    });
+        if (!preview_->mixInto(sum_.data(), frames, played)) preview_.reset();
+    }
     clampSamples(sum_.data(), out, frames * kMixChannels, silent ? 0.0 : gain_.load());
 
     std::lock_guard lock(mutex_);

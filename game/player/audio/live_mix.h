@@ -15,7 +15,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "game/player/services/sound.h"
@@ -44,6 +46,10 @@ public:
     void voiceStopped(std::uint64_t serial) override;
     // Silences every voice: the movie was opened again or closed.
     void stopAll();
+    // Plays `sound` once, as it is, apart from the game's voices: it is
+    // heard while they are held (a volume being set while the game is
+    // paused). Another preview cuts the one before short.
+    void preview(std::shared_ptr<const DecodedSound> sound);
 
     // ---- any thread ----
     // Whether a device takes the samples. While closed, what the mixer
@@ -56,6 +62,10 @@ public:
     double gain() const { return gain_.load(); }
     void setMuted(bool muted) { muted_.store(muted); }
     bool muted() const { return muted_.load(); }
+    // Held, the game's voices stand where they are, unheard, until let go
+    // (the game is paused); previews play on.
+    void setHeld(bool held) { held_.store(held); }
+    bool held() const { return held_.load(); }
     StartDelays startDelays() const;
 
     // ---- device thread ----
@@ -69,9 +79,9 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Start, Stop, StopAll };
+        enum class Kind { Start, Stop, StopAll, Preview };
         Kind kind = Kind::Start;
-        SoundVoice voice;          // Start only
+        SoundVoice voice;          // Start and Preview
         std::uint64_t serial = 0;  // Stop only
         Clock::time_point posted;
     };
@@ -86,10 +96,12 @@ private:
     // Device thread only.
     std::vector<Command> applying_;
     std::vector<SoundVoice> voices_;
+    std::optional<SoundVoice> preview_;
     std::vector<std::int32_t> sum_;
 
     std::atomic<bool> open_{false};
     std::atomic<bool> muted_{false};
+    std::atomic<bool> held_{false};
     std::atomic<double> gain_{1.0};
 };
 

@@ -108,6 +108,27 @@ TEST_F(Live, MuteAndVolumeChangeWhatIsHeardNotWhereTheVoicesAre) {
     EXPECT_EQ(live.playingCount(), 0u);
 }
 
+TEST_F(Live, HeldVoicesStandWhereTheyAreWhileAPreviewPlays) {
+    start(1);  // 3000 frames
+    EXPECT_EQ(heard(1000), reference(1000));
+    live.setHeld(true);
+    EXPECT_TRUE(silent(heard(5000))) << "no game voice is heard while held";
+    EXPECT_EQ(live.playingCount(), 1u) << "nor has it played on to its end";
+    // A preview is heard held or not, once, from its start.
+    auto blip = std::make_shared<DecodedSound>();
+    blip->samples = ramp(300, 5);
+    live.preview(blip);
+    const auto p = heard(400);
+    EXPECT_EQ(p[0], 1);
+    EXPECT_EQ(p[2 * 299], 1 + 299 * 5) << "44.1 kHz mono: one frame a frame, both channels";
+    EXPECT_EQ(p[2 * 299 + 1], 1 + 299 * 5);
+    EXPECT_TRUE(std::all_of(p.begin() + 2 * 300, p.end(), [](std::int16_t v) { return v == 0; }));
+    // Let go: the voice goes on from frame 1000, where it stood.
+    live.setHeld(false);
+    EXPECT_EQ(heard(2000), reference(2000));
+    EXPECT_EQ(live.playingCount(), 0u);
+}
+
 TEST_F(Live, StopsExactlyTheVoicesTheMixerStops) {
     start(1);
     start(1);
