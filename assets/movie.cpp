@@ -11,6 +11,7 @@
 #include "assets/shell/layout.h"
 #include "assets/sound/define_sounds.h"
 #include "assets/timeline.h"
+#include "game/player/tick_rate.h"
 #include "game/shell/root_frames.h"
 
 namespace kestrimo::assets {
@@ -59,7 +60,7 @@ swf::Movie buildMovie(const QString& artDir, const std::vector<swf::DefineSound>
     movie.compressed = true;
     movie.version = 11;
     movie.frameSize = swf::Rect{0, kStageWidthTwips, 0, kStageHeightTwips};
-    movie.frameRate = 30 << 8;
+    movie.frameRate = player::kTicksPerSecond << 8;  // 8.8 fixed
     movie.frameCount = static_cast<std::uint16_t>(root.frameCount);
 
     Dictionary dict(artDir);

@@ -112,7 +112,7 @@ void run(int seconds, std::chrono::milliseconds ask) {
     sinceStall.start();
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1000 / 30);
+    tick.setInterval(1000 / kTicksPerSecond);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         ++ticks;
         // The music starts with the clicks, its delay one like theirs.

@@ -37,17 +37,13 @@ constexpr long kFastForwardTicks = 300;
 
 }  // namespace
 
-GameSurface::GameSurface(player::audio::LiveMix* sound, SoundSettings* settings)
-    : GameSurface(GameSurfaceOptions{.sound = sound, .soundSettings = settings}) {}
-
 GameSurface::GameSurface(GameSurfaceOptions options)
-    : options_(std::move(options)), sound_(options_.sound), settings_(options_.soundSettings),
-      poster_(std::make_unique<player::HttpFormPoster>()),
+    : options_(std::move(options)), poster_(std::make_unique<player::HttpFormPoster>()),
       loadVars_(std::make_unique<player::LoadVarsService>(*poster_)), signs_([this] {
           if (host_) host_->redraw();
       }) {
-    if (settings_)
-        QObject::connect(settings_, &SoundSettings::mutedChanged, &connections_, [this](bool muted) {
+    if (options_.soundSettings)
+        QObject::connect(options_.soundSettings, &SoundSettings::mutedChanged, &connections_, [this](bool muted) {
             signs_.showMoment(muted ? QStringLiteral("静音") : QStringLiteral("声音已打开"));
         });
     if (options_.gamepad) options_.gamepad->setSink([this](Action action, bool down) { padAction(action, down); });
@@ -55,11 +51,11 @@ GameSurface::GameSurface(GameSurfaceOptions options)
 
 GameSurface::~GameSurface() {
     // The sounds of the next movie are not held by this one's pause.
-    if (sound_ && paused_) sound_->setHeld(false);
+    if (options_.sound && paused_) options_.sound->setHeld(false);
     if (options_.gamepad) options_.gamepad->clearSink();
     if (options_.recorder && mode_ == SurfaceMode::Playing) options_.recorder->finish();
     // Sounds of a movie no longer shown stop with it.
-    if (sound_) sound_->stopAll();
+    if (options_.sound) options_.sound->stopAll();
 }
 
 QString GameSurface::load(swf::Movie movie) {
@@ -70,7 +66,7 @@ QString GameSurface::load(swf::Movie movie) {
     mode_ = SurfaceMode::Idle;
     player_.reset();
     view_.reset();
-    if (sound_) sound_->stopAll();
+    if (options_.sound) options_.sound->stopAll();
     const swf::StageSize stage = swf::stageSize(movie.frameSize);
     std::vector<std::string> warnings;
     try {
@@ -118,12 +114,12 @@ QString GameSurface::load(swf::Movie movie) {
 
 std::vector<std::string> GameSurface::makePlayer(player::RandomSource& random, bool holdToRise, bool postScores) {
     player_.reset();
-    if (sound_) sound_->stopAll();
+    if (options_.sound) options_.sound->stopAll();
     auto player = std::make_unique<player::Player>(def_);
     player->setRandom(&random);
     // A replayed game was posted when it was played.
     player->setLoadVars(postScores ? loadVars_.get() : nullptr);
-    player->setAudioOut(sound_);
+    player->setAudioOut(options_.sound);
     auto problems = game::bindGame(*player, postScores ? game::GameSettings::fromEnvironment() : game::GameSettings{});
     if (!problems.empty()) return problems;
     game::setHoldToRise(*player, holdToRise);
@@ -340,7 +336,7 @@ void GameSurface::setPaused(bool paused) {
     if (paused) releaseAllKeys();
     pendingMove_.reset();
     paused_ = paused;
-    if (sound_) sound_->setHeld(paused);
+    if (options_.sound) options_.sound->setHeld(paused);
     if (host_) host_->setPaused(paused);
     signs_.setPaused(paused ? std::optional(howToGoOn()) : std::nullopt);
 }

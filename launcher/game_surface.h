@@ -64,11 +64,9 @@ struct GameSurfaceOptions {
 
 class GameSurface final : public runtime::MovieSurface {
 public:
-    // `sound` plays the game's sounds and `settings` takes the mute key;
-    // either may be null (silent; no mute key). Neither is owned.
-    explicit GameSurface(player::audio::LiveMix* sound = nullptr, SoundSettings* settings = nullptr);
-    // Nothing in `options` is owned.
-    explicit GameSurface(GameSurfaceOptions options);
+    // Nothing in `options` is owned; by default silent, with no mute key,
+    // no recorder and no pads.
+    explicit GameSurface(GameSurfaceOptions options = {});
     ~GameSurface() override;
 
     // Refuses a movie the game's scripts do not fit, naming every problem.
@@ -138,8 +136,6 @@ private:
 
     GameSurfaceOptions options_;
     std::optional<playback::Replay> replay_;  // the replay playing
-    player::audio::LiveMix* sound_;
-    SoundSettings* settings_;
     SurfaceMode mode_ = SurfaceMode::Idle;
     std::shared_ptr<const player::MovieDef> def_;
     std::unique_ptr<player::RandomSource> random_;

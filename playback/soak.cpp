@@ -8,6 +8,8 @@
 #include <fstream>
 #include <random>
 
+#include "game/shell/root_frames.h"
+
 namespace kestrimo::playback {
 
 namespace {
@@ -30,10 +32,12 @@ SoakOptions gameSoakOptions(unsigned seed, long ticks) {
     SoakOptions o;
     o.seed = seed;
     o.ticks = ticks;
-    // Frame 1 starts the movie, 2 is the title, 6 the introduction, 7 the
-    // match; 3 to 5 are passed within a tick and never end one. Random
-    // clicks leave the title and the introduction within seconds.
-    o.rootFrames = {{1, 1}, {2, 30 * 60}, {6, 30 * 60}, {7, 0}};
+    // Frame 1 starts the movie, then the title, the introduction and the
+    // match; the frames between are passed within a tick and never end one.
+    // Random clicks leave the title and the introduction within seconds.
+    namespace rf = game::root_frames;
+    constexpr long kMinute = 60L * player::kTicksPerSecond;
+    o.rootFrames = {{rf::kStart, 1}, {rf::kTitle, kMinute}, {rf::kIntroduction, kMinute}, {rf::kMatch, 0}};
     // A number not yet written reads as 0.
     o.ranges = {{"_root.lv", 0, 5}, {"_root.sco", 0, 1e9}, {"_root.rond", 0, 1e6}};
     return o;
@@ -52,16 +56,23 @@ SoakReport soak(player::Player& player, const SoakOptions& o) {
     for (long t = 1; t <= o.ticks; ++t) {
         const int frame = player.root().exists() ? player.root().currentFrame() : 0;
         const unsigned roll = rng() % 1000;
-        if (frame == 2 && roll < 20)
+        if (frame == game::root_frames::kTitle && roll < 20) {
             player.click(kStartX, kStartY);
-        else if (frame == 6 && roll < 20)
+        } else if (frame == game::root_frames::kIntroduction && roll < 20) {
             player.click(kFightX, kFightY);
-        else if (roll < 30)
-            player.click(double(rng() % 640), double(rng() % 480));
-        else if (roll < 350)
+        } else if (roll < 30) {
+            // Drawn one at a time: the order of a call's arguments is the
+            // compiler's, and a GCC and a Clang build must play the same
+            // game from a seed. The height first, the order GCC builds
+            // always used, so their soak games stay as they were.
+            const double y = rng() % 480;
+            const double x = rng() % 640;
+            player.click(x, y);
+        } else if (roll < 350) {
             player.keyDown(keys[rng() % 6]);
-        else if (roll < 700)
+        } else if (roll < 700) {
             player.keyUp(keys[rng() % 6]);
+        }
         player.tick();
 
         const int now = player.root().currentFrame();

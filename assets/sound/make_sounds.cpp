@@ -8,6 +8,7 @@
 #include "assets/sound/sounds.h"
 #include "assets/sound/stings.h"
 #include "game/player/swf/swf.h"
+#include "game/player/tick_rate.h"
 
 namespace kestrimo::assets::sound {
 
@@ -80,7 +81,7 @@ swf::Bytes writeSoundBank(const std::vector<swf::DefineSound>& sounds) {
     swf::Movie bank;
     bank.compressed = false;
     bank.version = 11;
-    bank.frameRate = 30 << 8;
+    bank.frameRate = player::kTicksPerSecond << 8;
     bank.frameCount = 1;
     for (const swf::DefineSound& s : sounds) bank.tags.emplace_back(s);
     bank.tags.emplace_back(swf::ShowFrame{});

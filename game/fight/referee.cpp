@@ -157,7 +157,7 @@ void Referee::opponentRising(PlayerClip& mc) {
 
 void Referee::clock(PlayerClip& mc) {
     if (mc.gott != clock_state::kRunning) return;
-    if (++mc.tt < kFramesPerSecond) return;
+    if (++mc.tt < player::kTicksPerSecond) return;  // the clock ticks off seconds
     mc.tt = 0;
     Arena& zone = *zone_;
     if (--zone.times != 0) return;

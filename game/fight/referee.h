@@ -8,6 +8,7 @@
 
 #include "game/player/refs.h"
 #include "game/player/script.h"
+#include "game/player/tick_rate.h"
 
 namespace kestrimo::game {
 
@@ -17,9 +18,9 @@ class PlayerClip;
 class RootTimeline;
 
 namespace referee {
-inline constexpr int kFramesPerCount = 30;
-inline constexpr int kCountSoundLimit = 9;  // the count sound only while `cnt` is below
-inline constexpr int kPlayerCount = 300;    // frames until the player is counted out
+inline constexpr int kFramesPerCount = player::kTicksPerSecond;  // a count a second
+inline constexpr int kCountSoundLimit = 9;                       // the count sound only while `cnt` is below
+inline constexpr int kPlayerCount = 300;                         // frames until the player is counted out
 inline constexpr int kMashPerPress = 14;
 inline constexpr int kMashTarget = 100;
 inline constexpr int kPlayerRisingTarget = 50;  // energy
@@ -32,7 +33,6 @@ inline constexpr int kSuperKnockdownAward = 200;  // on top of kKnockdownAward
 inline constexpr int kFinalKnockoutAward = 1000;
 inline constexpr int kOpponentRisingTarget = 70;  // energy
 inline constexpr int kSuperRisingTarget = 40;
-inline constexpr int kFramesPerSecond = 30;
 inline constexpr int kBreakShortening = 4;  // frames off `maxtt` after each break
 inline constexpr int kShortestBreak = 1;
 }  // namespace referee

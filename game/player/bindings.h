@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/player/bounds.h"
 #include "game/player/script.h"
 #include "game/player/services/keys.h"
 
@@ -177,7 +178,7 @@ ScriptClass ScriptClass::of(std::function<std::unique_ptr<Script>()> make) {
         for (const FrameScript<T>& f : T::frames()) {
             c.frameScripts.emplace_back(f.frame, handler(f.run));
             // Frames past a sane timeline are left out here and reported by check().
-            if (f.frame < 1 || f.frame > 16000) continue;
+            if (f.frame < 1 || f.frame > bounds::kMaxScriptFrame) continue;
             if (c.byFrame.size() <= static_cast<std::size_t>(f.frame)) c.byFrame.resize(f.frame + 1);
             c.byFrame[static_cast<std::size_t>(f.frame)] = handler(f.run);
         }

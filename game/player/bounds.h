@@ -52,6 +52,12 @@ constexpr std::size_t kMaxListWorkPerTick = 500'000;
 // round is dropped (scripts that keep jumping each other).
 constexpr std::size_t kMaxScriptsPerDrain = 100'000;
 
+// The last frame a script class's frame script may name. The class keeps
+// its frame scripts in a table by frame number, so a frame far past any
+// timeline would make the table huge; one past this is left out of the
+// table and reported when the game is bound. Ours: 84.
+constexpr int kMaxScriptFrame = 16'000;
+
 // ---- drawing ----
 
 // Pixels of all the movie's bitmaps once decoded (4 bytes each). A bitmap

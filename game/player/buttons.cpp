@@ -159,7 +159,7 @@ void Player::runButtonActions(Clip& button, ButtonEvent event, int key) {
         // The action is a member of the script class of the timeline that
         // holds the button.
         Clip& timeline = button.parent();
-        if (!timeline.script_ || typeid(*timeline.script_) != *bound.type) {
+        if (!timeline.script_ || typeOf(*timeline.script_) != *bound.type) {
             warnOnce("the " + bound.className + " action of button " + std::to_string(button.characterId_) +
                      " did not run: " + timeline.target() + " is not a " + bound.className);
             continue;

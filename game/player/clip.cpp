@@ -203,10 +203,10 @@ void Clip::setColor(const ColorXform& color) {
 
 void Clip::assignEnterFrame(const std::type_info& type, Handler handler) {
     if (!exists()) return warnNoClip("an enter-frame handler");
-    if (!script_ || typeid(*script_) != type) {
+    if (!script_ || typeOf(*script_) != type) {
         player_->warnOnce("an enter-frame handler of class " + className(type) + " was not assigned to " + target() +
                           ", whose script is " +
-                          (script_ ? "a " + className(typeid(*script_)) : std::string("missing")));
+                          (script_ ? "a " + className(typeOf(*script_)) : std::string("missing")));
         return;
     }
     onEnterFrame_ = handler;
@@ -219,7 +219,7 @@ void Clip::warnNoScript(const std::type_info& wanted) {
     else if (!script_)
         message += target() + ", which has no script";
     else
-        message += target() + ", which is a " + className(typeid(*script_));
+        message += target() + ", which is a " + className(typeOf(*script_));
     player_->warnOnce(message);
 }
 

@@ -93,7 +93,6 @@ public:
     void setColor(const ColorXform& color);
     const ColorXform& color() const { return color_; }
     Transform transform() const { return Transform{a_, b_, c_, d_, tx_, ty_}; }
-    ButtonLook buttonLook() const { return look_; }
     // Non-zero: a mask over the depths above it up to this one.
     std::uint16_t clipDepth() const { return clipDepth_; }
     const std::vector<swf::Filter>& filters() const { return filters_ ? *filters_ : Slot::kNoFilters; }
@@ -103,7 +102,7 @@ public:
     // This timeline's variables when its script is a T, else nullptr.
     template <class T>
     T* scriptAs() const {
-        return exists() && script_ && typeid(*script_) == typeid(T) ? static_cast<T*>(script_.get()) : nullptr;
+        return exists() && script_ && typeOf(*script_) == typeid(T) ? static_cast<T*>(script_.get()) : nullptr;
     }
     // Checked typed access to this timeline's variables. When the clip has
     // no script of class T (a clip that is gone, another symbol), warns once

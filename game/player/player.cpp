@@ -1,23 +1,9 @@
 #include "game/player/player.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 namespace kestrimo::player {
-
-int FrameClock::advance(double seconds) {
-    if (!(seconds > 0)) return 0;  // negative or NaN: no time passed
-    pending_ += seconds * kTicksPerSecond;
-    if (pending_ >= kMaxTicks + 1) {
-        // The host stalled: run the cap and drop the rest rather than race.
-        pending_ = 0;
-        return kMaxTicks;
-    }
-    const int due = static_cast<int>(std::floor(pending_));
-    pending_ -= due;
-    return due;
-}
 
 std::string_view toString(RunKind kind) {
     switch (kind) {
@@ -52,12 +38,6 @@ Player::~Player() {
 }
 
 void Player::setRandom(RandomSource* source) { random_ = source ? source : &ownRandom_; }
-
-int Player::advance(double seconds) {
-    const int due = clock_.advance(seconds);
-    for (int i = 0; i < due; ++i) tick();
-    return due;
-}
 
 void Player::click(double x, double y) {
     pointerMove(x, y);

@@ -1,7 +1,7 @@
-// The movie player core: runs a movie's timelines on a fixed frame clock and
-// runs the C++ scripts bound to them. No window, no clock, no device: the
-// host feeds time (advance) or ticks directly, sets keys, moves the pointer,
-// and reads clips, fields and the render tree.
+// The movie player core: runs a movie's timelines a tick at a time (30 ticks
+// a second, tick_rate.h) and runs the C++ scripts bound to them. No window,
+// no clock, no device: the host runs the ticks when they are due, sets keys,
+// moves the pointer, and reads clips, fields and the render tree.
 #pragma once
 
 #include <cstdint>
@@ -22,18 +22,6 @@
 #include "game/player/tick_rate.h"
 
 namespace kestrimo::player {
-
-// Feeds ticks from host time at a fixed step. At most kMaxTicks a call, so a
-// stalled host does not make the game race to catch up.
-class FrameClock {
-public:
-    static constexpr int kMaxTicks = 5;
-    // Adds elapsed seconds; returns how many ticks are due now.
-    int advance(double seconds);
-
-private:
-    double pending_ = 0;
-};
 
 // What ran on a clip, for a trace of a tick (kestrimo-movie play --trace).
 enum class RunKind : std::uint8_t {
@@ -94,8 +82,6 @@ public:
     void setRunObserver(RunObserver* observer) { observer_ = observer; }
 
     // ---- running ----
-    // Host time in seconds since the last call; runs the ticks that are due.
-    int advance(double seconds);
     void tick();
     std::uint64_t tickCount() const { return tick_; }
 
@@ -127,9 +113,6 @@ public:
     // Warns once per distinct message, through the trace sink.
     void warnOnce(const std::string& message);
     const std::vector<std::string>& warnings() const { return warnings_; }
-    // Bumped by every placement, removal and renaming of a clip; references
-    // keep what they found for as long as it stands.
-    std::uint64_t displayListVersion() const { return listVersion_; }
     // Clips on the display list now (the root not counted).
     std::size_t clipsAlive() const { return clipsAlive_; }
     // Display-list steps taken so far in the current (or last) tick.
@@ -210,7 +193,6 @@ private:
     std::vector<std::int16_t> mixBuffer_;
     LoadVarsService* loadVars_ = nullptr;
 
-    FrameClock clock_;
     std::uint64_t tick_ = 0;
     std::uint64_t instanceCounter_ = 0;
     std::size_t clipsAlive_ = 0;

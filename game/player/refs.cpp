@@ -44,7 +44,7 @@ void RefBase::resolve(Cache& cache, int number) const {
     if (!at->exists()) return;
     if (shape_.type) {
         Script* script = at->script_.get();
-        if (!script || typeid(*script) != *shape_.type) return;
+        if (!script || typeOf(*script) != *shape_.type) return;
         cache.script = script;
     }
     cache.clip = at;
@@ -60,7 +60,7 @@ void RefBase::warnUnresolved(int number) {
         if (!path.empty()) path += '.';
         path += std::string(shape_.prefix) + std::to_string(number);
     }
-    std::string message = "reference \"" + path + "\" of " + origin->target() + " (" + className(typeid(*owner_)) +
+    std::string message = "reference \"" + path + "\" of " + origin->target() + " (" + className(typeOf(*owner_)) +
                           ") resolves to nothing: ";
     Clip& found = walk(*origin, shape_.base);
     Clip& target = shape_.last >= shape_.first ? found.child(shape_.prefix, number) : found;
@@ -73,7 +73,7 @@ void RefBase::warnUnresolved(int number) {
         message += target.target() + " has no script, not a " + className(*shape_.type);
     } else {
         message +=
-            target.target() + " is a " + className(typeid(*target.script())) + ", not a " + className(*shape_.type);
+            target.target() + " is a " + className(typeOf(*target.script())) + ", not a " + className(*shape_.type);
     }
     origin->player_->warnOnce(message);
 }

@@ -59,12 +59,6 @@ public:
         (void)name;
         return std::nullopt;
     }
-    virtual bool setField(std::string_view name, const Value& value) {
-        (void)name;
-        (void)value;
-        return false;
-    }
-    virtual std::vector<std::string_view> fieldNames() const { return {}; }
 
 private:
     friend class Player;
@@ -83,6 +77,10 @@ private:
     // The references this script declares, newest first (for bind-time checks).
     RefBase* refs_ = nullptr;
 };
+
+// The script's own class (a function of its own, so that the operand of
+// typeid is a plain reference and not a call to evaluate).
+inline const std::type_info& typeOf(const Script& script) { return typeid(script); }
 
 // A handler of any script class, called on the script it belongs to.
 using Handler = void (Script::*)();
@@ -134,42 +132,6 @@ public:
             }
         }
         return std::nullopt;
-    }
-
-    bool setField(std::string_view name, const Value& value) override {
-        if constexpr (requires { Self::fields(); }) {
-            auto& self = static_cast<Self&>(*this);
-            for (const auto& f : Self::fields()) {
-                if (f.name != name) continue;
-                return std::visit(
-                    [&](auto member) -> bool {
-                        using M = std::remove_cvref_t<decltype(self.*member)>;
-                        if constexpr (std::is_same_v<M, std::string>) {
-                            if (auto* s = std::get_if<std::string>(&value))
-                                self.*member = *s;
-                            else if (auto* d = std::get_if<double>(&value))
-                                self.*member = formatValue(*d);
-                            else
-                                return false;
-                        } else {
-                            auto* d = std::get_if<double>(&value);
-                            if (!d) return false;
-                            self.*member = static_cast<M>(*d);
-                        }
-                        return true;
-                    },
-                    f.member);
-            }
-        }
-        return false;
-    }
-
-    std::vector<std::string_view> fieldNames() const override {
-        std::vector<std::string_view> out;
-        if constexpr (requires { Self::fields(); }) {
-            for (const auto& f : Self::fields()) out.push_back(f.name);
-        }
-        return out;
     }
 };
 

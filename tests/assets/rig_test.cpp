@@ -19,7 +19,9 @@ void expectPoint(QPointF got, QPointF want, const char* what, double near = kNea
 // An arm: the upper part hangs from (10, 0), its child joins 20 below its
 // origin, and a hand 15 below that.
 Rig arm() {
-    return {{{"upper", "", {10, 0}, {}}, {"lower", "upper", {0, 20}, {}}, {"hand", "lower", {0, 15}, {}, true}}};
+    return {
+        .parts = {{"upper", "", {10, 0}, {}}, {"lower", "upper", {0, 20}, {}}, {"hand", "lower", {0, 15}, {}, true}},
+        .base = {}};
 }
 
 TEST(Rig, PartsFollowTheirParentsTurnButNotItsScale) {
@@ -115,7 +117,7 @@ TEST(Rig, KeysAreEasedBetweenAndHeldOutside) {
 }
 
 TEST(Rig, AnimatePlacesOnceThenMovesOnlyWhatChanges) {
-    Boxer b{{{{"body", "", {0, 0}, {}}, {"arm", "body", {5, 0}, {}}}}, {{101, 102}, {103}}};
+    Boxer b{{.parts = {{"body", "", {0, 0}, {}}, {"arm", "body", {5, 0}, {}}}, .base = {}}, {{101, 102}, {103}}};
     const std::vector<Key> keys = {{1, {}},
                                    {3, {{"arm", {.rot = 90}}}, Ease::Linear},
                                    {4, {{"arm", {.rot = 90}}, {"body", {.look = -1}}}},

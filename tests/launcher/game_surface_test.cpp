@@ -29,7 +29,7 @@ struct PlayingBox {
     GameSurface* surface = nullptr;
 
     PlayingBox(QSize size, player::audio::LiveMix* sound = nullptr, SoundSettings* settings = nullptr) {
-        auto owned = std::make_unique<GameSurface>(sound, settings);
+        auto owned = std::make_unique<GameSurface>(GameSurfaceOptions{.sound = sound, .soundSettings = settings});
         surface = owned.get();
         box->setSurface(std::move(owned));
         box->resize(size);

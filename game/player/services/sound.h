@@ -25,12 +25,13 @@
 
 #include "game/player/bounds.h"
 #include "game/player/swf/types.h"
+#include "game/player/tick_rate.h"
 
 namespace kestrimo::player {
 
 constexpr int kMixRate = 44100;
 constexpr int kMixChannels = 2;
-constexpr std::size_t kFramesPerTick = 1470;  // 44,100 / 30
+constexpr std::size_t kFramesPerTick = kMixRate / kTicksPerSecond;  // 1470
 // A loop count at or above this plays for as long as the game runs.
 constexpr std::uint16_t kLoopForever = 32767;
 // Upper bound on a decoded sound, whatever its header declares: a hostile

@@ -331,16 +331,5 @@ TEST(Timeline, FaultyMoviesAndScriptsWarnInsteadOfHanging) {
     EXPECT_EQ(loop.player->warnings().size(), 1u);
 }
 
-TEST(FrameClock, FixedStepWithACap) {
-    FrameClock clock;
-    EXPECT_EQ(clock.advance(1.0 / 60), 0);
-    EXPECT_EQ(clock.advance(1.0 / 60), 1);
-    EXPECT_EQ(clock.advance(0.1), 3);
-    EXPECT_EQ(clock.advance(10.0), FrameClock::kMaxTicks);  // a stalled host
-    EXPECT_EQ(clock.advance(0.0), 0);
-    EXPECT_EQ(clock.advance(-1.0), 0);
-    EXPECT_EQ(clock.advance(std::nan("")), 0);
-}
-
 }  // namespace
 }  // namespace kestrimo::player::test
