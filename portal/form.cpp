@@ -1,7 +1,7 @@
 #include "portal/form.h"
 
 #include <boost/url/encode.hpp>
-#include <boost/url/params_view.hpp>
+#include <boost/url/param.hpp>
 #include <boost/url/parse_query.hpp>
 #include <boost/url/rfc/unreserved_chars.hpp>
 
@@ -23,7 +23,8 @@ std::optional<Form> parseForm(std::string_view text, const FormLimits& limits, s
     }
     urls::encoding_opts plus;
     plus.space_as_plus = true;
-    for (const auto& item : urls::params_view(*parsed, plus)) {
+    for (const auto encoded : *parsed) {
+        const urls::param item{encoded.key.decode(plus), encoded.has_value ? encoded.value.decode(plus) : ""};
         if (item.key.size() > limits.maxNameBytes) {
             error = "a field name is longer than " + std::to_string(limits.maxNameBytes) + " bytes";
             return std::nullopt;
