@@ -37,6 +37,11 @@ public:
     bool allow(const std::string& address, Traffic traffic, Clock::time_point now = Clock::now());
     // Seconds until `address` has a token of `traffic` again, at least 1.
     int retryAfter(Traffic traffic) const;
+    // Addresses in the table.
+    std::size_t tracked() {
+        std::lock_guard lock(mutex_);
+        return buckets_.size();
+    }
 
 private:
     struct Bucket {

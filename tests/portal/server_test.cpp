@@ -150,53 +150,31 @@ TEST_F(Hostile, RefusedReplaysAreAnsweredWithTheReasonAndStoreNothing) {
 
 TEST_F(Hostile, BadRequestsAreRefusedWithTheirReason) {
     const std::string form = "application/x-www-form-urlencoded";
+    // A score post with this body.
+    const auto post = [&](std::string body) {
+        return Call{.method = "POST", .target = "/all/end.php?ran=1", .body = std::move(body), .contentType = form};
+    };
     struct Case {
         const char* what;
         Call call;
         int status;
     } const cases[] = {
-        {"a bad escape",
-         {.method = "POST", .target = "/all/end.php?ran=1", .body = "score=%zz&game_id=67", .contentType = form},
-         400},
-        {"not UTF-8",
-         {.method = "POST",
-          .target = "/all/end.php?ran=1",
-          .body = "score=1&game_id=67&bubi1=%C3%28",
-          .contentType = form},
-         400},
-        {"an unknown field",
-         {.method = "POST", .target = "/all/end.php?ran=1", .body = "score=1&game_id=67&admin=1", .contentType = form},
-         400},
-        {"a field twice",
-         {.method = "POST", .target = "/all/end.php?ran=1", .body = "score=1&score=2&game_id=67", .contentType = form},
-         400},
-        {"too many fields",
-         {.method = "POST", .target = "/all/end.php?ran=1", .body = "a&b&c&d&e&f&g&h&i", .contentType = form},
-         400},
-        {"a long field",
-         {.method = "POST",
-          .target = "/all/end.php?ran=1",
-          .body = "score=1&game_id=67&bubi1=" + std::string(65, 'x'),
-          .contentType = form},
-         400},
-        {"a score that is no number",
-         {.method = "POST", .target = "/all/end.php?ran=1", .body = "score=1e9&game_id=67", .contentType = form},
-         400},
-        {"SQL for a score",
-         {.method = "POST",
-          .target = "/all/end.php?ran=1",
-          .body = "score=1;DROP%20TABLE%20scores&game_id=67",
-          .contentType = form},
-         400},
+        {"a bad escape", post("score=%zz&game_id=67"), 400},
+        {"not UTF-8", post("score=1&game_id=67&bubi1=%C3%28"), 400},
+        {"an unknown field", post("score=1&game_id=67&admin=1"), 400},
+        {"a field twice", post("score=1&score=2&game_id=67"), 400},
+        {"too many fields", post("a&b&c&d&e&f&g&h&i"), 400},
+        {"a long field", post("score=1&game_id=67&bubi1=" + std::string(65, 'x')), 400},
+        {"a score that is no number", post("score=1e9&game_id=67"), 400},
+        {"SQL for a score", post("score=1;DROP%20TABLE%20scores&game_id=67"), 400},
+        {"no game", post("score=1"), 400},
+        {"a body too large", post(std::string(5000, 'a')), 413},
         {"no ran",
          {.method = "POST", .target = "/all/end.php", .body = "score=1&game_id=67", .contentType = form},
          400},
         {"another body type",
-         {.method = "POST", .target = "/all/end.php?ran=1", .body = "{}", .contentType = "application/json"},
+         {.method = "POST", .target = "/all/end.php?ran=1", .contentType = "application/json"},
          415},
-        {"a body too large",
-         {.method = "POST", .target = "/all/end.php?ran=1", .body = std::string(5000, 'a'), .contentType = form},
-         413},
         {"a GET of the post", {.target = "/all/end.php?ran=1"}, 405},
         {"a POST of the page", {.method = "POST", .target = "/", .body = "x=1", .contentType = form}, 405},
         {"no such page", {.target = "/admin"}, 404},
