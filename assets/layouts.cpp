@@ -22,4 +22,15 @@ const TimelineLayout& layoutOf(std::uint16_t id) {
     throw std::out_of_range("no structure for timeline " + std::to_string(id));
 }
 
+std::pair<double, double> stagePlace(std::uint16_t id) {
+    const TimelineLayout& root = shell::root();
+    if (const Placement* p = root.placementOf(id)) return {p->x, p->y};
+    for (const TimelineLayout* t : allLayouts()) {
+        const Placement* inner = t->placementOf(id);
+        const Placement* outer = inner ? root.placementOf(t->id) : nullptr;
+        if (outer) return {outer->x + inner->x * outer->scaleX, outer->y + inner->y * outer->scaleY};
+    }
+    throw std::out_of_range("no structure places character " + std::to_string(id) + " on the stage");
+}
+
 }  // namespace kestrimo::assets

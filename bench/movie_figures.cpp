@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "assets/layouts.h"
+#include "game/characters.h"
 #include "game/game.h"
 #include "game/player/bounds.h"
 #include "game/player/player.h"
@@ -79,12 +81,14 @@ int main(int argc, char** argv) {
     p.setRandom(&random);
     const int keys[] = {32, 37, 39, 67, 88, 90};
     std::size_t maxClips = 0, maxWork = 0;
+    const auto [startX, startY] = assets::stagePlace(game::character::kStartButton);
+    const auto [fightX, fightY] = assets::stagePlace(game::character::kFightButton);
     for (long t = 1; t <= ticks; ++t) {
         const unsigned r = rng() % 100;
         if (r < 3)
-            p.click(556.95, 314.3);
+            p.click(startX, startY);
         else if (r < 6)
-            p.click(255.8, 375.4);
+            p.click(fightX, fightY);
         else if (r < 40)
             p.keyDown(keys[rng() % 6]);
         else if (r < 75)

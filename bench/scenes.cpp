@@ -1,5 +1,7 @@
 #include "bench/scenes.h"
 
+#include "assets/layouts.h"
+#include "game/characters.h"
 #include "game/player/services/keys.h"
 
 namespace kestrimo::bench {
@@ -12,8 +14,6 @@ using player::KeyCode;
 // The title's start button, and the introduction's fight button, clicked
 // on every tick of the introduction's first second and a half: it goes to
 // the match on the first tick the button is there.
-constexpr double kStartX = 560, kStartY = 320;
-constexpr double kFightX = 255.8, kFightY = 375.4;
 constexpr int kStartTick = 3;
 constexpr int kFightTicks = 45;
 
@@ -29,13 +29,15 @@ void press(std::vector<ScriptedEvent>& out, int tick, KeyCode code, int held) {
 std::vector<Scene> scenes() {
     std::vector<Scene> all;
     all.push_back({"title", 300, {}, {}});
-    all.push_back({"introduction", 300, {{kStartTick, Kind::Click, 0, kStartX, kStartY}}, {}});
+    const auto [startX, startY] = assets::stagePlace(game::character::kStartButton);
+    const auto [fightX, fightY] = assets::stagePlace(game::character::kFightButton);
+    all.push_back({"introduction", 300, {{kStartTick, Kind::Click, 0, startX, startY}}, {}});
 
     // The match: into it as a player gets there, then one round of boxing:
     // jabs and hooks, guards, sways both ways, and Space mashed as if down.
-    Scene match{"match", 900, {{kStartTick, Kind::Click, 0, kStartX, kStartY}}, {}};
+    Scene match{"match", 900, {{kStartTick, Kind::Click, 0, startX, startY}}, {}};
     for (int t = kStartTick + 1; t <= kStartTick + kFightTicks; ++t)
-        match.input.push_back({t, Kind::Click, 0, kFightX, kFightY});
+        match.input.push_back({t, Kind::Click, 0, fightX, fightY});
     for (int t = 60; t + 40 < match.ticks; t += 40) {
         press(match.input, t, KeyCode::Z, 3);
         press(match.input, t + 8, KeyCode::X, 3);

@@ -1,11 +1,15 @@
 #include "playback/playback.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <locale>
 #include <sstream>
+
+#include "assets/layouts.h"
+#include "game/characters.h"
 
 namespace kestrimo::playback {
 
@@ -65,6 +69,33 @@ bool eachLine(std::istream& in, const std::string& name, std::string& error, Fn 
 
 }  // namespace
 
+namespace {
+
+// The catalogue's name of a character as a word of the script: lower case,
+// a '-' for each space.
+std::string scriptName(std::string_view catalogued) {
+    std::string name(catalogued);
+    for (char& c : name) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+}  // namespace
+
+std::optional<std::pair<double, double>> targetPlace(std::string_view name) {
+    for (const game::CharacterEntry& entry : game::kBoundCharacters) {
+        if (entry.kind != player::CharacterKind::Button || scriptName(entry.name) != name) continue;
+        return assets::stagePlace(entry.id);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> targetNames() {
+    std::vector<std::string> names;
+    for (const game::CharacterEntry& entry : game::kBoundCharacters)
+        if (entry.kind == player::CharacterKind::Button) names.push_back(scriptName(entry.name));
+    return names;
+}
+
 std::optional<int> keyCode(std::string_view name) {
     using player::KeyCode;
     struct Named {
@@ -103,18 +134,30 @@ std::string parseEvent(const std::vector<std::string>& w, InputEvent& ev) {
         ev.key = *key;
         return {};
     }
-    if (w.size() == 4 && (w[1] == "click" || w[1] == "move" || w[1] == "press" || w[1] == "release")) {
-        const auto x = parseNumber(w[2]), y = parseNumber(w[3]);
-        if (!x || !y) return w[1] + " needs two numbers, X and Y";
+    const bool pointer = w.size() >= 3 && (w[1] == "click" || w[1] == "move" || w[1] == "press" || w[1] == "release");
+    if (pointer && (w.size() == 3 || w.size() == 4)) {
+        if (w.size() == 3) {
+            const auto place = targetPlace(w[2]);
+            if (!place) {
+                std::string known;
+                for (const std::string& name : targetNames()) known += (known.empty() ? "" : " ") + name;
+                return w[1] + " needs a target (" + known + ") or two numbers, X and Y: no target '" + w[2] + "'";
+            }
+            ev.x = place->first;
+            ev.y = place->second;
+        } else {
+            const auto x = parseNumber(w[2]), y = parseNumber(w[3]);
+            if (!x || !y) return w[1] + " needs two numbers, X and Y";
+            ev.x = *x;
+            ev.y = *y;
+        }
         ev.kind = w[1] == "click"   ? InputEvent::Kind::Click
                   : w[1] == "move"  ? InputEvent::Kind::Move
                   : w[1] == "press" ? InputEvent::Kind::Press
                                     : InputEvent::Kind::Release;
-        ev.x = *x;
-        ev.y = *y;
         return {};
     }
-    return "expected 'TICK down KEY', 'TICK up KEY' or 'TICK click|move|press|release X Y'";
+    return "expected 'TICK down KEY', 'TICK up KEY' or 'TICK click|move|press|release X Y|TARGET'";
 }
 
 // The lines input scripts and replays share: the random mode and the

@@ -13,6 +13,10 @@
 //     TICK click X Y                stage pixels: move, press and release
 //     TICK move|press|release X Y   one pointer event: a press on a button
 //                                   released elsewhere, a roll-over
+//     TICK click|... TARGET         the same at a button named by its
+//                                   place in the movie's structure:
+//                                   start-button, fight-button, ...
+//                                   (targetNames())
 // An event of tick t reaches the player before its tick t runs.
 #pragma once
 
@@ -23,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/player/player.h"
@@ -46,6 +51,13 @@ struct InputScript {
 // "<name> line N: what is wrong".
 std::optional<InputScript> readInput(std::istream& in, const std::string& name, std::string& error);
 std::optional<InputScript> readInputFile(const std::string& path, std::string& error);
+
+// A button an input script may name instead of a position, by its name in
+// the game's catalogue ("start button" is `start-button`): where the movie's
+// structure places it on the stage. Nullopt for a name that is none.
+std::optional<std::pair<double, double>> targetPlace(std::string_view name);
+// Every name targetPlace() knows, in the catalogue's order.
+std::vector<std::string> targetNames();
 
 // The key code for a key name of the script (space left right c x z).
 std::optional<int> keyCode(std::string_view name);

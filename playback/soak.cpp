@@ -8,18 +8,11 @@
 #include <fstream>
 #include <random>
 
+#include "assets/layouts.h"
+#include "game/characters.h"
 #include "game/shell/root_frames.h"
 
 namespace kestrimo::playback {
-
-namespace {
-
-// Where the screens' buttons are on the stage (the title's start button, the
-// introduction's fight button); other clicks land anywhere.
-constexpr double kStartX = 556.95, kStartY = 314.3;
-constexpr double kFightX = 255.8, kFightY = 375.4;
-
-}  // namespace
 
 double residentMb() {
     std::ifstream statm("/proc/self/statm");
@@ -51,15 +44,19 @@ SoakReport soak(player::Player& player, const SoakOptions& o) {
         if (r.faults.size() < 20) r.faults.push_back("tick " + std::to_string(tick) + ": " + what);
         ++r.faultCount;
     };
+    // The screens' buttons (the title's start button, the introduction's
+    // fight button); other clicks land anywhere.
+    const auto [startX, startY] = assets::stagePlace(game::character::kStartButton);
+    const auto [fightX, fightY] = assets::stagePlace(game::character::kFightButton);
     int lastFrame = 0;
     long stay = 0;
     for (long t = 1; t <= o.ticks; ++t) {
         const int frame = player.root().exists() ? player.root().currentFrame() : 0;
         const unsigned roll = rng() % 1000;
         if (frame == game::root_frames::kTitle && roll < 20) {
-            player.click(kStartX, kStartY);
+            player.click(startX, startY);
         } else if (frame == game::root_frames::kIntroduction && roll < 20) {
-            player.click(kFightX, kFightY);
+            player.click(fightX, fightY);
         } else if (roll < 30) {
             // Drawn one at a time: the order of a call's arguments is the
             // compiler's, and a GCC and a Clang build must play the same

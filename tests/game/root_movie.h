@@ -78,17 +78,6 @@ inline swf::Movie rootShapedMovie(std::set<std::uint16_t> leaveOut = {},
     return movie(std::move(defs), root);
 }
 
-// Where a placement of `id` in the root's structure stands on the stage, in
-// pixels (through one sprite level: a button inside a sprite the root places).
-inline std::pair<double, double> stagePlace(std::uint16_t id) {
-    const assets::TimelineLayout& root = assets::layoutOf(0);
-    if (const assets::Placement* p = root.placementOf(id)) return {p->x, p->y};
-    for (const assets::TimelineLayout* t : assets::allLayouts()) {
-        const assets::Placement* inner = t->placementOf(id);
-        const assets::Placement* outer = inner ? root.placementOf(t->id) : nullptr;
-        if (outer) return {outer->x + inner->x * outer->scaleX, outer->y + inner->y * outer->scaleY};
-    }
-    return {-1, -1};
-}
+using assets::stagePlace;
 
 }  // namespace kestrimo::game::test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/layouts.h"
+#include "game/characters.h"
 #include "game/fight/arena.h"
 #include "game/fight/fight_state.h"
 #include "game/fight/player_clip.h"
@@ -42,7 +44,8 @@ public:
             out.push_back({playback::InputEvent::Kind::Down, key});
             held_ = key;
         } else if (p.root().currentFrame() == root_frames::kTitle && !started_) {
-            out.push_back({playback::InputEvent::Kind::Click, 0, kStartX, kStartY});
+            const auto [startX, startY] = assets::stagePlace(character::kStartButton);
+            out.push_back({playback::InputEvent::Kind::Click, 0, startX, startY});
             started_ = true;
         }
         if (p.root().currentFrame() != root_frames::kTitle) started_ = false;
@@ -54,8 +57,6 @@ public:
     bool finishWithX = false;
     // Every event chosen so far, one line each.
     const std::string& script() const { return script_; }
-
-    static constexpr double kStartX = 556.95, kStartY = 314.3;  // the title's start button
 
 private:
     static constexpr int kSpace = static_cast<int>(player::KeyCode::Space);

@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "assets/layouts.h"
+#include "game/characters.h"
 #include "game/fight/effects_frames.h"
 #include "game/fight/fight_state.h"
 #include "game/fight/player_frames.h"
@@ -58,7 +60,8 @@ TEST_F(Soak, SeededGamesOfRandomKeysReachTheResultPanel) {
         player::SeededRandom random(seed), keys(seed + 1000);
         player_->setRandom(&random);
         ticks(2);
-        player_->click(556.95, 314.3);  // the title's start button
+        const auto [startX, startY] = assets::stagePlace(character::kStartButton);
+        player_->click(startX, startY);
         std::array<bool, kKeys.size()> down{};
         long t = 2;
         std::string fault;

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
+#include "assets/layouts.h"
+#include "game/characters.h"
 #include "playback/playback.h"
 
 namespace kestrimo::playback {
@@ -51,6 +55,29 @@ TEST(ReplayFile, DamagedFilesAreRefusedNamingTheLineAtFault) {
         EXPECT_FALSE(read(c.text, error));
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
     }
+}
+
+// A pointer event may name a button instead of a position: the place the
+// movie's structure gives it on the stage.
+TEST(InputScript, PointerEventsAtAButtonByName) {
+    std::istringstream in("3 click start-button\n4 press fight-button\n5 release return-button\n6 move 7.5 8\n");
+    std::string error;
+    const auto script = readInput(in, "in.txt", error);
+    ASSERT_TRUE(script) << error;
+    std::vector<std::pair<double, double>> at;
+    for (const auto& [tick, event] : script->events) at.emplace_back(event.x, event.y);
+    const std::vector<std::pair<double, double>> expected = {assets::stagePlace(game::character::kStartButton),
+                                                             assets::stagePlace(game::character::kFightButton),
+                                                             assets::stagePlace(game::character::kReturnButton),
+                                                             {7.5, 8}};
+    EXPECT_EQ(at, expected);
+    EXPECT_EQ(script->events.begin()->second.kind, InputEvent::Kind::Click);
+
+    std::istringstream unknown("3 click stat-button\n");
+    EXPECT_FALSE(readInput(unknown, "in.txt", error));
+    EXPECT_NE(error.find("in.txt line 1: click needs a target (start-button how-to-play-button"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("no target 'stat-button'"), std::string::npos) << error;
 }
 
 TEST(ReplayFile, ReadsItsSeedSettingGameStartEndAndEventsInOrder) {

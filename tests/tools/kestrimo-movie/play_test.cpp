@@ -102,9 +102,9 @@ TEST_F(PlayTool, BadMovieAndBadInputFileExitNonZeroWithAMessage) {
     const Case cases[] = {
         {"1 down space\n2 down enter\n", "line 2: unknown key 'enter'"},
         {"0 down z\n", "line 1: '0' is not a tick number"},
-        {"3 click 10\n", "line 1: expected"},
+        {"3 click 10\n", "line 1: click needs a target (start-button"},
         {"3 click 10 ten\n", "line 1: click needs two numbers"},
-        {"3 release 10\n", "line 1: expected"},
+        {"3 release 10\n", "line 1: release needs a target"},
         {"3 press ten 10\n", "line 1: press needs two numbers"},
         {"random often\n", "line 1: expected 'random seed:N'"},
         {"random min\nrandom max\n", "line 2: the random mode is already set"},
