@@ -30,6 +30,7 @@ struct Options {
     int cacheMb = 0;           // the raster cache's bound; 0: the view's choice
     bool trace = false;        // a line per frame: what was redrawn, copied, made
     int startupRuns = 0;       // > 0: the start-up mode, this many runs of the program
+    QString against;           // the start-up mode: another program, started by turns with ours
 };
 
 bool parseOptions(const QStringList& args, Options& options, std::string& error);

@@ -14,7 +14,7 @@
 //              [--direct 1] (every frame drawn whole, uncached) [--raster-threads N]
 //              [--cache-mb N] (the raster cache's bound) [--trace 1] (what each frame drew)
 //   draw_bench --window SECONDS [--scene NAME]   (the real box at 30 ticks/s)
-//   draw_bench --startup RUNS                    (the program, start to first frame)
+//   draw_bench --startup RUNS [--against PROGRAM] (the program, start to first frame; by turns with another)
 #include <QApplication>
 #include <QDir>
 #include <QImage>

@@ -40,6 +40,63 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// One start of `program` to its first frame: each mark's wall time and CPU.
+struct Marks {
+    double start = 0;
+    std::map<std::string, double> at, cpuAt;
+};
+
+bool startOnce(const QString& program, const QProcessEnvironment& env, Marks& marks) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    marks.start = monotonicMs();
+    process.start(program, {});
+    QByteArray pending;
+    while (!marks.at.count("first-frame") && process.waitForReadyRead(10000)) {
+        pending += process.readAll();
+        qsizetype nl;
+        while ((nl = pending.indexOf('\n')) >= 0) {
+            const QList<QByteArray> words = pending.left(nl).split(' ');
+            pending.remove(0, nl + 1);
+            if (words.size() == 4 && words[0] == "kestrimo-startup") {
+                marks.at[words[1].toStdString()] = words[2].toDouble();
+                marks.cpuAt[words[1].toStdString()] = words[3].toDouble();
+            }
+        }
+    }
+    process.kill();
+    process.waitForFinished();
+    return marks.at.count("first-frame") > 0;
+}
+
+struct Figures {
+    std::map<std::string, std::vector<double>> stretches, cpuStretches;
+    std::vector<double> totals, cpuTotals;
+    void add(const Marks& m) {
+        double last = m.start, lastCpu = 0;
+        for (const auto& [mark, what] : kStretches) {
+            if (!m.at.count(mark)) continue;
+            stretches[mark].push_back(m.at.at(mark) - last);
+            cpuStretches[mark].push_back(m.cpuAt.at(mark) - lastCpu);
+            last = m.at.at(mark);
+            lastCpu = m.cpuAt.at(mark);
+        }
+        totals.push_back(m.at.at("first-frame") - m.start);
+        cpuTotals.push_back(m.cpuAt.at("first-frame"));
+    }
+    void print(const QString& program, int runs) const {
+        std::printf("%s: start to first frame, median of %d runs: %.1f ms wall, %.1f ms CPU\n", qPrintable(program),
+                    runs, median(totals), median(cpuTotals));
+        std::printf("  %-13s %7s %7s\n", "stretch", "wall ms", "CPU ms");
+        for (const auto& [mark, what] : kStretches) {
+            if (!stretches.count(mark)) continue;
+            std::printf("  %-13s %7.1f %7.1f  %s\n", mark.c_str(), median(stretches.at(mark)),
+                        median(cpuStretches.at(mark)), what.c_str());
+        }
+    }
+};
+
 }  // namespace
 
 int runStartup(const Options& options) {
@@ -47,51 +104,22 @@ int runStartup(const Options& options) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KESTRIMO_STARTUP_TRACE"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
-    std::map<std::string, std::vector<double>> stretches, cpuStretches;
-    std::vector<double> totals, cpuTotals;
+    // With a second program the two start by turns, so both meet the same load.
+    QStringList programs{QStringLiteral(KESTRIMO_PROGRAM)};
+    if (!options.against.isEmpty()) programs.append(options.against);
+    std::vector<Figures> figures(programs.size());
     for (int run = 0; run < options.startupRuns; ++run) {
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        const double start = monotonicMs();
-        program.start(QStringLiteral(KESTRIMO_PROGRAM), {});
-        std::map<std::string, double> at, cpuAt;
-        QByteArray pending;
-        while (!at.count("first-frame") && program.waitForReadyRead(10000)) {
-            pending += program.readAll();
-            qsizetype nl;
-            while ((nl = pending.indexOf('\n')) >= 0) {
-                const QList<QByteArray> words = pending.left(nl).split(' ');
-                pending.remove(0, nl + 1);
-                if (words.size() == 4 && words[0] == "kestrimo-startup") {
-                    at[words[1].toStdString()] = words[2].toDouble();
-                    cpuAt[words[1].toStdString()] = words[3].toDouble();
-                }
+        for (qsizetype i = 0; i < programs.size(); ++i) {
+            Marks marks;
+            if (!startOnce(programs[i], env, marks)) {
+                std::fprintf(stderr, "draw_bench: %s showed no first frame (is a display set?)\n",
+                             qPrintable(programs[i]));
+                return 1;
             }
+            figures[i].add(marks);
         }
-        program.kill();
-        program.waitForFinished();
-        if (!at.count("first-frame")) {
-            std::fprintf(stderr, "draw_bench: the program showed no first frame (is a display set?)\n");
-            return 1;
-        }
-        double last = start, lastCpu = 0;
-        for (const auto& [mark, what] : kStretches) {
-            if (!at.count(mark)) continue;
-            stretches[mark].push_back(at[mark] - last);
-            cpuStretches[mark].push_back(cpuAt[mark] - lastCpu);
-            last = at[mark];
-            lastCpu = cpuAt[mark];
-        }
-        totals.push_back(at["first-frame"] - start);
-        cpuTotals.push_back(cpuAt["first-frame"]);
     }
-    std::printf("start to first frame, median of %d runs: %.1f ms wall, %.1f ms CPU\n", options.startupRuns,
-                median(totals), median(cpuTotals));
-    std::printf("  %-13s %7s %7s\n", "stretch", "wall ms", "CPU ms");
-    for (const auto& [mark, what] : kStretches)
-        std::printf("  %-13s %7.1f %7.1f  %s\n", mark.c_str(), median(stretches[mark]), median(cpuStretches[mark]),
-                    what.c_str());
+    for (qsizetype i = 0; i < programs.size(); ++i) figures[i].print(programs[i], options.startupRuns);
     return 0;
 }
 
