@@ -9,6 +9,7 @@
 #include "assets/generators.h"
 #include "assets/shape_recorder.h"
 #include "game/characters.h"
+#include "game/player/swf/units.h"
 
 namespace kestrimo::assets {
 
@@ -172,7 +173,6 @@ std::uint16_t styledLettering(Dictionary& dict, const QString& text, double pixe
 }
 
 namespace {
-std::int32_t fixed16(double v) { return static_cast<std::int32_t>(std::lround(v * 65536)); }
 swf::Rgba rgba(QColor c) {
     return swf::Rgba{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                      static_cast<std::uint8_t>(c.blue()), static_cast<std::uint8_t>(c.alpha())};
@@ -182,7 +182,7 @@ swf::Rgba rgba(QColor c) {
 swf::Filter glowFilter(QColor colour, double blur, double strength, bool inner) {
     swf::GlowFilter g;
     g.color = rgba(colour);
-    g.blurX = g.blurY = fixed16(blur);
+    g.blurX = g.blurY = swf::fixed16(blur);
     g.strength = static_cast<std::int16_t>(std::lround(strength * 256));
     g.inner = inner;
     g.passes = 1;
@@ -192,9 +192,9 @@ swf::Filter glowFilter(QColor colour, double blur, double strength, bool inner) 
 swf::Filter dropShadowFilter(QColor colour, double blur, double distance, double angleDegrees, double strength) {
     swf::DropShadowFilter d;
     d.color = rgba(colour);
-    d.blurX = d.blurY = fixed16(blur);
-    d.angle = fixed16(angleDegrees * M_PI / 180);
-    d.distance = fixed16(distance);
+    d.blurX = d.blurY = swf::fixed16(blur);
+    d.angle = swf::fixed16(angleDegrees * M_PI / 180);
+    d.distance = swf::fixed16(distance);
     d.strength = static_cast<std::int16_t>(std::lround(strength * 256));
     d.passes = 1;
     return d;
@@ -202,7 +202,7 @@ swf::Filter dropShadowFilter(QColor colour, double blur, double distance, double
 
 swf::Filter blurFilter(double blur) {
     swf::BlurFilter b;
-    b.blurX = b.blurY = fixed16(blur);
+    b.blurX = b.blurY = swf::fixed16(blur);
     b.passes = 1;
     return b;
 }

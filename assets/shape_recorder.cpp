@@ -1,4 +1,5 @@
 #include "assets/shape_recorder.h"
+#include "game/player/swf/units.h"
 
 #include <QPaintEngine>
 #include <QPolygonF>
@@ -18,8 +19,6 @@ constexpr double kTwips = swf::kTwipsPerPixel;
 // Gradients in SWF live in a square from -16384 to 16384 twips that the
 // fill's matrix maps onto the shape.
 constexpr double kGradientHalf = 16384.0;
-
-std::int32_t fixed16(double v) { return static_cast<std::int32_t>(std::lround(v * 65536.0)); }
 
 swf::Rgba toRgba(const QColor& c, double opacity) {
     const QColor rgb = c.toRgb();
@@ -84,11 +83,11 @@ QPainterPath withoutCrossings(const QPainterPath& path) {
 
 swf::Matrix toSwfMatrix(const QTransform& t) {
     swf::Matrix m;
-    m.scaleX = fixed16(t.m11());
-    m.scaleY = fixed16(t.m22());
-    m.rotateSkew0 = fixed16(t.m12());
-    m.rotateSkew1 = fixed16(t.m21());
-    m.hasScale = m.scaleX != (1 << 16) || m.scaleY != (1 << 16);
+    m.scaleX = swf::fixed16(t.m11());
+    m.scaleY = swf::fixed16(t.m22());
+    m.rotateSkew0 = swf::fixed16(t.m12());
+    m.rotateSkew1 = swf::fixed16(t.m21());
+    m.hasScale = m.scaleX != swf::kFixed16One || m.scaleY != swf::kFixed16One;
     m.hasRotate = m.rotateSkew0 != 0 || m.rotateSkew1 != 0;
     m.translateX = static_cast<std::int32_t>(std::lround(t.dx()));
     m.translateY = static_cast<std::int32_t>(std::lround(t.dy()));

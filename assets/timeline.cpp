@@ -1,4 +1,5 @@
 #include "assets/timeline.h"
+#include "game/player/swf/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,6 @@
 namespace kestrimo::assets {
 
 namespace {
-std::int32_t twips(double px) { return static_cast<std::int32_t>(std::lround(px * swf::kTwipsPerPixel)); }
-std::int32_t fixed16(double v) { return static_cast<std::int32_t>(std::lround(v * 65536.0)); }
-
 // Where a tag goes in a merged frame: removals first, then by depth, sounds last.
 int order(const swf::Tag& tag) {
     if (std::holds_alternative<swf::RemoveObject2>(tag)) return -1;
@@ -20,22 +18,12 @@ int order(const swf::Tag& tag) {
 }
 }  // namespace
 
-swf::Matrix placementMatrix(double x, double y, double scaleX, double scaleY) {
-    swf::Matrix m;
-    m.scaleX = fixed16(scaleX);
-    m.scaleY = fixed16(scaleY);
-    m.hasScale = m.scaleX != (1 << 16) || m.scaleY != (1 << 16);
-    m.translateX = twips(x);
-    m.translateY = twips(y);
-    return m;
-}
-
 swf::PlaceObject place(const Placement& p) {
     swf::PlaceObject po;
     po.version = 2;
     po.depth = p.depth;
     po.characterId = p.id;
-    po.matrix = placementMatrix(p.x, p.y, p.scaleX, p.scaleY);
+    po.matrix = swf::placementMatrix(p.x, p.y, p.scaleX, p.scaleY);
     po.colorTransform = p.color;
     if (!p.name.empty()) po.name = p.name;
     po.clipDepth = p.clipDepth;
@@ -48,7 +36,7 @@ swf::PlaceObject moveTo(std::uint16_t depth, double x, double y, double scaleX, 
     po.version = 2;
     po.move = true;
     po.depth = depth;
-    po.matrix = placementMatrix(x, y, scaleX, scaleY);
+    po.matrix = swf::placementMatrix(x, y, scaleX, scaleY);
     po.colorTransform = color;
     return po;
 }

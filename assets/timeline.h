@@ -37,7 +37,6 @@ struct Placement {
     std::string art;
 };
 
-swf::Matrix placementMatrix(double x, double y, double scaleX = 1, double scaleY = 1);
 swf::PlaceObject place(const Placement& p);
 // Moves what stands at `depth` to a new place and scale (no new instance).
 swf::PlaceObject moveTo(std::uint16_t depth, double x, double y, double scaleX = 1, double scaleY = 1,

@@ -21,6 +21,7 @@
 #include "game/player/render/movie_art.h"
 #include "game/player/render/stage_view.h"
 #include "game/player/swf/swf.h"
+#include "game/player/swf/units.h"
 #include "tools/kestrimo-movie/modes.h"
 
 namespace kestrimo::movie_tool {
@@ -75,8 +76,6 @@ int fail(int code, const std::string& message) {
     if (code == kExitUsage) std::fputs(kStripUsage, stderr);
     return code;
 }
-
-std::int32_t twips(double px) { return static_cast<std::int32_t>(std::lround(px * swf::kTwipsPerPixel)); }
 
 }  // namespace
 
@@ -135,13 +134,7 @@ int runStrip(const std::vector<std::string>& args) {
         swf::PlaceObject p;
         p.depth = static_cast<std::uint16_t>(k + 1);
         p.characterId = clips[k].id;
-        swf::Matrix m;
-        m.hasScale = true;
-        m.scaleX = static_cast<std::int32_t>(std::lround(clips[k].sx * 65536));
-        m.scaleY = static_cast<std::int32_t>(std::lround(clips[k].sy * 65536));
-        m.translateX = twips(clips[k].x);
-        m.translateY = twips(clips[k].y);
-        p.matrix = m;
+        p.matrix = swf::placementMatrix(clips[k].x, clips[k].y, clips[k].sx, clips[k].sy);
         tags.emplace_back(p);
     }
     tags.emplace_back(swf::ShowFrame{});

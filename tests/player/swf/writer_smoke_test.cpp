@@ -1,11 +1,12 @@
 // The writer's header and the layout of a minimal movie, checked byte by byte;
-// bit fields as the reader reads them back.
+// bit fields as the reader reads them back; the units records are made in.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
 #include "game/player/swf/bits.h"
 #include "game/player/swf/swf.h"
+#include "game/player/swf/units.h"
 
 namespace swf = kestrimo::swf;
 
@@ -93,4 +94,21 @@ TEST(BitFields, EveryWidthReadsBackWhereverItStarts) {
     detail::BitReader oneByte(std::span<const std::uint8_t>(bytes).first(1), 0, -1, swf::ErrorKind::Truncated);
     oneByte.ub(3);
     EXPECT_THROW(oneByte.ub(6), detail::ParseError);
+}
+
+// Pixels and plain numbers to the format's units round to the nearest step,
+// halves away from zero; a placement at scale 1 writes no scale.
+TEST(SwfUnits, RoundToTheNearestStep) {
+    EXPECT_EQ(swf::twips(12.34), 247);
+    EXPECT_EQ(swf::twips(-0.025), -1);
+    EXPECT_EQ(swf::fixed16(1.3), 85197);
+    EXPECT_EQ(swf::fixed16(-1), -65536);
+    const swf::Matrix plain = swf::placementMatrix(1.5, -2);
+    EXPECT_FALSE(plain.hasScale);
+    EXPECT_EQ(plain.translateX, 30);
+    EXPECT_EQ(plain.translateY, -40);
+    const swf::Matrix mirrored = swf::placementMatrix(0, 0, -1);
+    EXPECT_TRUE(mirrored.hasScale);
+    EXPECT_EQ(mirrored.scaleX, -65536);
+    EXPECT_EQ(mirrored.scaleY, 65536);
 }
