@@ -9,6 +9,7 @@
 
 #include "game/player/bindings.h"
 #include "game/player/movie.h"
+#include "game/player/path_steps.h"
 #include "game/player/refs.h"
 
 namespace kestrimo::player {
@@ -90,29 +91,27 @@ private:
                                                std::to_string(ref.first) + ".." + std::to_string(ref.last)
                                          : std::string());
         const std::string what = who + ": reference \"" + shown + "\"";
-        std::string_view path = ref.base;
-        while (!path.empty()) {
-            const auto dot = path.find('.');
-            const std::string_view step = path.substr(0, dot);
-            path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
-            if (step == "_root") {
-                at = {Bindings::kRootTimeline};
-            } else if (step == "_parent") {
-                std::set<std::uint16_t> up;
-                for (std::uint16_t t : at) {
-                    if (t == Bindings::kRootTimeline) {
-                        problems_.push_back(what + ": the root timeline has no parent");
-                        return;
-                    }
-                    if (auto it = index_.parents.find(t); it != index_.parents.end())
-                        up.insert(it->second.begin(), it->second.end());
-                }
-                if (up.empty()) return;  // never placed: its scripts never run
-                at = std::move(up);
-            } else if (!childStep(what, at, std::string(step))) {
-                return;
+        const bool walked = forEachStep(ref.base, [&](const PathStep& step) {
+            switch (step.kind) {
+            case PathStep::Kind::Root: at = {Bindings::kRootTimeline}; return true;
+            case PathStep::Kind::Stay: return true;
+            case PathStep::Kind::Child: return childStep(what, at, std::string(step.name));
+            case PathStep::Kind::Parent: break;
             }
-        }
+            std::set<std::uint16_t> up;
+            for (std::uint16_t t : at) {
+                if (t == Bindings::kRootTimeline) {
+                    problems_.push_back(what + ": the root timeline has no parent");
+                    return false;
+                }
+                if (auto it = index_.parents.find(t); it != index_.parents.end())
+                    up.insert(it->second.begin(), it->second.end());
+            }
+            if (up.empty()) return false;  // never placed: its scripts never run
+            at = std::move(up);
+            return true;
+        });
+        if (!walked) return;
         if (ref.last >= ref.first) {
             std::set<std::uint16_t> members;
             for (int n = ref.first; n <= ref.last; ++n) {

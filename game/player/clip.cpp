@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/player/path_steps.h"
 #include "game/player/player.h"
 
 namespace kestrimo::player {
@@ -71,21 +72,16 @@ Clip& Clip::childAtDepth(std::uint16_t depth) const {
 
 Clip& Clip::path(std::string_view dotted) {
     Clip* at = this;
-    while (!dotted.empty()) {
-        const auto dot = dotted.find('.');
-        const std::string_view step = dotted.substr(0, dot);
-        dotted = dot == std::string_view::npos ? std::string_view{} : dotted.substr(dot + 1);
-        if (step == "_root")
-            at = &at->root();
-        else if (step == "_parent")
-            at = &at->parent();
-        else if (step == "this" || step.empty())
-            continue;
-        else
-            at = &at->child(step);
-        if (!at->exists()) return player_->nullClip();
-    }
-    return *at;
+    const bool found = forEachStep(dotted, [&at](const PathStep& step) {
+        switch (step.kind) {
+        case PathStep::Kind::Root: at = &at->root(); break;
+        case PathStep::Kind::Parent: at = &at->parent(); break;
+        case PathStep::Kind::Stay: return true;
+        case PathStep::Kind::Child: at = &at->child(step.name); break;
+        }
+        return at->exists();
+    });
+    return found ? *at : player_->nullClip();
 }
 
 std::string Clip::target() const {

@@ -60,7 +60,8 @@ public:
     // building the name.
     Clip& child(std::string_view prefix, int number) const;
     Clip& childAtDepth(std::uint16_t depth) const;
-    // Dotted path from this clip: "_root", "_parent" and instance names.
+    // Dotted path from this clip: "_root", "_parent", "this" and instance
+    // names (path_steps.h).
     Clip& path(std::string_view dotted);
     const std::vector<std::shared_ptr<Clip>>& children() const { return children_; }
     // "_root.zone.mc" style target, for messages.

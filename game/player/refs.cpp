@@ -4,28 +4,6 @@
 
 namespace kestrimo::player {
 
-namespace {
-
-// Follows a dotted path of "_root", "_parent" and names from `from`; the
-// null clip when a step finds nothing.
-Clip& walk(Clip& from, std::string_view path) {
-    Clip* at = &from;
-    while (!path.empty() && at->exists()) {
-        const auto dot = path.find('.');
-        const std::string_view step = path.substr(0, dot);
-        path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
-        if (step == "_root")
-            at = &at->root();
-        else if (step == "_parent")
-            at = &at->parent();
-        else
-            at = &at->child(step);
-    }
-    return *at;
-}
-
-}  // namespace
-
 std::vector<const RefBase*> referencesOf(const Script& script) {
     std::vector<const RefBase*> out;
     for (const RefBase* r = script.refs_; r; r = r->next_) out.push_back(r);
@@ -39,7 +17,7 @@ void RefBase::resolve(Cache& cache, int number) const {
     Clip* origin = owner_->clip_;
     if (!origin || !owner_->listVersion_) return;  // a stand-in: never resolves
     cache.version = *owner_->listVersion_;
-    Clip* at = &walk(*origin, shape_.base);
+    Clip* at = &origin->path(shape_.base);
     if (shape_.last >= shape_.first) at = &at->child(shape_.prefix, number);
     if (!at->exists()) return;
     if (shape_.type) {
@@ -62,7 +40,7 @@ void RefBase::warnUnresolved(int number) {
     }
     std::string message = "reference \"" + path + "\" of " + origin->target() + " (" + className(typeOf(*owner_)) +
                           ") resolves to nothing: ";
-    Clip& found = walk(*origin, shape_.base);
+    Clip& found = origin->path(shape_.base);
     Clip& target = shape_.last >= shape_.first ? found.child(shape_.prefix, number) : found;
     if (shape_.last >= shape_.first && (number < shape_.first || number > shape_.last)) {
         message += "number " + std::to_string(number) + " is outside " + std::to_string(shape_.first) + " to " +

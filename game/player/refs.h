@@ -19,8 +19,8 @@
 // at every use), writes go nowhere, and the first such use of each reference
 // warns once, naming the path. `if (ref)` tests without warning.
 //
-// Paths are fixed text: "_root", "_parent" and instance names, joined by
-// dots. The game checks every declared path when it binds to a movie (each
+// Paths are fixed text: "_root", "_parent", "this" and instance names,
+// joined by dots, followed step by step as every path is (path_steps.h). The game checks every declared path when it binds to a movie (each
 // named child must be placed by the timeline it is looked up in, or given
 // that name at run time by its script), so a misspelt path stops the game
 // from starting instead of warning in the middle of a match.
@@ -36,7 +36,8 @@
 
 namespace kestrimo::player {
 
-// A path of steps: "_root", "_parent" or an instance name, joined by dots.
+// A path of steps: "_root", "_parent", "this" or an instance name, joined by
+// dots.
 // Only literals: a reference keeps a view of it.
 struct Path {
     consteval Path(const char* text) : text(text) {  // NOLINT(google-explicit-constructor)

@@ -171,6 +171,40 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
+// "this" and "_parent" mean the same wherever a path is followed: a clip's
+// own lookup, a reference, and the check of references against the movie.
+class SelfRefs : public TimelineScript<SelfRefs> {
+public:
+    Ref<> self_{this, "this"};
+    Ref<Traced> kid{this, "this.kid"};
+    Ref<Traced> back{this, "kid._parent.this.kid"};
+};
+class SelfRefsAmiss : public TimelineScript<SelfRefsAmiss> {
+public:
+    Ref<> none{this, "this.nokid"};
+};
+
+TEST(References, ThisIsTheClipItselfForLookupsReferencesAndTheCheck) {
+    Session run(
+        movie({sprite(10, Frames(16)), sprite(11, {{place(1, 10, "kid")}}), sprite(12, {{place(1, 10, "kid")}})},
+              {{place(1, 11, "boss"), place(2, 12, "other")}}));
+    auto& bind = run.player->bindings();
+    bind.bindSymbol<SelfRefs>(11);
+    bind.bindSymbol<SelfRefsAmiss>(12);
+    bind.bindSymbol(10, traced(run.trace, {}, false));
+    EXPECT_EQ(joined(bind.check(run.player->movie())),
+              "SelfRefsAmiss (sprite 12): reference \"this.nokid\": sprite 12 never places a child named \"nokid\"\n");
+    run.tick();
+    Clip& boss = run.player->clipAt("boss");
+    SelfRefs& refs = boss.vars<SelfRefs>();
+    EXPECT_EQ(&refs.self_.clip(), &boss);
+    EXPECT_EQ(&refs.kid.clip(), &boss.child("kid"));
+    EXPECT_EQ(&refs.back.clip(), &boss.child("kid"));
+    EXPECT_EQ(&boss.path("this.kid._parent"), &boss);
+    EXPECT_EQ(run.read("boss.this.kid._name"), "kid");
+    EXPECT_TRUE(run.player->warnings().empty());
+}
+
 TEST(Check, NamesEachFrameChildPlacementAndClassTheMovieLacks) {
     // Root: box (11) holding lamp, b0 and the button; kid (10); arena (12)
     // holding e1 (10) and watcher (13).
