@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <mutex>
 #include <utility>
@@ -82,6 +83,48 @@ public:
         std::vector<const char*> params;
         for (const auto& v : values) params.push_back(v.c_str());
         return check(PQexecPrepared(c_, name, int(params.size()), params.data(), nullptr, nullptr, 0), name);
+    }
+    // Prepared statements sent one after another without waiting for each
+    // answer, then read in order: one round trip for all of them.
+    struct Call {
+        const char* name;
+        std::vector<std::string> values;
+    };
+    std::vector<Result> pipeline(const std::vector<Call>& calls) {
+        if (!PQenterPipelineMode(c_)) throw StoreError("PostgreSQL: " + message());
+        std::vector<Result> results;
+        try {
+            for (const Call& call : calls) {
+                std::vector<const char*> params;
+                for (const auto& v : call.values) params.push_back(v.c_str());
+                if (!PQsendQueryPrepared(c_, call.name, int(params.size()), params.data(), nullptr, nullptr, 0))
+                    throw StoreError("PostgreSQL (" + std::string(call.name) + "): " + message());
+            }
+            if (!PQpipelineSync(c_)) throw StoreError("PostgreSQL: " + message());
+            std::string failure;
+            for (const Call& call : calls) {
+                PGresult* r = PQgetResult(c_);
+                const auto status = PQresultStatus(r);
+                if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+                    results.emplace_back(r);
+                } else {
+                    if (failure.empty())
+                        failure =
+                            std::string("PostgreSQL (") + call.name + "): " + (r ? PQresultErrorMessage(r) : message());
+                    PQclear(r);
+                }
+                while (PGresult* more = PQgetResult(c_)) PQclear(more);  // the end of this call's results
+            }
+            PGresult* sync = PQgetResult(c_);  // the sync point
+            PQclear(sync);
+            if (!failure.empty()) throw StoreError(failure);
+        } catch (...) {
+            while (PGresult* r = PQgetResult(c_)) PQclear(r);
+            PQexitPipelineMode(c_);
+            throw;
+        }
+        PQexitPipelineMode(c_);
+        return results;
     }
     // Before a call: a connection the server dropped is made again.
     void ensure() {
@@ -210,9 +253,23 @@ std::vector<int> PostgresStore::addScores(const std::vector<ScorePost>& posts) {
     std::vector<int> ranks;
     ranks.reserve(posts.size());
     Transaction t(s.writer, Transaction::Kind::Write);
-    for (const ScorePost& p : posts) {
-        ranks.push_back(s.rankOf(p.gameId, p.score));
-        s.store(p, 0);
+    // Each post's rank, then the post and its count, in one pipeline a few
+    // score posts at a time (a pipeline too long could fill both ways of
+    // the socket at once).
+    constexpr std::size_t kPostsAPipeline = 100;
+    for (std::size_t from = 0; from < posts.size(); from += kPostsAPipeline) {
+        std::vector<Connection::Call> calls;
+        const std::size_t to = std::min(posts.size(), from + kPostsAPipeline);
+        for (std::size_t i = from; i < to; ++i) {
+            const ScorePost& p = posts[i];
+            calls.push_back({"rank", {str(p.gameId), str(p.score)}});
+            calls.push_back({"insert_score",
+                             {str(p.gameId), str(p.score), str(p.ran), p.bubi1, p.bubi2, p.userId, p.address,
+                              str(p.receivedAt), "0"}});
+            calls.push_back({"count", {str(p.gameId), str(p.score)}});
+        }
+        const auto results = s.writer.pipeline(calls);
+        for (std::size_t k = 0; k < results.size(); k += 3) ranks.push_back(int(results[k].integer(0, 0)));
     }
     t.commit();
     return ranks;
