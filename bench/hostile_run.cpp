@@ -2,6 +2,8 @@
 // the window opens them (the browser box with the game's surface) and as the
 // tool plays them bare for 300 ticks: the time each takes to the error page
 // or the end, and the most memory it takes, each in a process of its own.
+// Then hostile replays, as the program and the tool take them with
+// --replay: the time to the refusal and the memory it took.
 // Usage: hostile_run           (the table)
 //        hostile_run --box PATH (one opening, in this process)
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "game/player/bounds.h"
 #include "launcher/game_surface.h"
 #include "launcher/runtime/browser_box.h"
 #include "tests/hostile/hostile_movies.h"
@@ -67,6 +70,50 @@ int openInBox(int argc, char** argv, const char* path) {
     return box->state() == kestrimo::runtime::BoxState::Failed ? 0 : 1;
 }
 
+// `head`, then `body` again and again to `size` bytes in all, then `tail`;
+// written piece by piece, so that this process, whose memory a child's
+// peak starts from, stays small.
+void writeText(const std::string& path, const std::string& head, const std::string& body = {}, qint64 size = 0,
+               const std::string& tail = {}) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write(head.data(), qint64(head.size()));
+    while (!body.empty() && f.size() + qint64(body.size()) <= size) f.write(body.data(), qint64(body.size()));
+    f.write(tail.data(), qint64(tail.size()));
+}
+
+void hostileReplays(const QTemporaryDir& dir, const std::string& fifo) {
+    const auto at = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)).toStdString(); };
+    // A line of ten megabytes, a file of 80 MB, an end at the last tick a
+    // number can name, and the largest file the reader takes, all events.
+    writeText(at("long-line.txt"), "random seed:1\n# ", std::string(4096, 'x'), 10 << 20, "\n9 end\n");
+    writeText(at("80mb.txt"), "random seed:1\n", "1 down z\n", 80 << 20, "2 end\n");
+    writeText(at("endless.txt"), "random seed:1\n1 down z\n9223372036854775807 end\n");
+    std::string lines;
+    for (int i = 0; i < 1024; ++i) lines += "1 down z\n";
+    writeText(at("16mb-of-events.txt"), "random seed:1\n", lines, qint64(kestrimo::bounds::kMaxReplayBytes) - 64,
+              "2 end\n");
+    struct Replay {
+        std::string name, path;
+        bool taken = false;  // played: the window would go on to a game of its own, so only the tool runs it
+    };
+    const std::vector<Replay> replays = {
+        {"pipe", fifo},
+        {"endless-device", "/dev/zero"},
+        {"10-MB-line", at("long-line.txt")},
+        {"80-MB-file", at("80mb.txt")},
+        {"end-at-2^63-1", at("endless.txt")},
+        {"16-MB-of-events (taken)", at("16mb-of-events.txt"), true},
+    };
+    std::printf("\n%-24s %22s   %22s\n", "replay", "kestrimo --replay", "tool play --replay");
+    for (const Replay& r : replays) {
+        const Run program = r.taken ? Run{} : spawn({KESTRIMO_PROGRAM, "--replay", r.path});
+        const Run tool = spawn({KESTRIMO_MOVIE_TOOL, "play", KESTRIMO_MOVIE_FILE, "--replay", r.path});
+        std::printf("%-24s %8.0f ms %7.1f MB exit %d   %8.0f ms %7.1f MB exit %d\n", r.name.c_str(), program.ms,
+                    program.mb, program.status, tool.ms, tool.mb, tool.status);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,5 +146,6 @@ int main(int argc, char** argv) {
         std::printf("%-24s %8.0f ms %7.1f MB%s   %8.0f ms %7.1f MB exit %d\n", name.c_str(), box.ms, box.mb,
                     box.status == 0 ? "" : " (!)", tool.ms, tool.mb, tool.status);
     }
+    hostileReplays(dir, fifo);
     return 0;
 }

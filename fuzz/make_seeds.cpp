@@ -1,6 +1,8 @@
 // Writes the fuzzers' seed corpora: movies made by the writer (valid ones
-// and the hostile kinds), MP3 sounds made with LAME, and form replies.
-// Usage: fuzz_seeds OUT_DIR  (makes OUT_DIR/reader, play, mp3, form_reply)
+// and the hostile kinds), MP3 sounds made with LAME, form replies, and the
+// replays and input scripts of the source tree's tests.
+// Usage: fuzz_seeds OUT_DIR SOURCE_DIR
+//        (makes OUT_DIR/reader, play, mp3, form_reply, replay)
 #include <lame/lame.h>
 
 #include <cmath>
@@ -51,12 +53,13 @@ Bytes mp3Seed(int rate, int channels, int samples, std::uint8_t rateCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_seeds OUT_DIR\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seeds OUT_DIR SOURCE_DIR\n");
         return 2;
     }
     const fs::path out = argv[1];
-    for (const char* sub : {"reader", "play", "mp3", "form_reply"}) fs::create_directories(out / sub);
+    const fs::path source = argv[2];
+    for (const char* sub : {"reader", "play", "mp3", "form_reply", "replay"}) fs::create_directories(out / sub);
 
     // The reader and the player start from the same movies. Those that cost
     // a second a run by design (inflating megabytes, reading up to the tag
@@ -73,5 +76,14 @@ int main(int argc, char** argv) {
     int i = 0;
     for (const char* r : replies)
         save(out / "form_reply" / ("reply-" + std::to_string(i++) + ".txt"), Bytes(r, r + std::strlen(r)));
+    // The recorded games, and every case folder's input script.
+    int n = 0;
+    for (const auto& file : fs::recursive_directory_iterator(source / "tests")) {
+        const fs::path& p = file.path();
+        const bool replay = p.parent_path().filename() == "replays" && p.extension() == ".txt";
+        if (!file.is_regular_file() || (!replay && p.filename() != "input.txt")) continue;
+        fs::copy_file(p, out / "replay" / (std::to_string(n++) + "-" + p.filename().string()),
+                      fs::copy_options::overwrite_existing);
+    }
     return 0;
 }

@@ -1,15 +1,22 @@
 #include "playback/playback.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <locale>
 #include <sstream>
 
 #include "assets/layouts.h"
 #include "game/characters.h"
+#include "game/player/bounds.h"
+#include "game/player/printable.h"
 
 namespace kestrimo::playback {
 
@@ -34,37 +41,106 @@ std::optional<double> parseNumber(const std::string& text) {
     }
 }
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
+std::vector<std::string> words(std::string_view line) {
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::size_t at = 0; at < line.size();) {
+        if (space(line[at])) {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        while (at < line.size() && !space(line[at])) ++at;
+        out.emplace_back(line.substr(start, at - start));
+    }
     return out;
 }
 
 std::optional<long> tickOf(const std::string& word) {
     const auto tick = parseCount(word);
-    if (!tick || *tick < 1) return std::nullopt;
+    if (!tick || *tick < 1 || *tick > bounds::kMaxPlayTicks) return std::nullopt;
     return tick;
+}
+
+// A word of the file in a message: printable, and cut short when long.
+std::string quoted(std::string_view word) {
+    constexpr std::size_t kShown = 40;
+    if (word.size() <= kShown) return "'" + player::printable(word) + "'";
+    return "'" + player::printable(word.substr(0, kShown)) + "...'";
+}
+
+std::string notATick(const std::string& word) {
+    return quoted(word) + " is not a tick number from 1 to " + std::to_string(bounds::kMaxPlayTicks) +
+           " (four hours of play)";
 }
 
 // Calls `line` with the words of every line that is neither blank nor a
 // comment ('#'); the first problem it returns stops the reading and becomes
-// `error`, "<name> line N: problem".
+// `error`, "<name> line N: problem". Reads at most kMaxReplayBytes, in lines
+// of at most kMaxReplayLineBytes.
 template <class Fn>
 bool eachLine(std::istream& in, const std::string& name, std::string& error, Fn line) {
-    std::string text;
+    std::string text(bounds::kMaxReplayLineBytes + 2, '\0');
+    std::size_t total = 0;
     int number = 0;
-    while (std::getline(in, text)) {
+    const auto fail = [&](const std::string& problem) {
+        error = player::printable(name) + " line " + std::to_string(number) + ": " + problem;
+        return false;
+    };
+    while (in) {
+        in.getline(text.data(), std::streamsize(text.size()));
+        const auto got = std::size_t(in.gcount());
+        if (got == 0 && in.eof()) break;
         ++number;
-        const auto w = words(text);
+        total += got;
+        // The line's end was not found within the buffer: it is too long.
+        const bool cut = in.fail() && !in.eof();
+        const std::size_t length = in.eof() ? got : got - (cut ? 0 : 1);
+        if (cut || length > bounds::kMaxReplayLineBytes)
+            return fail("longer than " + std::to_string(bounds::kMaxReplayLineBytes) + " bytes");
+        if (total > bounds::kMaxReplayBytes)
+            return fail("the text goes past " + std::to_string(bounds::kMaxReplayBytes) + " bytes");
+        const auto w = words(std::string_view(text.data(), length));
         if (w.empty() || w[0][0] == '#') continue;
         const std::string problem = line(w);
-        if (!problem.empty()) {
-            error = name + " line " + std::to_string(number) + ": " + problem;
-            return false;
-        }
+        if (!problem.empty()) return fail(problem);
     }
     return true;
+}
+
+// The whole of a text file that may be read as a replay or an input
+// script: a regular file (not a FIFO or a device, which could hold the
+// reading up or never end) of at most kMaxReplayBytes.
+std::optional<std::string> readTextFile(const std::string& path, const char* what, std::string& error) {
+    const auto fail = [&](const std::string& why) {
+        error = std::string(what) + " " + player::printable(path) + ": " + why;
+        return std::nullopt;
+    };
+    // Not held up by a FIFO with no writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(std::string("cannot open it: ") + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(std::string("cannot read it: ") + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    const std::string tooLarge = "larger than " + std::to_string(bounds::kMaxReplayBytes) + " bytes";
+    if (std::uint64_t(st.st_size) > bounds::kMaxReplayBytes) return fail(tooLarge);
+    std::string text;
+    text.reserve(std::size_t(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::string("cannot read it: ") + std::strerror(errno));
+        if (n == 0) break;
+        // A file that grew past the bound since it was looked at.
+        if (text.size() + std::size_t(n) > bounds::kMaxReplayBytes) return fail(tooLarge);
+        text.append(buffer, std::size_t(n));
+    }
+    return text;
 }
 
 }  // namespace
@@ -129,7 +205,7 @@ namespace {
 std::string parseEvent(const std::vector<std::string>& w, InputEvent& ev) {
     if (w.size() == 3 && (w[1] == "down" || w[1] == "up")) {
         const auto key = keyCode(w[2]);
-        if (!key) return "unknown key '" + w[2] + "' (space left right c x z)";
+        if (!key) return "unknown key " + quoted(w[2]) + " (space left right c x z)";
         ev.kind = w[1] == "down" ? InputEvent::Kind::Down : InputEvent::Kind::Up;
         ev.key = *key;
         return {};
@@ -141,7 +217,7 @@ std::string parseEvent(const std::vector<std::string>& w, InputEvent& ev) {
             if (!place) {
                 std::string known;
                 for (const std::string& name : targetNames()) known += (known.empty() ? "" : " ") + name;
-                return w[1] + " needs a target (" + known + ") or two numbers, X and Y: no target '" + w[2] + "'";
+                return w[1] + " needs a target (" + known + ") or two numbers, X and Y: no target " + quoted(w[2]);
             }
             ev.x = place->first;
             ev.y = place->second;
@@ -237,7 +313,7 @@ std::optional<InputScript> readInput(std::istream& in, const std::string& name, 
         bool setting = false;
         if (std::string problem = parseSetting(w, script, setting); setting) return problem;
         const auto tick = tickOf(w[0]);
-        if (!tick) return "'" + w[0] + "' is not a tick number (1 or more)";
+        if (!tick) return notATick(w[0]);
         InputEvent ev;
         if (std::string problem = parseEvent(w, ev); !problem.empty()) return problem;
         script.events.emplace(*tick, ev);
@@ -273,7 +349,7 @@ std::optional<Replay> readReplay(std::istream& in, const std::string& name, std:
             return problem;
         }
         const auto tick = tickOf(w[0]);
-        if (!tick) return "'" + w[0] + "' is not a tick number (1 or more)";
+        if (!tick) return notATick(w[0]);
         if (*tick < last)
             return "tick " + std::to_string(*tick) + " comes after tick " + std::to_string(last) +
                    " (ticks must not go back)";
@@ -296,31 +372,27 @@ std::optional<Replay> readReplay(std::istream& in, const std::string& name, std:
     });
     if (!ok) return std::nullopt;
     if (!replay.input.random) {
-        error = name + ": no 'random' line: the replay does not say how its game was seeded";
+        error = player::printable(name) + ": no 'random' line: the replay does not say how its game was seeded";
         return std::nullopt;
     }
     if (!ended) {
-        error = name + ": no 'TICK end' line: the replay is cut short";
+        error = player::printable(name) + ": no 'TICK end' line: the replay is cut short";
         return std::nullopt;
     }
     return replay;
 }
 
 std::optional<Replay> readReplayFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open replay file " + path;
-        return std::nullopt;
-    }
+    const auto text = readTextFile(path, "replay file", error);
+    if (!text) return std::nullopt;
+    std::istringstream in(*text);
     return readReplay(in, path, error);
 }
 
 std::optional<InputScript> readInputFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open input file " + path;
-        return std::nullopt;
-    }
+    const auto text = readTextFile(path, "input file", error);
+    if (!text) return std::nullopt;
+    std::istringstream in(*text);
     return readInput(in, path, error);
 }
 
@@ -355,11 +427,11 @@ std::optional<std::vector<ExpectedRow>> readExpected(std::istream& in, const std
     std::vector<ExpectedRow> rows;
     const bool ok = eachLine(in, name, error, [&](const std::vector<std::string>& w) -> std::string {
         const auto tick = tickOf(w[0]);
-        if (!tick) return "'" + w[0] + "' is not a tick number (1 or more)";
+        if (!tick) return notATick(w[0]);
         ExpectedRow row{*tick, {}};
         for (std::size_t i = 1; i < w.size(); ++i) {
             const auto eq = w[i].find('=');
-            if (eq == std::string::npos || eq == 0) return "'" + w[i] + "' is not path=value";
+            if (eq == std::string::npos || eq == 0) return quoted(w[i]) + " is not path=value";
             row.values.emplace_back(w[i].substr(0, eq), w[i].substr(eq + 1));
         }
         if (row.values.empty()) return "a tick with no path=value";

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang and libFuzzer, in ./build-fuzz) and runs one
 # for a given time on its corpus, started from seeds the writer makes.
-# Usage: scripts/fuzz.sh reader|play|mp3|form_reply SECONDS [libFuzzer options]
+# Usage: scripts/fuzz.sh reader|play|mp3|form_reply|replay SECONDS [libFuzzer options]
 # A crash, a leak, a hang (over 10 s) or an input needing over 1 GB is saved
 # under build-fuzz/findings/TARGET/ and ends the run with its report.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if (($# < 2)); then
-  echo "usage: scripts/fuzz.sh reader|play|mp3|form_reply SECONDS [libFuzzer options]" >&2
+  echo "usage: scripts/fuzz.sh reader|play|mp3|form_reply|replay SECONDS [libFuzzer options]" >&2
   exit 2
 fi
 target=$1 seconds=$2
 shift 2
-case "$target" in reader|play|mp3|form_reply) ;; *) echo "unknown target: $target" >&2; exit 2;; esac
+case "$target" in reader|play|mp3|form_reply|replay) ;; *) echo "unknown target: $target" >&2; exit 2;; esac
 
 "$here/scripts/setup.sh" --packages-only
 build="$here/build-fuzz"
@@ -22,7 +22,7 @@ if [[ ! -f "$build/build.ninja" ]]; then
 fi
 cmake --build "$build" --target "fuzz_$target" fuzz_seeds
 seeds="$build/seeds"
-[[ -d "$seeds/$target" ]] || "$build/fuzz/fuzz_seeds" "$seeds"
+[[ -d "$seeds/$target" ]] || "$build/fuzz/fuzz_seeds" "$seeds" "$here"
 corpus="$build/corpus/$target"
 findings="$build/findings/$target"
 mkdir -p "$corpus" "$findings"

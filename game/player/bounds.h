@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/player/tick_rate.h"
+
 namespace kestrimo::bounds {
 
 // ---- reading ----
@@ -63,6 +65,21 @@ constexpr int kMaxScriptFrame = 16'000;
 // Pixels of all the movie's bitmaps once decoded (4 bytes each). A bitmap
 // past it draws as nothing. Ours: 4.8 million.
 constexpr std::size_t kMaxAllBitmapPixels = 24u * 1024u * 1024u;
+
+// ---- replays and input scripts ----
+
+// Largest replay or input script, as a file on disk and as text handed in
+// from anywhere else (the portal takes replays from the network). Ours: a
+// won game's replay, 8,228 ticks, is 10.8 KB.
+constexpr std::size_t kMaxReplayBytes = 16u * 1024u * 1024u;
+
+// Longest line of one; an event line is under 64 bytes.
+constexpr std::size_t kMaxReplayLineBytes = 1024;
+
+// The last tick a replay or an input script may name: four hours of play
+// from the movie's start, far past any game (a won game takes about 8,000
+// ticks), so that no file can make a player run for ever.
+constexpr long kMaxPlayTicks = 4L * 60 * 60 * player::kTicksPerSecond;
 
 // ---- sound ----
 

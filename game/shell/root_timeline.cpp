@@ -3,6 +3,7 @@
 #include "game/characters.h"
 #include "game/player/clip.h"
 #include "game/player/env.h"
+#include "game/player/printable.h"
 #include "game/player/services/form_post.h"
 #include "game/shell/score_post.h"
 
@@ -58,7 +59,7 @@ void RootTimeline::SaveRank() {
     if (!isPortalHost(url)) {
         env().trace(url.empty() ? std::string("score post: no portal host (") + kPortalHostSetting +
                                       " is not set); the score is not posted"
-                                : "score post: the portal host \"" + printable(url) +
+                                : "score post: the portal host \"" + player::printable(url) +
                                       "\" is not a host name; the score is not posted");
         return;
     }
@@ -93,7 +94,7 @@ void RootTimeline::rankingArrived(const player::LoadVars& reply) {
     const std::string* result = reply.fields.get("result_var");
     if (!result) return;
     ranking = *result;
-    env().trace(printable(ranking));
+    env().trace(player::printable(ranking));
     result_lv.reset();
 }
 

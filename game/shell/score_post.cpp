@@ -57,13 +57,4 @@ player::FormFields scorePostFields(const ScoreFields& f) {
     return fields;
 }
 
-std::string printable(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) c = '?';
-    }
-    return out;
-}
-
 }  // namespace kestrimo::game

@@ -34,8 +34,4 @@ struct ScoreFields {
 // game_id, user_id.
 player::FormFields scorePostFields(const ScoreFields& fields);
 
-// `text` with control characters and DEL shown as '?', for a trace line:
-// a reply or a setting must not drive the terminal it is printed on.
-std::string printable(std::string_view text);
-
 }  // namespace kestrimo::game

@@ -1,13 +1,25 @@
 // Replay files: what is refused, with the line at fault, and events that
-// read back exactly as they were written.
+// read back exactly as they were written; files and streams that would
+// never end, or end far too late, refused before they cost anything.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "assets/layouts.h"
 #include "game/characters.h"
+#include "game/player/bounds.h"
 #include "playback/playback.h"
 
 namespace kestrimo::playback {
@@ -138,6 +150,133 @@ TEST(ReplayFile, EventsReadBackExactlyAsWritten) {
     }
     // A key the script has no name for is not written at all.
     EXPECT_EQ(formatEvent(3, {K::Down, 65, 0, 0}), "");
+}
+
+// A folder of its own for the files of a test.
+class Scratch {
+public:
+    Scratch() {
+        char name[] = "/tmp/playback-test-XXXXXX";
+        dir_ = ::mkdtemp(name) ? name : "";
+    }
+    ~Scratch() { std::filesystem::remove_all(dir_); }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+        return path(name);
+    }
+
+private:
+    std::string dir_;
+};
+
+// An input stream with no end: `line` again and again.
+class Endless final : public std::streambuf {
+public:
+    explicit Endless(std::string line) : line_(std::move(line)) {}
+
+private:
+    int_type underflow() override {
+        setg(line_.data(), line_.data(), line_.data() + line_.size());
+        return traits_type::to_int_type(line_[0]);
+    }
+    std::string line_;
+};
+
+// What would hold a reader up, run it for ever or fill the memory, for the
+// replay reader and the input reader alike: each refused, saying why.
+TEST(ReplayFile, FilesThatNeverEndOrEndTooLateAreRefused) {
+    Scratch scratch;
+    const std::string fifo = scratch.path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Past the size bound without taking the disk: a file with a hole.
+    const std::string large = scratch.write("large.txt", "random seed:1\n");
+    ASSERT_EQ(::truncate(large.c_str(), off_t(bounds::kMaxReplayBytes) + 1), 0);
+    const std::string far = std::to_string(bounds::kMaxPlayTicks + 1);
+    // A reader held at the FIFO would wait for ever: this lets it go (as a
+    // writer opening the other end, which works without waiting only while
+    // a reader has it open) and says it had to.
+    std::atomic<bool> done = false, heldUp = false;
+    std::thread guard([&] {
+        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+            heldUp = true;
+            ::close(fd);
+        }
+    });
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string error;  // in the message
+    } const cases[] = {
+        {"a FIFO", fifo, fifo + ": not a regular file"},
+        {"a device that never ends", "/dev/zero", "/dev/zero: not a regular file"},
+        {"a folder", scratch.path(""), "not a regular file"},
+        {"too large", large, "larger than 16777216 bytes"},
+        {"a line too long", scratch.write("long.txt", "random seed:1\n# " + std::string(2000, 'x') + "\n9 end\n"),
+         "long.txt line 2: longer than 1024 bytes"},
+        {"the last tick of all", scratch.write("47.txt", "random seed:1\n1 down z\n9223372036854775807 end\n"),
+         "47.txt line 3: '9223372036854775807' is not a tick number from 1 to 432000"},
+        {"an end past the bound", scratch.write("far.txt", "random seed:1\n" + far + " end\n"),
+         "far.txt line 2: '" + far + "' is not a tick number"},
+        {"an event past the bound", scratch.write("event.txt", "random seed:1\n" + far + " down z\n"),
+         "event.txt line 2: '" + far + "' is not a tick number"},
+        {"missing", scratch.path("missing.txt"), "missing.txt: cannot open it: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(readReplayFile(c.path, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("replay file ", 0) == 0, error.find(" line ") == std::string::npos) << error;
+        // The input reader the same, but for the end line it has none of.
+        if (std::string(c.what) == "an end past the bound" || std::string(c.what) == "the last tick of all") continue;
+        error.clear();
+        EXPECT_FALSE(readInputFile(c.path, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    done = true;
+    guard.join();
+    EXPECT_FALSE(heldUp) << "a reader waited on the FIFO";
+    // A line that is just within the bound reads.
+    std::string error;
+    EXPECT_TRUE(
+        readReplayFile(scratch.write("edge.txt", "random seed:1\n#" + std::string(1023, 'x') + "\n9 end\n"), error))
+        << error;
+
+    // Streams that never end, as a server might hand them in: stopped at the
+    // size bound, or at the first line too long.
+    const struct {
+        const char* what;
+        std::string line;
+        std::string error;
+    } streams[] = {
+        {"endless comments", "# more\n", "goes past 16777216 bytes"},
+        {"no line end at all", "0", "line 1: longer than 1024 bytes"},
+    };
+    for (const auto& st : streams) {
+        SCOPED_TRACE(st.what);
+        Endless source(st.line);
+        std::istream in(&source);
+        std::string why;
+        EXPECT_FALSE(readReplay(in, "stream", why));
+        EXPECT_NE(why.find(st.error), std::string::npos) << why;
+    }
+}
+
+// A bad line is quoted as text that cannot drive a terminal.
+TEST(ReplayFile, ErrorsHoldNoControlCharacters) {
+    Scratch scratch;
+    const std::string escape = "\x1b]0;owned\x07\x1b[2J";
+    const std::string named = scratch.write("r" + escape + ".txt", "random seed:1\n3 down " + escape + "\n9 end\n");
+    std::string error;
+    EXPECT_FALSE(readReplayFile(named, error));
+    EXPECT_NE(error.find("unknown key '?]0;owned??[2J'"), std::string::npos) << error;
+    for (const char c : error) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) << error;
+    // Long words are cut short in the message.
+    std::istringstream in("random seed:1\n" + std::string(500, '7') + "x end\n");
+    EXPECT_FALSE(readReplay(in, "r.txt", error));
+    EXPECT_LT(error.size(), 200u) << error;
 }
 
 }  // namespace

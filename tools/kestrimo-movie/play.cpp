@@ -19,6 +19,7 @@
 #include "game/hold_to_rise.h"
 #include "game/player/net/http_form_poster.h"
 #include "game/player/player.h"
+#include "game/player/printable.h"
 #include "game/player/services/form_post.h"
 #include "game/player/swf/swf.h"
 #include "game/shell/score_post.h"
@@ -184,7 +185,7 @@ public:
         }
         for (const player::PostResult& failed : service_.takeFailures())
             std::fprintf(stderr, "score post failed (%s): %s\n", player::toString(failed.status),
-                         game::printable(failed.error).c_str());
+                         player::printable(failed.error).c_str());
         if (const std::size_t left = service_.inFlight())
             std::fprintf(stderr, "score post: %zu without an answer after two seconds; not waiting\n", left);
     }
