@@ -10,6 +10,7 @@
 #include "game/fight/player_clip.h"
 #include "game/opponents/opponent.h"
 #include "game/opponents/opponent_hits.h"
+#include "game/shell/announcement_frames.h"
 #include "game/shell/announcements.h"
 #include "game/shell/hud.h"
 #include "game/shell/introduction.h"
@@ -63,6 +64,11 @@ std::vector<std::string> bindGame(player::Player& player, const GameSettings& se
     problems = bindings.check(player.movie());
     if (!problems.empty()) bindings = player::Bindings{};
     return problems;
+}
+
+bool resultPanelShown(player::Player& player) {
+    const player::Clip& panel = player.clipAt("_root.res");
+    return panel.exists() && panel.currentFrame() == result_frames::kShown;
 }
 
 }  // namespace kestrimo::game

@@ -31,4 +31,9 @@ std::vector<std::string> checkCharacters(const player::MovieDef& movie);
 // on that movie. Call before the player's first tick.
 std::vector<std::string> bindGame(player::Player& player, const GameSettings& settings = {});
 
+// Whether the result panel shows: the game is over, its score posted (when
+// there is a portal), and the restart button waits. For a host that offers
+// the finished game's replay then.
+bool resultPanelShown(player::Player& player);
+
 }  // namespace kestrimo::game

@@ -382,6 +382,35 @@ std::optional<Replay> readReplay(std::istream& in, const std::string& name, std:
     return replay;
 }
 
+std::string writeReplay(const Replay& replay, std::string_view comment) {
+    std::string text;
+    while (!comment.empty()) {
+        const auto newline = comment.find('\n');
+        text += "# " + std::string(comment.substr(0, newline)) + "\n";
+        comment = newline == std::string_view::npos ? std::string_view() : comment.substr(newline + 1);
+    }
+    if (!replay.movie.empty()) text += "movie " + replay.movie + "\n";
+    if (replay.input.random) text += "random " + *replay.input.random + "\n";
+    if (replay.input.holdToRise) text += "hold-to-rise on\n";
+    bool gameWritten = false;
+    const auto gameLine = [&] {
+        text += std::to_string(replay.gameStart) + " game\n";
+        gameWritten = true;
+    };
+    for (const auto& [tick, event] : replay.input.events) {
+        if (!gameWritten && tick >= replay.gameStart) gameLine();
+        const std::string line = formatEvent(tick, event);
+        if (!line.empty()) text += line + "\n";
+    }
+    if (!gameWritten) gameLine();
+    text += std::to_string(replay.end) + " end\n";
+    return text;
+}
+
+std::string replayEndLine(player::Player& player, long tick) {
+    return "end " + printRow(player, tick, {"_root._currentframe", "_root.lv", "_root.sco"});
+}
+
 std::optional<Replay> readReplayFile(const std::string& path, std::string& error) {
     const auto text = readTextFile(path, "replay file", error);
     if (!text) return std::nullopt;

@@ -93,6 +93,16 @@ bool isMovieIdentity(std::string_view text);
 std::optional<Replay> readReplay(std::istream& in, const std::string& name, std::string& error);
 std::optional<Replay> readReplayFile(const std::string& path, std::string& error);
 
+// A replay as its file: `comment` first (each of its lines written as a
+// '#' line), then the movie, the settings, the events by tick with the game
+// line before the first event of the game, and the end line. readReplay
+// reads it back as it was.
+std::string writeReplay(const Replay& replay, std::string_view comment = {});
+
+// "end TICK _root._currentframe=… _root.lv=… _root.sco=…": where a replay
+// played to its end stands, as `kestrimo-movie play --replay` prints it.
+std::string replayEndLine(player::Player& player, long tick);
+
 // The random source for a mode: "seed:N", "min" or "max"; nullptr for
 // anything else.
 std::unique_ptr<player::RandomSource> makeRandom(std::string_view mode);

@@ -43,9 +43,7 @@ void PrintTo(const Stop& s, std::ostream* os) {
 class Road : public BuiltGame {
 protected:
     RootTimeline& root() { return player_->root().vars<RootTimeline>(); }
-    bool resultShown() {
-        return frame() == root_frames::kMatch && player_->clipAt("res").currentFrame() == result_frames::kShown;
-    }
+    bool resultShown() { return resultPanelShown(*player_); }
     // Plays from the movie's start until the result panel shows: the stops
     // on the way, a row of kPaths for every tick, and the score never falls.
     void playToTheResult(ScriptedPlayer& bot) {
@@ -137,6 +135,7 @@ TEST_F(Road, AWonGameGoesThroughFourOpponentsToTheResultAndBackToAFreshTitle) {
     player_->click(329 - 2.6, 263 + 55.35);
     ticks(1);
     EXPECT_EQ(frame(), root_frames::kTitle);
+    EXPECT_FALSE(resultShown());
     EXPECT_EQ(root().lv, 1);
     EXPECT_EQ(root().sco, 0);
     ASSERT_EQ(title_.size(), std::size(kTitleDepths));

@@ -279,5 +279,47 @@ TEST(ReplayFile, ErrorsHoldNoControlCharacters) {
     EXPECT_LT(error.size(), 200u) << error;
 }
 
+TEST(ReplayFile, WrittenReplaysReadBackAsTheyWere) {
+    using K = InputEvent::Kind;
+    Replay replay;
+    replay.movie = "sha256:" + std::string(64, 'e');
+    replay.input.random = "seed:77";
+    replay.input.holdToRise = true;
+    replay.input.events = {{3, {K::Click, 0, 556.95, 314.3}},
+                           {3, {K::Down, 32, 0, 0}},
+                           {40, {K::Up, 32, 0, 0}},
+                           {41, {K::Down, 90, 0, 0}},
+                           {41, {K::Up, 90, 0, 0}}};
+    replay.gameStart = 40;
+    replay.end = 50;
+    for (const Replay& r : {replay, [&] {
+                                // The whole run one game, with no movie named.
+                                Replay whole = replay;
+                                whole.gameStart = 1;
+                                whole.movie.clear();
+                                whole.input.holdToRise = false;
+                                return whole;
+                            }()}) {
+        const std::string text = writeReplay(r, "first line\nsecond line");
+        SCOPED_TRACE(text);
+        EXPECT_EQ(text.rfind("# first line\n# second line\n", 0), 0u);
+        std::string error;
+        const auto back = read(text, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->movie, r.movie);
+        EXPECT_EQ(back->input.random, r.input.random);
+        EXPECT_EQ(back->input.holdToRise, r.input.holdToRise);
+        EXPECT_EQ(back->gameStart, r.gameStart);
+        EXPECT_EQ(back->end, r.end);
+        ASSERT_EQ(back->input.events.size(), r.input.events.size());
+        for (auto a = back->input.events.begin(), b = r.input.events.begin(); b != r.input.events.end(); ++a, ++b) {
+            EXPECT_EQ(a->first, b->first);
+            EXPECT_EQ(a->second.kind, b->second.kind);
+            EXPECT_EQ(a->second.key, b->second.key);
+            EXPECT_EQ(a->second.x, b->second.x);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrimo::playback

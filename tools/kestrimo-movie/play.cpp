@@ -37,8 +37,6 @@ const std::string kUsage =
     kOutputUsage;
 
 // What a replay prints at its end: the root's frame, level and score.
-const std::vector<std::string> kReplayEndPaths = {"_root._currentframe", "_root.lv", "_root.sco"};
-
 struct Options {
     std::string movie;
     std::optional<std::string> random;
@@ -296,7 +294,7 @@ int runPlay(const std::vector<std::string>& args) {
         if (options->paths.empty() || t % options->every != 0) continue;
         std::printf("%s\n", playback::printRow(player, t, options->paths).c_str());
     }
-    if (replaying) std::printf("end %s\n", playback::printRow(player, ticks, kReplayEndPaths).c_str());
+    if (replaying) std::printf("%s\n", playback::replayEndLine(player, ticks).c_str());
     if (wav && !wav->file().close()) return fail(kExitBadFile, "--wav: " + wav->file().error());
     if (posting) posting->finish();
     return kExitOk;
