@@ -2,18 +2,20 @@
 # the game and their suites compiled to WebAssembly with Debian's Emscripten,
 # and the page in web/. No Qt: the launcher, the QPainter drawing and the
 # builder stay native, and the movie is the one the native build made
-# (KESTRIMO_MOVIE_FILE), so both builds play the same bytes.
+# (KESTRIMO_NATIVE_BUILD), so both builds play the same bytes.
 #
 # zlib and mpg123 come from KESTRIMO_WEB_DEPS, built by web/deps.sh from
 # Debian's source packages.
 
 set(KESTRIMO_WEB_DEPS "" CACHE PATH "zlib and mpg123 built for wasm (web/deps.sh): a folder with lib/ and include/")
-set(KESTRIMO_MOVIE_FILE "" CACHE FILEPATH "The movie the native build made (build/assets/tavrun.swf)")
+set(KESTRIMO_NATIVE_BUILD "" CACHE PATH "The native build tree (build/): its movie, and its tool for the tests")
 if(NOT EXISTS "${KESTRIMO_WEB_DEPS}/lib/libmpg123.a" OR NOT EXISTS "${KESTRIMO_WEB_DEPS}/lib/libz.a")
   message(FATAL_ERROR "KESTRIMO_WEB_DEPS (${KESTRIMO_WEB_DEPS}) holds no wasm zlib and mpg123: run web/deps.sh")
 endif()
-if(NOT EXISTS "${KESTRIMO_MOVIE_FILE}")
-  message(FATAL_ERROR "KESTRIMO_MOVIE_FILE (${KESTRIMO_MOVIE_FILE}) is not there: build the native tree first")
+set(KESTRIMO_MOVIE_FILE ${KESTRIMO_NATIVE_BUILD}/assets/tavrun.swf)
+set(KESTRIMO_MOVIE_TOOL ${KESTRIMO_NATIVE_BUILD}/tools/kestrimo-movie/kestrimo-movie)
+if(NOT EXISTS "${KESTRIMO_MOVIE_FILE}" OR NOT EXISTS "${KESTRIMO_MOVIE_TOOL}")
+  message(FATAL_ERROR "KESTRIMO_NATIVE_BUILD (${KESTRIMO_NATIVE_BUILD}) holds no built movie and tool: build it first")
 endif()
 
 # Wasm's own exceptions: a smaller module and faster ticks than exceptions
@@ -42,14 +44,12 @@ foreach(dir game/player/swf game/player/services game/player game playback)
   add_subdirectory(${dir})
 endforeach()
 include(assets/layout.cmake)
-if(EXISTS ${PROJECT_SOURCE_DIR}/web/CMakeLists.txt)
-  add_subdirectory(web)
-endif()
+add_subdirectory(web)
 
 # The suites of the plain C++ (format, player core, game, case folders) run
 # under Node (CMAKE_CROSSCOMPILING_EMULATOR) and read the files of the
 # checkout and of the native build by their real paths.
 add_link_options(-sNODERAWFS=1 -sEXIT_RUNTIME=1)
-foreach(dir hostile player/swf player/services player/core game playback cases)
+foreach(dir hostile player/swf player/services player/core game playback cases web)
   add_subdirectory(tests/${dir})
 endforeach()
