@@ -1,6 +1,9 @@
 #include "playback/soak.h"
 
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,11 @@
 namespace kestrimo::playback {
 
 double residentMb() {
+#ifdef __EMSCRIPTEN__
+    // In WebAssembly the process is Node's or the browser's, whose memory
+    // comes and goes with its own collector: the player's is the heap in use.
+    return double(mallinfo().uordblks) / (1024.0 * 1024.0);
+#endif
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;

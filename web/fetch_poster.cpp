@@ -8,9 +8,8 @@
 
 // The page's side (kestrimo.js): fetch POST of `body` to `url`, answered
 // through kw_post_field and kw_post_done.
-EM_JS(void, kestrimo_post, (int id, const char* url, const char* body, int maxReplyBytes, int timeoutMs), {
-    Module.kestrimoPost(id, UTF8ToString(url), UTF8ToString(body), maxReplyBytes, timeoutMs);
-});
+EM_JS(void, kestrimo_post, (int id, const char* url, const char* body, int maxReplyBytes, int timeoutMs),
+      { Module.kestrimoPost(id, UTF8ToString(url), UTF8ToString(body), maxReplyBytes, timeoutMs); });
 
 namespace kestrimo::web {
 

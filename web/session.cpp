@@ -33,7 +33,8 @@ public:
     void write(const std::int16_t* samples, std::size_t frames) override {
         const std::size_t limit = kMaxKeptTicks * player::kFramesPerTick * player::kMixChannels;
         const std::size_t n = frames * player::kMixChannels;
-        if (kept_.size() + n > limit) kept_.erase(kept_.begin(), kept_.begin() + std::ptrdiff_t(kept_.size() + n - limit));
+        if (kept_.size() + n > limit)
+            kept_.erase(kept_.begin(), kept_.begin() + std::ptrdiff_t(kept_.size() + n - limit));
         kept_.insert(kept_.end(), samples, samples + n);
     }
     void setWanted(bool wanted) {
@@ -51,8 +52,7 @@ private:
     std::vector<std::int16_t> kept_, given_;
 };
 
-Session::Session(SessionOptions options)
-    : options_(std::move(options)), sound_(std::make_unique<MixOut>()) {
+Session::Session(SessionOptions options) : options_(std::move(options)), sound_(std::make_unique<MixOut>()) {
     if (options_.poster) loadVars_ = std::make_unique<player::LoadVarsService>(*options_.poster);
 }
 
@@ -118,7 +118,7 @@ std::vector<std::string> Session::makePlayer(player::RandomSource& random, bool 
     auto problems = game::bindGame(*player, settings);
     if (!problems.empty()) return problems;
     game::setHoldToRise(*player, holdToRise);
-    clock_ = {};
+    pendingTicks_ = 0;
     pendingMove_.reset();
     held_.reset();
     lastRootFrame_ = 0;
@@ -189,7 +189,14 @@ int Session::advance(double seconds) {
         for (long i = 0; i < n && mode_ == SessionMode::Replaying; ++i) tickOnce();
         return int(n);
     }
-    const int due = clock_.advance(seconds);
+    pendingTicks_ += std::max(0.0, seconds) * player::kTicksPerSecond;
+    int due = int(pendingTicks_);
+    if (due > kMaxTicks) {
+        due = kMaxTicks;
+        pendingTicks_ = 0;
+    } else {
+        pendingTicks_ -= due;
+    }
     for (int i = 0; i < due && player_; ++i) tickOnce();
     return due;
 }

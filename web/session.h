@@ -20,6 +20,7 @@
 
 #include "game/player/player.h"
 #include "game/player/services/form_post.h"
+#include "game/player/tick_rate.h"
 #include "playback/playback.h"
 
 namespace kestrimo::web {
@@ -56,9 +57,12 @@ public:
     // window's error page gives it.
     std::string load(std::span<const std::uint8_t> file, std::uint64_t seed);
 
-    // Host time since the last call; runs the ticks due (at most
-    // FrameClock::kMaxTicks: a stalled page does not race to catch up) and
-    // returns how many ran. The games before a replay's own go by fast.
+    // A stall (a hidden tab, a debugger) runs at most this many ticks and
+    // drops the rest: the game goes on from there rather than race.
+    static constexpr int kMaxTicks = 5;
+    // Host time since the last call, fed to a fixed-step accumulator of 30
+    // ticks a second; runs the ticks due and returns how many ran. The
+    // games before a replay's own go by fast.
     int advance(double seconds);
     // Runs one tick now: the replay's events or the waiting pointer move
     // first, the recorder told.
@@ -111,8 +115,8 @@ private:
     std::shared_ptr<const player::MovieDef> def_;
     std::unique_ptr<player::RandomSource> random_;
     std::unique_ptr<player::Player> player_;
-    player::FrameClock clock_;
-    std::uint64_t seed_ = 0;  // for the game after a replay
+    double pendingTicks_ = 0;  // the accumulator: ticks due, with the fraction of the next
+    std::uint64_t seed_ = 0;   // for the game after a replay
     std::bitset<256> held_;
     std::optional<std::pair<double, double>> pendingMove_;
     std::string replayEnd_;

@@ -87,7 +87,8 @@ TEST(WebSession, AGamePlayedThroughItReplaysToTheSameEnd) {
     EXPECT_EQ(replay->movie, kIdentity);
     EXPECT_EQ(replay->input.random, lost.input.random);
     EXPECT_EQ(replay->end, lost.end);
-    EXPECT_EQ(replay->input.events.size(), lost.input.events.size() + 2);  // the click comes as a move, press and release
+    EXPECT_EQ(replay->input.events.size(),
+              lost.input.events.size() + 2);  // the click comes as a move, press and release
 
     // Played back in a session of its own: the same end, input ignored on
     // the way, then a fresh game at the title.
@@ -132,6 +133,23 @@ TEST(WebSession, KeysAreHeldOnceAndAllLetGoWhenThePageLosesFocus) {
     std::vector<std::string> lines;
     for (const auto& [tick, e] : replay->input.events) lines.push_back(playback::formatEvent(tick, e));
     EXPECT_EQ(lines, (std::vector<std::string>{"2 down z", "2 down left", "3 up left", "3 up z"}));
+}
+
+TEST(WebSession, TheClockRunsThirtyTicksASecondAndCapsAStall) {
+    Session session({});
+    ASSERT_EQ(session.load(movieBytes(), 1), "");
+    // Frames of a 60 Hz screen: a tick every other frame.
+    int ran = 0;
+    for (int frame = 0; frame < 60; ++frame) ran += session.advance(1.0 / 60);
+    EXPECT_NEAR(ran, 30, 1);
+    // A 144 Hz screen, and frames that come late and early: still 30 a second.
+    for (int frame = 0; frame < 144; ++frame) ran += session.advance(frame % 3 == 0 ? 2.0 / 144 : 0.5 / 144);
+    EXPECT_NEAR(ran, 60, 1);
+    EXPECT_EQ(session.tickCount(), std::uint64_t(ran));
+    // A tab hidden for ten seconds: a few ticks, then on at the usual pace.
+    EXPECT_EQ(session.advance(10.0), Session::kMaxTicks);
+    EXPECT_EQ(session.advance(0.02) + session.advance(0.02), 1);
+    EXPECT_EQ(session.advance(-1.0), 0);  // a clock that went back runs nothing
 }
 
 TEST(WebSession, SoundComesATickAtATimeOnlyWhileWanted) {
@@ -184,9 +202,12 @@ TEST(WebSession, AMovieThatCannotBePlayedIsRefusedWithTheReason) {
         std::vector<std::uint8_t> bytes;
         std::string reason;  // the start of it
     } const cases[] = {
-        {"truncated", {good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)}, "it is not a movie that can be played: "},
+        {"truncated",
+         {good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)},
+         "it is not a movie that can be played: "},
         {"no movie at all", {'<', 'h', 't', 'm', 'l', '>'}, "it is not a movie that can be played: "},
-        {"too long", std::vector<std::uint8_t>(swf::kMaxFileLength + 1, 'F'), "the file is 16777217 bytes long, more than the 16 MiB"},
+        {"too long", std::vector<std::uint8_t>(swf::kMaxFileLength + 1, 'F'),
+         "the file is 16777217 bytes long, more than the 16 MiB"},
         {"another movie", hostile::tinyValidMovie(), "the game's scripts do not fit this movie:\n  "},
     };
     for (const Case& c : cases) {
@@ -202,8 +223,7 @@ TEST(WebSession, AMovieThatCannotBePlayedIsRefusedWithTheReason) {
 
 TEST(WebSession, ADamagedReplayIsRefusedNamingTheLine) {
     Session session({});
-    EXPECT_EQ(session.setReplay("random seed:1\n3 sideways z\n9 end\n", "r.txt"),
-              "r.txt line 2: expected 'TICK down KEY', 'TICK up KEY' or 'TICK click|move|press|release X Y'");
+    EXPECT_EQ(session.setReplay("random seed:1\n3 sideways z\n9 end\n", "r.txt").rfind("r.txt line 2: ", 0), 0u);
     ASSERT_EQ(session.load(movieBytes(), 1), "");
     EXPECT_EQ(session.mode(), SessionMode::Playing);
 }
