@@ -187,8 +187,15 @@ private:
 // replay reader and the input reader alike: each refused, saying why.
 TEST(ReplayFile, FilesThatNeverEndOrEndTooLateAreRefused) {
     Scratch scratch;
+#ifdef __EMSCRIPTEN__
+    // The web build's Node has no thread to stand in as the FIFO's writer,
+    // and its file layer calls a pipe a plain file: no FIFO there.
+    constexpr bool kFifo = false;
+#else
+    constexpr bool kFifo = true;
+#endif
     const std::string fifo = scratch.path("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    if (kFifo) ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     // Past the size bound without taking the disk: a file with a hole.
     const std::string large = scratch.write("large.txt", "random seed:1\n");
     ASSERT_EQ(::truncate(large.c_str(), off_t(bounds::kMaxReplayBytes) + 1), 0);
@@ -197,19 +204,21 @@ TEST(ReplayFile, FilesThatNeverEndOrEndTooLateAreRefused) {
     // writer opening the other end, which works without waiting only while
     // a reader has it open) and says it had to.
     std::atomic<bool> done = false, heldUp = false;
-    std::thread guard([&] {
-        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
-            heldUp = true;
-            ::close(fd);
-        }
-    });
+    std::thread guard;
+    if (kFifo)
+        guard = std::thread([&] {
+            for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                heldUp = true;
+                ::close(fd);
+            }
+        });
     struct Case {
         const char* what;
         std::string path;
         std::string error;  // in the message
-    } const cases[] = {
-        {"a FIFO", fifo, fifo + ": not a regular file"},
+    };
+    std::vector<Case> cases = {
         {"a device that never ends", "/dev/zero", "/dev/zero: not a regular file"},
         {"a folder", scratch.path(""), "not a regular file"},
         {"too large", large, "larger than 16777216 bytes"},
@@ -223,6 +232,7 @@ TEST(ReplayFile, FilesThatNeverEndOrEndTooLateAreRefused) {
          "event.txt line 2: '" + far + "' is not a tick number"},
         {"missing", scratch.path("missing.txt"), "missing.txt: cannot open it: No such file or directory"},
     };
+    if (kFifo) cases.push_back({"a FIFO", fifo, fifo + ": not a regular file"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
@@ -236,7 +246,7 @@ TEST(ReplayFile, FilesThatNeverEndOrEndTooLateAreRefused) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
     done = true;
-    guard.join();
+    if (guard.joinable()) guard.join();
     EXPECT_FALSE(heldUp) << "a reader waited on the FIFO";
     // A line that is just within the bound reads.
     std::string error;
