@@ -35,6 +35,15 @@ namespace {
 // of play each frame.
 constexpr long kFastForwardTicks = 300;
 
+// What the drawing finds wrong with the movie's art goes where the movie's
+// load warnings go.
+class StderrWarnings final : public player::TraceSink {
+public:
+    void trace(std::string_view line) override {
+        std::fprintf(stderr, "kestrimo: movie: %.*s\n", static_cast<int>(line.size()), line.data());
+    }
+};
+
 }  // namespace
 
 GameSurface::GameSurface(GameSurfaceOptions options)
@@ -74,6 +83,8 @@ QString GameSurface::load(swf::Movie movie) {
         // (and its sprites' timelines kept once, as the dictionary's).
         def_ = player::MovieDef::load(std::move(movie), &warnings);
         art_ = std::make_unique<player::render::MovieArt>(def_->sharedSource());
+        static StderrWarnings artWarnings;
+        art_->setWarnings(&artWarnings);
     } catch (const std::bad_alloc&) {
         art_.reset();
         def_.reset();

@@ -274,7 +274,7 @@ int runPlay(const std::vector<std::string>& args) {
     std::unique_ptr<StagePictures> pictures;
     if (!options->outputs.pictureTicks.empty()) {
         const swf::StageSize stage = swf::stageSize(movie->frameSize);
-        pictures = std::make_unique<StagePictures>(movie, stage.width, stage.height, options->outputs);
+        pictures = std::make_unique<StagePictures>(movie, stage.width, stage.height, options->outputs, &trace);
         if (!pictures->prepare(error)) return fail(kExitBadFile, error);
     }
     std::unique_ptr<WavRecorder> wav;

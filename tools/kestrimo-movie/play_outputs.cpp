@@ -93,9 +93,11 @@ bool parseOutputOption(const std::string& name, const std::string& value, Output
 }
 
 StagePictures::StagePictures(std::shared_ptr<const swf::Movie> movie, double stageWidth, double stageHeight,
-                             const OutputOptions& options)
+                             const OutputOptions& options, player::TraceSink* warnings)
     : art_(std::make_unique<player::render::MovieArt>(std::move(movie))), stageWidth_(stageWidth),
-      stageHeight_(stageHeight), options_(options) {}
+      stageHeight_(stageHeight), options_(options) {
+    art_->setWarnings(warnings);
+}
 
 StagePictures::~StagePictures() = default;
 

@@ -39,8 +39,10 @@ bool parseOutputOption(const std::string& name, const std::string& value, Output
 // Writes DIR/tick-NNNNNN.png after each chosen tick.
 class StagePictures {
 public:
+    // The drawing's warnings go to `warnings` (the player's trace sink, not
+    // owned), each once.
     StagePictures(std::shared_ptr<const swf::Movie> movie, double stageWidth, double stageHeight,
-                  const OutputOptions& options);
+                  const OutputOptions& options, player::TraceSink* warnings);
     ~StagePictures();
     // Creates the folder; false with `error` set when it cannot.
     bool prepare(std::string& error);

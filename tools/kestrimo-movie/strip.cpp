@@ -155,7 +155,7 @@ int runStrip(const std::vector<std::string>& args) {
 
     const auto stage = swf::stageSize(movie.frameSize);
     if (crop.isEmpty()) crop = QRectF(0, 0, stage.width, stage.height);
-    const player::render::MovieArt art(movie);
+    player::render::MovieArt art(movie);
     player::Player p(def);
     player::RenderNode tree;
     const QSize cell = (crop.size() * cellScale).toSize();

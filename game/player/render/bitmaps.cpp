@@ -1,9 +1,7 @@
-#include "bitmaps.h"
+#include "game/player/render/bitmaps.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
 #include <algorithm>
+#include <new>
 
 #include "game/player/swf/swf.h"
 
@@ -11,9 +9,9 @@ namespace kestrimo::player::render {
 
 namespace {
 
-DecodedBitmap failure(std::string why) { return DecodedBitmap{QImage(), std::move(why)}; }
+DecodedBitmap failure(std::string why) { return DecodedBitmap{Pixels(), std::move(why)}; }
 
-bool sizeAcceptable(qint64 w, qint64 h) {
+bool sizeAcceptable(std::int64_t w, std::int64_t h) {
     return w > 0 && h > 0 && w <= kMaxBitmapSide && h <= kMaxBitmapSide && w * h <= kMaxBitmapPixels;
 }
 
@@ -27,15 +25,15 @@ DecodedBitmap decodeBitmap(const swf::DefineBitsLossless& bitmap) {
     if (!pixels.ok()) return failure(pixels.error().message());
     if (pixels->size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
         return failure("lossless bitmap decoded to the wrong number of pixels");
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    if (img.isNull()) return failure("out of memory for a lossless bitmap");
-    for (int y = 0; y < h; ++y)
-        std::copy_n(pixels->data() + static_cast<std::size_t>(y) * w, w,
-                    reinterpret_cast<std::uint32_t*>(img.scanLine(y)));
-    return DecodedBitmap{std::move(img), {}};
+    // The decoded words are already premultiplied 0xAARRGGBB.
+    DecodedBitmap out;
+    out.pixels.width = w;
+    out.pixels.height = h;
+    out.pixels.data = std::move(*pixels);
+    return out;
 }
 
-DecodedBitmap decodeBitmap(const swf::DefineBitsJpeg& bitmap) {
+DecodedBitmap decodeBitmap(const swf::DefineBitsJpeg& bitmap, ImageDecoder& decoder) {
     const swf::Bytes& data = bitmap.imageData;
     std::size_t start = 0;
     // Some writers put an empty JPEG (end marker, then start marker) in front
@@ -43,22 +41,17 @@ DecodedBitmap decodeBitmap(const swf::DefineBitsJpeg& bitmap) {
     if (data.size() >= 4 && data[0] == 0xFF && data[1] == 0xD9 && data[2] == 0xFF && data[3] == 0xD8) start = 4;
     if (data.size() <= start || data.size() - start > static_cast<std::size_t>(INT32_MAX))
         return failure("image bitmap has no data");
-
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data() + start),
-                                               static_cast<qsizetype>(data.size() - start));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize announced = reader.size();
-    if (!announced.isValid() || !sizeAcceptable(announced.width(), announced.height()))
-        return failure("image bitmap has an unreadable or unusable size");
-    QImage img = reader.read();
-    if (img.isNull()) return failure("image bitmap does not decode: " + reader.errorString().toStdString());
-    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (img.isNull()) return failure("out of memory for an image bitmap");
+    ImageDecoder::Result decoded;
+    try {
+        decoded = decoder.decode(std::span(data).subspan(start), kMaxBitmapSide, kMaxBitmapPixels);
+    } catch (const std::bad_alloc&) {
+        return failure("out of memory for an image bitmap");
+    }
+    if (decoded.pixels.isNull()) return failure(decoded.error.empty() ? "image bitmap does not decode" : decoded.error);
+    Pixels img = std::move(decoded.pixels);
 
     if (bitmap.version >= 3 && !bitmap.alphaZlib.empty()) {
-        const auto count = static_cast<std::size_t>(img.width()) * img.height();
+        const auto count = static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height);
         auto alpha = swf::inflateExactly(bitmap.alphaZlib, count);
         if (!alpha.ok()) return failure("alpha plane: " + alpha.error().message());
         if (alpha->size() != count) return failure("alpha plane has the wrong size");
@@ -66,29 +59,12 @@ DecodedBitmap decodeBitmap(const swf::DefineBitsJpeg& bitmap) {
         // plane, which is how the independent reference player shows such
         // bitmaps; samples above their alpha (JPEG noise) are held to it.
         const std::uint8_t* a = alpha->data();
-        for (int y = 0; y < img.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x, ++a) {
-                const int al = *a;
-                line[x] =
-                    qRgba(std::min(qRed(line[x]), al), std::min(qGreen(line[x]), al), std::min(qBlue(line[x]), al), al);
-            }
+        for (std::uint32_t& p : img.data) {
+            const std::uint32_t al = *a++;
+            p = pixelOf(std::min(redOf(p), al), std::min(greenOf(p), al), std::min(blueOf(p), al), al);
         }
     }
     return DecodedBitmap{std::move(img), {}};
-}
-
-QImage extendEdges(const QImage& image, int left, int top, int right, int bottom) {
-    const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int w = src.width(), h = src.height();
-    QImage out(w + left + right, h + top + bottom, QImage::Format_ARGB32_Premultiplied);
-    if (src.isNull() || out.isNull()) return QImage();
-    for (int y = 0; y < out.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(std::clamp(y - top, 0, h - 1)));
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) line[x] = in[std::clamp(x - left, 0, w - 1)];
-    }
-    return out;
 }
 
 }  // namespace kestrimo::player::render

@@ -1,4 +1,4 @@
-#include "color.h"
+#include "game/player/render/color.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,42 +28,64 @@ ColorXform compose(const ColorXform& p, const ColorXform& c) {
 
 namespace {
 
-int channel(double v, double mult, double add) {
-    return std::clamp(static_cast<int>(std::lround(v * mult + add)), 0, 255);
+std::uint8_t channel(double v, double mult, double add) {
+    return static_cast<std::uint8_t>(std::clamp(static_cast<int>(std::lround(v * mult + add)), 0, 255));
 }
 
-// Per-channel lookup tables: an image has at most 256 values per channel.
+// Per-channel lookup tables: pixels have at most 256 values per channel.
 struct Tables {
     std::uint8_t r[256], g[256], b[256], a[256];
     explicit Tables(const ColorXform& x) {
         for (int v = 0; v < 256; ++v) {
-            r[v] = static_cast<std::uint8_t>(channel(v, x.rMult, x.rAdd));
-            g[v] = static_cast<std::uint8_t>(channel(v, x.gMult, x.gAdd));
-            b[v] = static_cast<std::uint8_t>(channel(v, x.bMult, x.bAdd));
-            a[v] = static_cast<std::uint8_t>(channel(v, x.aMult, x.aAdd));
+            r[v] = channel(v, x.rMult, x.rAdd);
+            g[v] = channel(v, x.gMult, x.gAdd);
+            b[v] = channel(v, x.bMult, x.bAdd);
+            a[v] = channel(v, x.aMult, x.aAdd);
         }
     }
 };
 
 }  // namespace
 
-QColor apply(const ColorXform& x, const swf::Rgba& c) {
-    return QColor(channel(c.r, x.rMult, x.rAdd), channel(c.g, x.gMult, x.gAdd), channel(c.b, x.bMult, x.bAdd),
-                  channel(c.a, x.aMult, x.aAdd));
+Rgba transformColor(const ColorXform& x, const Rgba& c) {
+    return Rgba{channel(c.r, x.rMult, x.rAdd), channel(c.g, x.gMult, x.gAdd), channel(c.b, x.bMult, x.bAdd),
+                channel(c.a, x.aMult, x.aAdd)};
 }
 
-QImage apply(const ColorXform& x, const QImage& premultiplied) {
-    // Work on straight colour: the transform is defined on it.
-    QImage img = premultiplied.convertToFormat(QImage::Format_ARGB32);
+std::uint32_t premultiply(std::uint32_t p) {
+    const std::uint32_t a = alphaOf(p);
+    auto mul = [a](std::uint32_t c) {
+        const std::uint32_t v = c * a;
+        return (v + (v >> 8) + 0x80) >> 8;
+    };
+    return pixelOf(mul(redOf(p)), mul(greenOf(p)), mul(blueOf(p)), a);
+}
+
+std::uint32_t unpremultiply(std::uint32_t p) {
+    const std::uint32_t a = alphaOf(p);
+    if (a == 255) return p;
+    if (a == 0) return 0;
+    // (c * (0x00ff00ff / a)) >> 16 is c * 255 / a; the half rounds.
+    const std::uint32_t inv = 0x00ff00ffu / a;
+    auto div = [inv](std::uint32_t c) { return (c * inv + 0x8000) >> 16; };
+    return pixelOf(div(redOf(p)), div(greenOf(p)), div(blueOf(p)), a);
+}
+
+void transformPixels(const ColorXform& x, const PixelsView& pixels) {
     const Tables t(x);
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int i = 0; i < img.width(); ++i) {
-            const QRgb p = line[i];
-            line[i] = qRgba(t.r[qRed(p)], t.g[qGreen(p)], t.b[qBlue(p)], t.a[qAlpha(p)]);
+    for (int y = 0; y < pixels.height; ++y) {
+        std::uint32_t* line = pixels.row(y);
+        for (int i = 0; i < pixels.width; ++i) {
+            const std::uint32_t s = unpremultiply(line[i]);
+            line[i] = premultiply(pixelOf(t.r[redOf(s)], t.g[greenOf(s)], t.b[blueOf(s)], t.a[alphaOf(s)]));
         }
     }
-    return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+Pixels transformedCopy(const ColorXform& x, const Pixels& pixels) {
+    Pixels out = pixels;
+    transformPixels(x, out.view());
+    return out;
 }
 
 }  // namespace kestrimo::player::render

@@ -1,15 +1,13 @@
-#include "raster_cache.h"
+#include "game/player/render/raster_cache.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "digest.h"
+#include "game/player/render/digest.h"
 
 namespace kestrimo::player::render {
 
 namespace {
-
-std::size_t bytesOf(const QImage& image) { return static_cast<std::size_t>(image.sizeInBytes()); }
 
 // The whole pixel of a device coordinate and the step of its fraction; the
 // fraction may round up into the next pixel's step 0.
@@ -29,7 +27,7 @@ std::uint64_t RasterKey::hash() const {
     return h;
 }
 
-RasterPlacement placeRaster(std::uint16_t shapeId, const QRectF& bounds, const QTransform& toDevice,
+RasterPlacement placeRaster(std::uint16_t shapeId, const RectF& bounds, const Matrix& toDevice,
                             const ColorXform& color) {
     RasterPlacement out;
     RasterKey& k = out.key;
@@ -40,10 +38,10 @@ RasterPlacement placeRaster(std::uint16_t shapeId, const QRectF& bounds, const Q
                          std::max({std::abs(bounds.top()), std::abs(bounds.bottom())});
     k.stepLog2 = static_cast<std::int32_t>(std::floor(std::log2(1.0 / (16.0 * std::max(reach, 1.0)))));
     const double step = std::ldexp(1.0, k.stepLog2);
-    const double m[4] = {toDevice.m11(), toDevice.m12(), toDevice.m21(), toDevice.m22()};
+    const double m[4] = {toDevice.a, toDevice.b, toDevice.c, toDevice.d};
     for (int i = 0; i < 4; ++i) k.matrix[i] = static_cast<std::int64_t>(std::llround(m[i] / step));
-    const auto [wx, fx] = split(toDevice.dx());
-    const auto [wy, fy] = split(toDevice.dy());
+    const auto [wx, fx] = split(toDevice.tx);
+    const auto [wy, fy] = split(toDevice.ty);
     k.phaseX = static_cast<std::int8_t>(fx);
     k.phaseY = static_cast<std::int8_t>(fy);
     const double mults[4] = {color.rMult, color.gMult, color.bMult, color.aMult};
@@ -52,12 +50,22 @@ RasterPlacement placeRaster(std::uint16_t shapeId, const QRectF& bounds, const Q
         k.color[i] = static_cast<std::int32_t>(std::lround(mults[i] * 256));
         k.color[4 + i] = static_cast<std::int32_t>(std::lround(adds[i]));
     }
-    out.origin = QPoint(wx, wy);
-    out.local = QTransform(m[0], m[1], m[2], m[3], toDevice.dx() - wx, toDevice.dy() - wy);
+    out.originX = wx;
+    out.originY = wy;
+    out.local = Matrix{m[0], m[1], m[2], m[3], toDevice.tx - wx, toDevice.ty - wy};
     return out;
 }
 
-RasterCache::RasterCache(std::size_t budgetBytes) : budget_(budgetBytes) { entries_.reserve(512); }
+RasterCache::RasterCache(std::size_t budgetBytes, std::function<void(BitmapKey)> drop)
+    : budget_(budgetBytes), drop_(std::move(drop)) {
+    entries_.reserve(512);
+}
+
+RasterCache::Entries::iterator RasterCache::erase(Entries::iterator it) {
+    bytes_ -= it->second.raster.bytes;
+    if (drop_) drop_(it->second.raster.bitmap);
+    return entries_.erase(it);
+}
 
 const RasterCache::Entry* RasterCache::find(const RasterKey& key) {
     auto it = entries_.find(key);
@@ -70,12 +78,10 @@ const RasterCache::Entry* RasterCache::find(const RasterKey& key) {
 void RasterCache::nextFrame() {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastUse + kStaleFrames < frame_) {
-            bytes_ -= bytesOf(it->second.image);
-            it = entries_.erase(it);
-        } else {
+        if (it->second.lastUse + kStaleFrames < frame_)
+            it = erase(it);
+        else
             ++it;
-        }
     }
     if (frame_ % kDecayFrames != 0) return;
     for (auto& [key, e] : entries_) e.uses /= 2;
@@ -92,7 +98,7 @@ bool RasterCache::yields(const Entry& e, std::uint32_t count) const { return e.u
 std::size_t RasterCache::yieldingBytes(std::uint32_t count) const {
     std::size_t out = 0;
     for (const auto& [key, e] : entries_)
-        if (yields(e, count)) out += bytesOf(e.image);
+        if (yields(e, count)) out += e.raster.bytes;
     return out;
 }
 
@@ -106,19 +112,15 @@ bool RasterCache::admit(const RasterKey& key, std::size_t bytes) {
     return bytes_ + bytes <= budget_ || bytes_ - yieldingBytes(slot.count) + bytes <= budget_;
 }
 
-const RasterCache::Entry* RasterCache::insert(const RasterKey& key, QImage image, QPoint offset) {
-    const std::size_t size = bytesOf(image);
-    if (image.isNull() || size > budget_ / 4) return nullptr;
-    auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        bytes_ -= bytesOf(it->second.image);
-        entries_.erase(it);
-    }
+const RasterCache::Entry* RasterCache::insert(const RasterKey& key, const KeptBitmap& raster) {
+    const std::size_t size = raster.bytes;
+    if (raster.bitmap == kNoBitmap || size > budget_ / 4) return nullptr;
+    if (auto it = entries_.find(key); it != entries_.end()) erase(it);
     evictTo(budget_ - size, std::max<std::uint32_t>(admitted_, 1));
     if (bytes_ + size > budget_) return nullptr;
     bytes_ += size;
     Entry& e = entries_[key];
-    e = Entry{std::move(image), offset, frame_, admitted_};
+    e = Entry{raster, frame_, admitted_};
     return &e;
 }
 
@@ -132,13 +134,12 @@ void RasterCache::evictTo(std::size_t bytes, std::uint32_t count) {
                 victim = it;
         }
         if (victim == entries_.end()) return;
-        bytes_ -= bytesOf(victim->second.image);
-        entries_.erase(victim);
+        erase(victim);
     }
 }
 
 void RasterCache::clear() {
-    entries_.clear();
+    while (!entries_.empty()) erase(entries_.begin());
     seen_.fill(Sighting{});
     bytes_ = 0;
 }

@@ -1,6 +1,6 @@
 // Shapes rasterised once and then only copied. A shape drawn at a given
 // scale, rotation, sub-pixel position and colour transform is kept as a
-// premultiplied image; the next frame that draws it the same way copies the
+// bitmap of the drawing target's (Painter::keepLayer); the next frame that draws it the same way copies the
 // image to a whole-pixel position instead of filling its paths again.
 //
 // Keys are quantised so that float noise and sub-pixel motion do not defeat
@@ -29,15 +29,13 @@
 // as before.
 #pragma once
 
-#include <QImage>
-#include <QPoint>
-#include <QTransform>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
+#include "game/player/render/draw_types.h"
 #include "game/player/render_tree.h"
 
 namespace kestrimo::player::render {
@@ -60,24 +58,24 @@ struct RasterKey {
 // 2x2 part and the fraction of a pixel) that a raster made now is drawn with.
 struct RasterPlacement {
     RasterKey key;
-    QPoint origin;
-    QTransform local;
+    int originX = 0, originY = 0;
+    Matrix local;
 };
 
 // `bounds` is the shape's own bounds (twips); they set the matrix step.
-RasterPlacement placeRaster(std::uint16_t shapeId, const QRectF& bounds, const QTransform& toDevice,
+RasterPlacement placeRaster(std::uint16_t shapeId, const RectF& bounds, const Matrix& toDevice,
                             const ColorXform& color);
 
 class RasterCache {
 public:
     struct Entry {
-        QImage image;
-        QPoint offset;              // the image's top left relative to the placement origin
+        KeptBitmap raster;          // its area relative to the placement origin
         std::uint64_t lastUse = 0;  // frame
         std::uint32_t uses = 0;     // halved every kDecayFrames
     };
 
-    explicit RasterCache(std::size_t budgetBytes);
+    // `drop` lets go of a raster's bitmap when the cache does.
+    RasterCache(std::size_t budgetBytes, std::function<void(BitmapKey)> drop);
 
     // The raster for `key`, or null; a hit counts as a use.
     const Entry* find(const RasterKey& key);
@@ -92,12 +90,13 @@ public:
 
     // Marks the start of a frame's drawing; drops stale rasters.
     void nextFrame();
+    std::uint64_t frame() const { return frame_; }
     // Whether a raster of `bytes` for `key` is worth making now, and there
     // is room for it (see above). Remembers the sighting.
     bool admit(const RasterKey& key, std::size_t bytes);
-    // Keeps `image` for `key`, dropping stale rasters to make room; null
-    // (and nothing kept) when there is none.
-    const Entry* insert(const RasterKey& key, QImage image, QPoint offset);
+    // Keeps `raster` for `key`, dropping stale rasters to make room; null
+    // (and nothing kept: the caller still holds the raster) when there is none.
+    const Entry* insert(const RasterKey& key, const KeptBitmap& raster);
 
     void clear();
     void setBudget(std::size_t budgetBytes);
@@ -122,13 +121,16 @@ private:
     // Drops rasters until `bytes` are in use at most: any when `count` is 0,
     // else only those that yield to it, least used first.
     void evictTo(std::size_t bytes, std::uint32_t count);
+    using Entries = std::unordered_map<RasterKey, Entry, Hash>;
+    Entries::iterator erase(Entries::iterator it);
 
-    std::unordered_map<RasterKey, Entry, Hash> entries_;
+    Entries entries_;
     std::array<Sighting, kSeenSlots> seen_{};
     std::uint64_t frame_ = 0;
     std::uint32_t admitted_ = 0;  // the count of the key admit() last let in
     std::size_t budget_;
     std::size_t bytes_ = 0;
+    std::function<void(BitmapKey)> drop_;
 };
 
 }  // namespace kestrimo::player::render

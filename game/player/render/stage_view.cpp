@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/player/render/color.h"
 #include "game/player/render/digest.h"
@@ -15,7 +16,7 @@ namespace kestrimo::player::render {
 
 namespace {
 
-void paintAtPainterResolution(QPainter& painter, const QRectF& target, const QSizeF& stage, const MovieArt& art,
+void paintAtPainterResolution(QPainter& painter, const QRectF& target, const QSizeF& stage, MovieArt& art,
                               const RenderNode& tree) {
     QTransform fit = MovieArt::fitStage(stage, target.size());
     fit *= QTransform::fromTranslate(target.left(), target.top());
@@ -34,8 +35,7 @@ QRectF fitStageRect(const QSizeF& stage, const QRectF& box) {
     return MovieArt::fitStage(stage, box.size()).mapRect(QRectF(QPointF(), stage)).translated(box.topLeft());
 }
 
-void paintStage(QPainter& painter, const QRectF& target, const QSizeF& stage, const MovieArt& art,
-                const RenderNode& tree) {
+void paintStage(QPainter& painter, const QRectF& target, const QSizeF& stage, MovieArt& art, const RenderNode& tree) {
     if (target.isEmpty()) return;
     const QPaintDevice* device = painter.device();
     const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
@@ -64,7 +64,7 @@ void paintStage(QPainter& painter, const QRectF& target, const QSizeF& stage, co
     painter.restore();
 }
 
-QImage stagePicture(const QSize& size, const QSizeF& stage, const MovieArt& art, const RenderNode& tree) {
+QImage stagePicture(const QSize& size, const QSizeF& stage, MovieArt& art, const RenderNode& tree) {
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) return picture;
     picture.fill(Qt::white);
@@ -89,50 +89,12 @@ constexpr std::size_t kMaxBudget = 64u << 20;
 // 9,173; 13 MB, about 8 frames, draws 9,891.
 constexpr std::size_t kFramesOfRasters = 9;
 
-// The smallest rectangle of `image`'s top-left `size` that holds every
-// pixel drawn (premultiplied: a pixel left clear is 0); empty when none is.
-// A turned part's raster is drawn over its bounds' axis-aligned box, about a
-// fifth of which the shape never covers.
-QRect drawnBounds(const QImage& image, QSize size) {
-    auto row = [&](int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); };
-    auto rowDrawn = [&](int y) {
-        const QRgb* r = row(y);
-        return std::any_of(r, r + size.width(), [](QRgb p) { return p != 0; });
-    };
-    int top = 0, bottom = size.height() - 1;
-    while (top <= bottom && !rowDrawn(top)) ++top;
-    if (top > bottom) return QRect();
-    while (!rowDrawn(bottom)) --bottom;
-    int left = size.width() - 1, right = 0;
-    for (int y = top; y <= bottom; ++y) {
-        const QRgb* r = row(y);
-        int x = 0;
-        while (x < left && r[x] == 0) ++x;
-        left = std::min(left, x);
-        x = size.width() - 1;
-        while (x > right && r[x] == 0) --x;
-        right = std::max(right, x);
-    }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
 // Begins `painter` on `image`; `hints` gets a new painter's hints, which
 // the kept one is put back to before each use.
 bool begin(QPainter& painter, QImage& image, QPainter::RenderHints& hints) {
     if (image.isNull() || !painter.begin(&image)) return false;
     hints = painter.renderHints();
     return true;
-}
-
-// Puts back what a draw may leave changed on a kept painter, as a new one
-// would have it (the clip is set where it is needed).
-void resetState(QPainter& p, QPainter::RenderHints hints) {
-    p.resetTransform();
-    p.setOpacity(1);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setRenderHints(~hints, false);
-    p.setRenderHints(hints, true);
-    p.setClipping(false);
 }
 
 }  // namespace
@@ -154,10 +116,15 @@ private:
     StageView& view_;
 };
 
-StageView::StageView(const MovieArt& art, QSizeF stage)
-    : frameTask_(std::make_unique<FrameTask>(*this)), art_(art), stage_(stage), cache_(kMinBudget) {}
+StageView::StageView(MovieArt& art, QSizeF stage)
+    : frameTask_(std::make_unique<FrameTask>(*this)), art_(art), stage_(stage),
+      cache_(kMinBudget, [&art](BitmapKey raster) { art.store().dropBitmap(raster); }) {}
 
-StageView::~StageView() = default;
+StageView::~StageView() {
+    // Its rasters and layers are the art's drawing target's bitmaps.
+    clearLayers();
+    cache_.clear();
+}
 
 void StageView::redrawOnPool(const Geometry& g) {
     QThreadPool* pool = QThreadPool::globalInstance();
@@ -175,6 +142,7 @@ void StageView::redrawOnPool(const Geometry& g) {
 void StageView::setMode(Mode mode) {
     mode_ = mode;
     bufferValid_ = false;
+    prepared_ = false;
 }
 
 std::size_t StageView::budgetFor(QSize buffer) {
@@ -210,19 +178,31 @@ StageView::Geometry StageView::geometryFor(const QRectF& target, const QTransfor
     return g;
 }
 
-void StageView::paintDirect(QPainter& painter, const RenderNode& tree, const QRectF& target) const {
+void StageView::paintDirect(QPainter& painter, const RenderNode& tree, const QRectF& target) {
     paintStage(painter, target, stage_, art_, tree);
 }
 
+void StageView::prepare(const RenderNode& tree, const Geometry& g) {
+    const IntRect bufferRect{0, 0, g.buffer.width(), g.buffer.height()};
+    next_.build(art_.cache(), tree, toMatrix(g.stageToBuffer), bufferRect, g.stageScale);
+    damage_.clear();
+    if (!bufferValid_ || !g.sameBuffer(geometry_))
+        damage_.add(bufferRect);
+    else
+        next_.diff(drawn_, damage_);
+}
+
 QRect StageView::damage(const RenderNode& tree, const QRectF& target, double dpr) {
+    prepared_ = false;
     const Geometry g = geometryFor(target, QTransform::fromScale(dpr, dpr));
     const QRect whole = target.toAlignedRect();
     if (mode_ == Mode::Direct || !bufferValid_ || !g.sameBuffer(geometry_)) return whole;
-    next_.build(art_, tree, g.stageToBuffer, QRect(QPoint(0, 0), g.buffer.size()), g.stageScale);
-    damage_.clear();
-    next_.diff(drawn_, damage_);
+    prepare(tree, g);
+    prepared_ = true;
+    preparedFor_ = g;
     if (damage_.empty()) return QRect();
-    const QRectF device = QRectF(damage_.bounding().translated(g.buffer.topLeft()));
+    const IntRect b = damage_.bounding();
+    const QRectF device = QRectF(QRect(b.x, b.y, b.w, b.h).translated(g.buffer.topLeft()));
     return QRectF(device.topLeft() / dpr, device.size() / dpr).toAlignedRect() & whole;
 }
 
@@ -230,6 +210,7 @@ void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& t
     const QTransform device = painter.deviceTransform();
     const bool plainScale =
         device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22());
+    const bool prepared = std::exchange(prepared_, false);
     if (mode_ == Mode::Direct || !plainScale) {
         paintDirect(painter, tree, target);
         return;
@@ -238,8 +219,8 @@ void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& t
     if (g.buffer.isEmpty()) return;
     if (g.buffer.size() != buffer_.size()) {
         // A new size: the rasters were made for the old scale.
+        target_.reset();
         if (painter_.isActive()) painter_.end();
-        clipRect_.reset();
         buffer_ = QImage(g.buffer.size(), QImage::Format_ARGB32_Premultiplied);
         cache_.clear();
         clearLayers();
@@ -247,13 +228,9 @@ void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& t
         bufferValid_ = false;
     }
     if (buffer_.isNull()) return;
-    const QRect bufferRect(QPoint(0, 0), g.buffer.size());
-    next_.build(art_, tree, g.stageToBuffer, bufferRect, g.stageScale);
-    damage_.clear();
-    if (!bufferValid_ || !g.sameBuffer(geometry_))
-        damage_.add(bufferRect);
-    else
-        next_.diff(drawn_, damage_);
+    // What damage() flattened, if it was for this buffer: the frame whose
+    // changes the box was told of.
+    if (!prepared || !bufferValid_ || !g.sameBuffer(preparedFor_) || !g.sameBuffer(geometry_)) prepare(tree, g);
     geometry_ = g;
     redrawOnPool(g);
     std::swap(drawn_, next_);
@@ -274,170 +251,119 @@ void StageView::redraw(const Geometry& g, const Damage& damage) {
     stats_ = FrameStats{};
     if (damage.empty()) return;
     cache_.nextFrame();
-    art_.nextFrame();
-    ++frame_;
+    art_.cache().nextFrame();
     dropStaleLayers();
     if (!painter_.isActive() && !begin(painter_, buffer_, freshHints_)) return;
-    QPainter& p = painter_;
-    resetState(p, freshHints_ | QPainter::Antialiasing);
-    const QColor background = art_.background().value_or(Qt::white);
-    for (const QRect& r : damage) {
-        stats_.redrawnPixels += qint64(r.width()) * r.height();
+    resetPainterState(painter_, freshHints_ | QPainter::Antialiasing);
+    if (!target_) target_ = std::make_unique<QtPainter>(painter_, art_.store(), QtPainter::Start::Own);
+    target_->nextFrame();
+    const QColor bg = art_.background().value_or(Qt::white);
+    const Rgba background{std::uint8_t(bg.red()), std::uint8_t(bg.green()), std::uint8_t(bg.blue()), 255};
+    const RectF stage{g.stageInBuffer.x(), g.stageInBuffer.y(), g.stageInBuffer.width(), g.stageInBuffer.height()};
+    StagePainter painter(*target_, art_.cache(), next_);
+    for (const IntRect& r : damage) {
+        stats_.redrawnPixels += r.area();
         // The fills cover the rectangle exactly (the stage's edge, which may
         // fall inside a pixel, smoothed as under a clip to the rectangle),
         // so only the shapes need the clip.
-        p.setClipping(false);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(r, Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        target_->clearRect(r);
         // Nothing is drawn past the stage's edge, cut as the direct drawing
         // cuts it.
-        const QRectF area = QRectF(r) & g.stageInBuffer;
+        const RectF area = RectF{double(r.x), double(r.y), double(r.w), double(r.h)}.intersected(stage);
         if (area.isEmpty()) continue;
-        p.fillRect(area, background);
-        setClipRect(p, area);
-        int clip = -1;
+        target_->fillRect(area, background);
+        target_->pushClip(area);
         for (const DrawItem& item : next_.items()) {
             if (!item.bounds.intersects(r)) continue;
-            if (item.clip != clip) {
-                applyClip(p, area, item.clip);
-                clip = item.clip;
-            }
-            drawItem(p, item, g.stageScale);
+            painter.setClip(item.clip);
+            drawItem(painter, item);
         }
+        painter.popClips();
+        target_->popClip();
     }
 }
 
-void StageView::setClipRect(QPainter& p, const QRectF& rect) {
-    // Qt makes a new clip each time one is set; the one already there is
-    // switched back on when it is the same (the title's sky redraws the
-    // whole stage every frame).
-    if (clipRect_ && *clipRect_ == rect) {
-        p.setClipping(true);
+void StageView::drawItem(StagePainter& stage, const DrawItem& item) {
+    if (item.kind == DrawItem::Kind::Layer)
+        drawLayer(stage, item);
+    else
+        drawShape(stage, item);
+}
+
+void StageView::drawLayer(StagePainter& stage, const DrawItem& item) {
+    // The layer depends on the scale its filters are sized for as well.
+    const std::uint64_t key = mixReal(item.state, next_.stageScale());
+    auto place = [](const KeptBitmap& k) { return Matrix::translation(k.area.x, k.area.y); };
+    if (auto it = layers_.find(key); it != layers_.end()) {
+        it->second.lastUse = cache_.frame();
+        ++stats_.layersKept;
+        target_->drawBitmap(it->second.layer.bitmap, place(it->second.layer), it->second.layer.opacity, false);
         return;
     }
-    p.setClipRect(rect);
-    clipRect_ = rect;
-}
-
-void StageView::applyClip(QPainter& p, const QRectF& rect, int clip) {
-    setClipRect(p, rect);
-    clipChain_.clear();
-    for (int c = clip; c >= 0; c = next_.clips()[static_cast<std::size_t>(c)].parent) clipChain_.push_back(c);
-    if (!clipChain_.empty()) clipRect_.reset();
-    for (auto it = clipChain_.rbegin(); it != clipChain_.rend(); ++it)
-        p.setClipPath(next_.clipPath(art_, *it), Qt::IntersectClip);
-}
-
-void StageView::drawItem(QPainter& p, const DrawItem& item, double stageScale) {
-    const MovieArt::DrawScale scale{stageScale};
-    if (item.kind == DrawItem::Kind::Layer) {
-        // The layer depends on the scale its filters are sized for as well.
-        const std::uint64_t key = mixReal(item.state, stageScale);
-        if (auto it = layers_.find(key); it != layers_.end()) {
-            it->second.lastUse = frame_;
-            ++stats_.layersKept;
-            MovieArt::drawLayer(p, it->second.layer);
-            return;
-        }
-        ++stats_.drawn;
-        MovieArt::FilteredLayer layer;
-        if (!art_.filteredLayer(*item.node, item.toDevice, item.color, QRect(QPoint(0, 0), buffer_.size()),
-                                p.renderHints(), scale, layer)) {
-            art_.drawNode(p, *item.node, item.toDevice, item.color, scale);
-            return;
-        }
-        MovieArt::drawLayer(p, layer);
-        const auto bytes = static_cast<std::size_t>(layer.image.sizeInBytes());
-        if (layerBytes_ + bytes <= kLayerBudget) {
-            layerBytes_ += bytes;
-            layers_.emplace(key, KeptLayer{std::move(layer), frame_});
-        }
+    ++stats_.drawn;
+    if (item.layerMode != DrawItem::LayerMode::Filtered) {
+        stage.paintItem(item);
         return;
     }
-    const QRectF bounds = art_.shapeBounds(item.shapeId);
+    target_->beginLayer(item.layerArea);
+    stage.paintLayerContent(item);
+    const KeptBitmap layer = target_->keepLayer(LayerEffects{next_.filters(item), item.color}, false);
+    if (layer.bitmap == kNoBitmap) return;
+    target_->drawBitmap(layer.bitmap, place(layer), layer.opacity, false);
+    if (layerBytes_ + layer.bytes <= kLayerBudget) {
+        layerBytes_ += layer.bytes;
+        layers_.emplace(key, KeptLayer{layer, cache_.frame()});
+    } else {
+        art_.store().dropBitmap(layer.bitmap);
+    }
+}
+
+void StageView::drawShape(StagePainter& stage, const DrawItem& item) {
+    const RectF bounds = art_.cache().shapeBounds(item.shapeId);
     // A shape that fades as a whole shares one raster over all its alphas,
     // composited with the alpha as opacity.
     ColorXform color = item.color;
     double opacity = 1;
-    if (classify(color) == ColorXformKind::AlphaOnly && art_.fadesAsAWhole(item.shapeId)) {
+    if (classify(color) == ColorXformKind::AlphaOnly && art_.cache().fadesAsAWhole(item.shapeId)) {
         opacity = color.aMult;
         color = ColorXform{};
     }
     const RasterPlacement place = placeRaster(item.shapeId, bounds, item.toDevice, color);
     const RasterCache::Entry* entry = cache_.find(place.key);
     if (!entry) {
-        const QRect area = place.local.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
-        const auto bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) * 4;
+        const IntRect area = alignedRect(place.local.mapRect(bounds)).adjusted(-1, -1, 1, 1);
+        const auto bytes = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4;
         if (cache_.admit(place.key, bytes)) {
-            QPoint offset;
-            QImage raster =
-                rasterise(area, item.shapeId, place.local * QTransform::fromTranslate(-area.left(), -area.top()), color,
-                          stageScale, offset);
-            if (!raster.isNull()) {
-                entry = cache_.insert(place.key, std::move(raster), area.topLeft() + offset);
-                ++stats_.rasterised;
+            // Drawn on a layer of its own at the raster's place near the
+            // origin, kept as what it drew.
+            target_->beginLayer(area);
+            stage.items().shape(item.shapeId, place.local, color);
+            const KeptBitmap raster = target_->keepLayer(LayerEffects{}, true);
+            if (raster.bitmap != kNoBitmap) {
+                entry = cache_.insert(place.key, raster);
+                if (entry)
+                    ++stats_.rasterised;
+                else
+                    art_.store().dropBitmap(raster.bitmap);
             }
         }
     }
     if (entry) {
         ++stats_.copied;
-        if (opacity != 1) {
-            const double before = p.opacity();
-            p.setOpacity(before * opacity);
-            p.drawImage(place.origin + entry->offset, entry->image);
-            p.setOpacity(before);
-        } else {
-            p.drawImage(place.origin + entry->offset, entry->image);
-        }
+        const KeptBitmap& r = entry->raster;
+        target_->drawBitmap(r.bitmap, Matrix::translation(place.originX + r.area.x, place.originY + r.area.y), opacity,
+                            false);
     } else {
         ++stats_.drawn;
-        art_.drawShape(p, item.shapeId, item.toDevice, item.color, scale);
+        stage.items().shape(item.shapeId, item.toDevice, item.color);
     }
-}
-
-QImage StageView::rasterise(const QRect& area, std::uint16_t shapeId, const QTransform& toArea, const ColorXform& color,
-                            double stageScale, QPoint& offset) {
-    offset = QPoint(0, 0);
-    const MovieArt::DrawScale scale{stageScale};
-    const QSize size = area.size();
-    // The scratch grows to hold the rasters it is given, within its bound;
-    // one that would take it past (a backdrop, made once; a wide raster
-    // after tall ones) is drawn where it is kept.
-    const QSize grown = size.expandedTo(scratch_.size());
-    if (static_cast<std::size_t>(grown.width()) * static_cast<std::size_t>(grown.height()) * 4 > kScratchBytes) {
-        QImage raster(size, QImage::Format_ARGB32_Premultiplied);
-        if (raster.isNull()) return raster;
-        raster.fill(Qt::transparent);
-        QPainter rp(&raster);
-        art_.drawShape(rp, shapeId, toArea, color, scale);
-        return raster;
-    }
-    if (grown != scratch_.size()) {
-        if (scratchPainter_.isActive()) scratchPainter_.end();
-        scratch_ = QImage(grown, QImage::Format_ARGB32_Premultiplied);
-    }
-    if (!scratchPainter_.isActive() && !begin(scratchPainter_, scratch_, scratchHints_)) return QImage();
-    // Drawn as on a new image of the raster's size: cleared, state as new;
-    // what a shape puts past the raster's size is not copied out.
-    QPainter& rp = scratchPainter_;
-    resetState(rp, scratchHints_);
-    rp.setCompositionMode(QPainter::CompositionMode_Source);
-    rp.fillRect(QRect(QPoint(0, 0), size), Qt::transparent);
-    rp.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    art_.drawShape(rp, shapeId, toArea, color, scale);
-    // Kept no larger than what the shape drew (a raster of nothing keeps a
-    // clear pixel, so the shape is still known to draw as nothing).
-    QRect kept = drawnBounds(scratch_, size);
-    if (kept.isEmpty()) kept = QRect(0, 0, 1, 1);
-    offset = kept.topLeft();
-    return scratch_.copy(kept);
 }
 
 void StageView::dropStaleLayers() {
     for (auto it = layers_.begin(); it != layers_.end();) {
-        if (frame_ - it->second.lastUse > kLayerStaleFrames) {
-            layerBytes_ -= static_cast<std::size_t>(it->second.layer.image.sizeInBytes());
+        if (cache_.frame() - it->second.lastUse > kLayerStaleFrames) {
+            layerBytes_ -= it->second.layer.bytes;
+            art_.store().dropBitmap(it->second.layer.bitmap);
             it = layers_.erase(it);
         } else {
             ++it;
@@ -446,6 +372,7 @@ void StageView::dropStaleLayers() {
 }
 
 void StageView::clearLayers() {
+    for (const auto& [key, kept] : layers_) art_.store().dropBitmap(kept.layer.bitmap);
     layers_.clear();
     layerBytes_ = 0;
 }

@@ -6,8 +6,11 @@
 //   buffer of device pixels and redraws only what changed since (the
 //   damaged area: what moved, changed frame or changed colour), copying
 //   shapes from rasters made once for their scale, rotation and colour
-//   transform (see RasterCache) rather than filling them again. A frame
-//   where nothing changed costs a copy of the buffer.
+//   transform (see RasterCache) rather than filling them again, and
+//   filtered objects from layers kept while they hold still. A frame where
+//   nothing changed costs a copy of the buffer. Rasters and kept layers are
+//   the drawing target's bitmaps, made and drawn through the same interface
+//   as everything else.
 #pragma once
 
 #include <QImage>
@@ -25,7 +28,9 @@
 
 #include "game/player/render/draw_list.h"
 #include "game/player/render/movie_art.h"
+#include "game/player/render/qt_painter.h"
 #include "game/player/render/raster_cache.h"
+#include "game/player/render/stage_painter.h"
 #include "game/player/render_tree.h"
 
 namespace kestrimo::player::render {
@@ -39,12 +44,11 @@ QRectF fitStageRect(const QSizeF& stage, const QRectF& box);
 // Leaves everything outside `target` as it was. On a device with more pixels
 // than logical ones (a high-density screen) the stage is drawn at the
 // device's own resolution, filter layers included.
-void paintStage(QPainter& painter, const QRectF& target, const QSizeF& stage, const MovieArt& art,
-                const RenderNode& tree);
+void paintStage(QPainter& painter, const QRectF& target, const QSizeF& stage, MovieArt& art, const RenderNode& tree);
 
 // A picture of a box of `size` pixels as the window shows it: a white page
 // with the stage fitted and centred in it.
-QImage stagePicture(const QSize& size, const QSizeF& stage, const MovieArt& art, const RenderNode& tree);
+QImage stagePicture(const QSize& size, const QSizeF& stage, MovieArt& art, const RenderNode& tree);
 
 // Qt's raster engine cuts large fills, blits and image conversions into
 // slices for its global thread pool and waits for them. On two cores the
@@ -64,7 +68,7 @@ public:
 
     // `stage` in stage pixels (640 x 480 for our movie). `art` must outlive
     // the view.
-    StageView(const MovieArt& art, QSizeF stage);
+    StageView(MovieArt& art, QSizeF stage);
     ~StageView();
 
     void setMode(Mode mode);
@@ -72,7 +76,9 @@ public:
 
     // Paints the stage showing `tree` into `target` (the painter's
     // coordinates): scaled uniformly to fit, centred, over the movie's
-    // background. Nothing outside the stage is touched.
+    // background. Nothing outside the stage is touched. After damage() for
+    // the same target, what damage() flattened is painted (the frame it
+    // told the changes of), not flattened again.
     void paint(QPainter& painter, const RenderNode& tree, const QRectF& target);
 
     // What painting `tree` into `target` would change, in the same
@@ -94,9 +100,6 @@ public:
         int drawn = 0;             // shapes and layers drawn from their paths
         int layersKept = 0;        // filtered layers composited from the one kept
     };
-    // Filtered layers kept now, and their bytes.
-    std::size_t keptLayers() const { return layers_.size(); }
-    std::size_t keptLayerBytes() const { return layerBytes_; }
     // The kept layers' memory bound, and how long an unused one stays.
     static constexpr std::size_t kLayerBudget = 8u << 20;
     static constexpr std::uint64_t kLayerStaleFrames = 60;
@@ -118,59 +121,54 @@ private:
         }
     };
     Geometry geometryFor(const QRectF& target, const QTransform& deviceTransform) const;
+    // Flattens `tree` for `g` into next_ and works out what it changes.
+    void prepare(const RenderNode& tree, const Geometry& g);
     // Redraws the damaged area on the drawing pool's thread and waits for
     // it (see limitDrawingThreads); here when the pool has more threads.
     void redrawOnPool(const Geometry& g);
     class FrameTask;
     std::unique_ptr<FrameTask> frameTask_;
-    void paintDirect(QPainter& painter, const RenderNode& tree, const QRectF& target) const;
+    void paintDirect(QPainter& painter, const RenderNode& tree, const QRectF& target);
     void redraw(const Geometry& g, const Damage& damage);
-    void drawItem(QPainter& p, const DrawItem& item, double stageScale);
-    void applyClip(QPainter& p, const QRectF& rect, int clip);
-    // Clips painter_ to `rect`, unless it is clipped to just that already.
-    void setClipRect(QPainter& p, const QRectF& rect);
-    // A raster of `area` (device pixels) for one shape, drawn with `toArea`;
-    // `offset` gets where in the area the raster's top left lies.
-    QImage rasterise(const QRect& area, std::uint16_t shapeId, const QTransform& toArea, const ColorXform& color,
-                     double stageScale, QPoint& offset);
+    void drawItem(StagePainter& stage, const DrawItem& item);
+    void drawLayer(StagePainter& stage, const DrawItem& item);
+    void drawShape(StagePainter& stage, const DrawItem& item);
 
-    const MovieArt& art_;
+    MovieArt& art_;
     QSizeF stage_;
     Mode mode_ = Mode::Cached;
     Geometry geometry_;
     QImage buffer_;
     bool bufferValid_ = false;
-    // Painters kept open from frame to frame, so that a frame does not make
-    // a painter, its state and its clip again (Qt allocates each anew), and
-    // so that their paint engines keep the scratch memory a fill grows.
-    // painter_ draws on buffer_ (whose pixels the box reads between frames;
-    // nothing draws on them then), scratchPainter_ on scratch_, where
-    // rasters are drawn before they are copied out at their size; scratch_
-    // grows to hold them up to kScratchBytes (rasters past that, made
-    // rarely, are drawn where they are kept).
+    // The painter kept open on buffer_ from frame to frame, so that a frame
+    // does not make a painter, its state and its clip again (Qt allocates
+    // each anew), and so that its paint engine keeps the scratch memory a
+    // fill grows; the box reads the buffer's pixels between frames, when
+    // nothing draws on them. target_ is the drawing interface over it, which
+    // keeps its scratch layers (where rasters are drawn before they are
+    // copied out at their size) and masks from frame to frame too.
     QPainter painter_;
-    QImage scratch_;
-    QPainter scratchPainter_;
-    QPainter::RenderHints freshHints_, scratchHints_;
-    std::optional<QRectF> clipRect_;  // painter_'s clip, when a rectangle alone
-    static constexpr std::size_t kScratchBytes = 1u << 20;
+    QPainter::RenderHints freshHints_;
+    std::unique_ptr<QtPainter> target_;
     DrawList drawn_, next_;
+    // next_ and damage_ made by damage() for the paint that follows.
+    bool prepared_ = false;
+    Geometry preparedFor_;
     Damage damage_;
     RasterCache cache_;
     bool budgetFixed_ = false;
-    std::vector<int> clipChain_;
     FrameStats stats_;
     // A filtered object's layer (filters are the dearest thing to draw),
     // kept by the state of its draw item: the same object, transform,
     // colour and subtree give the same layer, so one that holds still is
     // filtered once, not on every frame that redraws the area under it.
+    // Kept by the raster cache's frame clock.
     struct KeptLayer {
-        MovieArt::FilteredLayer layer;
+        KeptBitmap layer;
         std::uint64_t lastUse = 0;
     };
     std::unordered_map<std::uint64_t, KeptLayer> layers_;
     std::size_t layerBytes_ = 0;
-    std::uint64_t frame_ = 0;
     void dropStaleLayers();
     void clearLayers();
 };

@@ -151,7 +151,7 @@ inline RenderNode rootOf(std::vector<RenderNode> children) {
 }
 
 // Draws the tree on a `w` x `h` image, one stage pixel to one image pixel.
-inline QImage draw(const MovieArt& art, const RenderNode& root, int w = 64, int h = 64, QColor background = Qt::white) {
+inline QImage draw(MovieArt& art, const RenderNode& root, int w = 64, int h = 64, QColor background = Qt::white) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(background);
     QPainter p(&img);

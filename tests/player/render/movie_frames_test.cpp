@@ -17,7 +17,7 @@ namespace {
 TEST(MovieFrames, CachedAndWholeDrawingAgreeOnTheTitleTheIntroductionAndAMatch) {
     auto movie = swf::readFile(KESTRIMO_MOVIE_FILE);
     ASSERT_TRUE(movie) << movie.error().message();
-    const MovieArt art(*movie);
+    MovieArt art(*movie);
     Player player(MovieDef::load(*movie));
     ASSERT_TRUE(game::bindGame(player).empty());
     const swf::StageSize size = swf::stageSize(player.movie().source().frameSize);

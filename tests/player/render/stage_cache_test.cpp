@@ -159,7 +159,7 @@ struct DrawingThreads {
 };
 
 TEST(StageCache, CachedDrawingShowsTheSamePictureAsDrawingWhole) {
-    const MovieArt art(fixtureMovie());
+    MovieArt art(fixtureMovie());
     int copied = 0, layersKept = 0;
     // Drawn where the caller is, and, as the program has it, handed to the
     // drawing pool's one thread.
@@ -196,7 +196,7 @@ TEST(StageCache, CachedDrawingShowsTheSamePictureAsDrawingWhole) {
 TEST(StageCache, OnADenseScreenTheBufferHoldsDevicePixels) {
     // Two device pixels to a logical one: the cached view draws at the
     // device's resolution, as the direct drawing does.
-    const MovieArt art(fixtureMovie());
+    MovieArt art(fixtureMovie());
     StageView cached(art, kStage), direct(art, kStage);
     direct.setMode(StageView::Mode::Direct);
     QImage frame(640, 480, QImage::Format_RGB32);
@@ -220,7 +220,7 @@ TEST(StageCache, OnADenseScreenTheBufferHoldsDevicePixels) {
 }
 
 TEST(StageCache, AFrameWhereNothingMovedRedrawsNothing) {
-    const MovieArt art(fixtureMovie());
+    MovieArt art(fixtureMovie());
     StageView view(art, kStage);
     QImage frame(320, 240, QImage::Format_RGB32);
     frame.fill(Qt::white);
@@ -259,7 +259,7 @@ TEST(StageCache, AFrameWhereNothingMovedRedrawsNothing) {
 TEST(StageCache, ShapesAndBitmapsNothingDrawsFromForAWhileAreLetGoAndMadeAgainWhenNeeded) {
     // The whole pictures come from art of their own, which draws the
     // picture every frame and so keeps its bitmap.
-    const MovieArt art(fixtureMovie()), wholeArt(fixtureMovie());
+    MovieArt art(fixtureMovie()), wholeArt(fixtureMovie());
     StageView cached(art, kStage), direct(wholeArt, kStage);
     direct.setMode(StageView::Mode::Direct);
     QImage frame(640, 480, QImage::Format_RGB32);
@@ -318,7 +318,7 @@ TEST(StageCache, ShapesAndBitmapsNothingDrawsFromForAWhileAreLetGoAndMadeAgainWh
 }
 
 TEST(StageCache, RasterCacheKeepsToItsBound) {
-    const MovieArt art(fixtureMovie());
+    MovieArt art(fixtureMovie());
     StageView view(art, kStage);
     constexpr std::size_t kBudget = 256 * 1024;
     view.setCacheBudget(kBudget);
@@ -339,26 +339,30 @@ TEST(StageCache, RasterCacheKeepsToItsBound) {
 }
 
 TEST(RasterCache, PlacesShareARasterUnlessTheyDifferByMoreThanItsSteps) {
-    const QRectF bounds(0, 0, px(100), px(100));
-    const QTransform base(0.05, 0, 0, 0.05, 10.25, 20.5);
+    const RectF bounds{0, 0, double(px(100)), double(px(100))};
+    const Matrix base{0.05, 0, 0, 0.05, 10.25, 20.5};
     const RasterPlacement made = placeRaster(1, bounds, base, {});
+    auto landed = [&](const RasterPlacement& place, Point p) {
+        const Point local = made.local.map(p);
+        return Point{place.originX + local.x, place.originY + local.y};
+    };
     // The raster is made with the exact transform, less the whole pixels.
-    EXPECT_EQ(QPointF(made.origin) + made.local.map(QPointF(0, 0)), QPointF(10.25, 20.5));
+    EXPECT_EQ(landed(made, Point{0, 0}), (Point{10.25, 20.5}));
     struct Probe {
         const char* name;
-        QTransform transform;
+        Matrix transform;
         ColorXform color;
         bool same;
     };
     ColorXform tinted;
     tinted.gMult = 0.5;
     const std::vector<Probe> probes = {
-        {"whole pixels away", QTransform(0.05, 0, 0, 0.05, 13.25, 19.5), {}, true},
-        {"a hundredth of a pixel away", QTransform(0.05, 0, 0, 0.05, 10.26, 20.49), {}, true},
-        {"a third of a pixel away", QTransform(0.05, 0, 0, 0.05, 10.58, 20.5), {}, false},
-        {"scaled by a millionth", QTransform(0.05000005, 0, 0, 0.05, 10.25, 20.5), {}, true},
-        {"scaled by a hundredth", QTransform(0.0505, 0, 0, 0.05, 10.25, 20.5), {}, false},
-        {"turned a little", QTransform(0.05, 0.001, -0.001, 0.05, 10.25, 20.5), {}, false},
+        {"whole pixels away", Matrix{0.05, 0, 0, 0.05, 13.25, 19.5}, {}, true},
+        {"a hundredth of a pixel away", Matrix{0.05, 0, 0, 0.05, 10.26, 20.49}, {}, true},
+        {"a third of a pixel away", Matrix{0.05, 0, 0, 0.05, 10.58, 20.5}, {}, false},
+        {"scaled by a millionth", Matrix{0.05000005, 0, 0, 0.05, 10.25, 20.5}, {}, true},
+        {"scaled by a hundredth", Matrix{0.0505, 0, 0, 0.05, 10.25, 20.5}, {}, false},
+        {"turned a little", Matrix{0.05, 0.001, -0.001, 0.05, 10.25, 20.5}, {}, false},
         {"tinted", base, tinted, false},
     };
     for (const Probe& p : probes) {
@@ -368,18 +372,22 @@ TEST(RasterCache, PlacesShareARasterUnlessTheyDifferByMoreThanItsSteps) {
         if (!p.same) continue;
         // The shared raster lands within 1/8 + 1/16 pixel of the exact place,
         // at the shape's far corner too.
-        for (const QPointF corner : {QPointF(0, 0), QPointF(px(100), px(100))}) {
-            const QPointF exact = p.transform.map(corner);
-            const QPointF landed = QPointF(place.origin) + made.local.map(corner);
-            EXPECT_LE(std::abs(exact.x() - landed.x()), 0.1875);
-            EXPECT_LE(std::abs(exact.y() - landed.y()), 0.1875);
+        for (const Point corner : {Point{0, 0}, Point{double(px(100)), double(px(100))}}) {
+            const Point exact = p.transform.map(corner);
+            const Point at = landed(place, corner);
+            EXPECT_LE(std::abs(exact.x - at.x), 0.1875);
+            EXPECT_LE(std::abs(exact.y - at.y), 0.1875);
         }
     }
 }
 
+RasterKey keyOf(std::uint16_t id) { return placeRaster(id, RectF{0, 0, 100, 100}, Matrix{}, {}).key; }
+
+// A raster as the cache holds it: a drawing target's bitmap and its bytes.
+KeptBitmap raster(BitmapKey bitmap, std::size_t bytes) { return KeptBitmap{bitmap, IntRect{0, 0, 1, 1}, 1, bytes}; }
+
 TEST(RasterCache, AKeyIsCachedWhenItComesBackSoonEnoughForItsSize) {
     constexpr std::size_t kBudget = 16u << 20;
-    auto keyOf = [](std::uint16_t id) { return placeRaster(id, QRectF(0, 0, 100, 100), QTransform(), {}).key; };
     struct Probe {
         const char* name;
         std::size_t bytes;
@@ -395,19 +403,19 @@ TEST(RasterCache, AKeyIsCachedWhenItComesBackSoonEnoughForItsSize) {
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.name);
-        RasterCache cache(kBudget);
+        RasterCache cache(kBudget, nullptr);
         EXPECT_FALSE(cache.admit(keyOf(1), p.bytes));
         for (int f = 0; f < p.gap; ++f) cache.nextFrame();
         EXPECT_EQ(cache.admit(keyOf(1), p.bytes), p.cached);
     }
 }
 
-TEST(RasterCache, ARasterNotUsedForAWhileIsDropped) {
-    RasterCache cache(1u << 20);
-    auto keyOf = [](std::uint16_t id) { return placeRaster(id, QRectF(0, 0, 100, 100), QTransform(), {}).key; };
-    QImage raster(100, 100, QImage::Format_ARGB32_Premultiplied);
-    ASSERT_NE(cache.insert(keyOf(1), raster, {}), nullptr);
-    ASSERT_NE(cache.insert(keyOf(2), raster, {}), nullptr);
+TEST(RasterCache, ARasterNotUsedForAWhileIsDroppedAndItsBitmapLetGo) {
+    std::vector<BitmapKey> dropped;
+    RasterCache cache(1u << 20, [&](BitmapKey k) { dropped.push_back(k); });
+    const std::size_t size = 100 * 100 * 4;
+    ASSERT_NE(cache.insert(keyOf(1), raster(11, size)), nullptr);
+    ASSERT_NE(cache.insert(keyOf(2), raster(12, size)), nullptr);
     for (std::uint64_t f = 0; f <= RasterCache::kStaleFrames; ++f) {
         cache.nextFrame();
         ASSERT_NE(cache.find(keyOf(1)), nullptr);  // in use every frame
@@ -415,18 +423,20 @@ TEST(RasterCache, ARasterNotUsedForAWhileIsDropped) {
     cache.nextFrame();
     EXPECT_NE(cache.find(keyOf(1)), nullptr);
     EXPECT_EQ(cache.find(keyOf(2)), nullptr);
-    EXPECT_EQ(cache.bytes(), std::size_t(raster.sizeInBytes()));
+    EXPECT_EQ(dropped, std::vector<BitmapKey>{12});
+    EXPECT_EQ(cache.bytes(), size);
+    cache.clear();
+    EXPECT_EQ(dropped, (std::vector<BitmapKey>{12, 11}));
 }
 
 TEST(RasterCache, AFullCacheTakesANewRasterOnlyForOneUsedMoreOften) {
-    RasterCache cache(4 * 100 * 100 * 4);  // four 100 x 100 rasters
-    auto keyOf = [](std::uint16_t id) { return placeRaster(id, QRectF(0, 0, 100, 100), QTransform(), {}).key; };
-    auto raster = [] { return QImage(100, 100, QImage::Format_ARGB32_Premultiplied); };
+    std::vector<BitmapKey> dropped;
+    RasterCache cache(4 * 100 * 100 * 4, [&](BitmapKey k) { dropped.push_back(k); });  // four 100 x 100 rasters
     const std::size_t size = 100 * 100 * 4;
     for (std::uint16_t id = 1; id <= 4; ++id) {
         EXPECT_FALSE(cache.admit(keyOf(id), size));  // first sighting: drawn directly
         ASSERT_TRUE(cache.admit(keyOf(id), size));
-        ASSERT_NE(cache.insert(keyOf(id), raster(), {}), nullptr);
+        ASSERT_NE(cache.insert(keyOf(id), raster(10 + id, size)), nullptr);
     }
     for (int frame = 0; frame < 5; ++frame) {
         cache.nextFrame();
@@ -438,9 +448,10 @@ TEST(RasterCache, AFullCacheTakesANewRasterOnlyForOneUsedMoreOften) {
     // Seen more often than the fourth raster was used, it takes its place.
     for (int i = 0; i < 3; ++i) cache.admit(keyOf(5), size);
     ASSERT_TRUE(cache.admit(keyOf(5), size));
-    ASSERT_NE(cache.insert(keyOf(5), raster(), {}), nullptr);
+    ASSERT_NE(cache.insert(keyOf(5), raster(15, size)), nullptr);
     EXPECT_EQ(cache.find(keyOf(4)), nullptr);
     EXPECT_NE(cache.find(keyOf(1)), nullptr);
+    EXPECT_EQ(dropped, std::vector<BitmapKey>{14});
     EXPECT_LE(cache.bytes(), cache.budget());
 }
 

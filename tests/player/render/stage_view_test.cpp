@@ -23,7 +23,7 @@ QRect coloured(const QImage& img) {
 TEST(StageView, StageIsFittedUniformlyAndCentredInWideTallAndScreenShapedBoxes) {
     swf::Movie movie = movieOf({});
     movie.tags.insert(movie.tags.begin(), swf::SetBackgroundColor{{20, 40, 160}});
-    const MovieArt art(movie);
+    MovieArt art(movie);
     struct Case {
         QSize box;
         QRect stage;  // where the background must show, to a pixel
@@ -56,7 +56,7 @@ TEST(StageView, StageIsFittedUniformlyAndCentredInWideTallAndScreenShapedBoxes) 
 // a stage twice as large on a plain device.
 TEST(StageView, DenseScreensGetDeviceResolutionFilterLayersIncluded) {
     const swf::Movie movie = movieOf({rectShape(1, 0, 0, px(24), px(24), solid(220, 30, 30))});
-    const MovieArt art(movie);
+    MovieArt art(movie);
     RenderNode tilted = node(1, 1);
     const double a = 0.5, c = std::cos(a), s = std::sin(a);
     tilted.transform = {c, s, -s, c, px(40), px(12)};

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "fixtures.h"
+#include "game/player/services/host.h"
 #include "game/player/swf/swf.h"
 
 namespace kestrimo::player::render::test {
@@ -190,11 +191,6 @@ TEST(RenderTree, BlurSpreadsAFilteredSpriteAsAWhole) {
     EXPECT_TRUE(near(img, 45, 25, kWhite, 0));
 }
 
-std::vector<QString>& warnings() {
-    static std::vector<QString> list;
-    return list;
-}
-
 TEST(RenderTree, BadInputDrawsNothingAndWarnsOnce) {
     swf::DefineBitsLossless garbled;
     garbled.id = 7;
@@ -237,23 +233,25 @@ TEST(RenderTree, BadInputDrawsNothingAndWarnsOnce) {
     nodes.push_back(node(123, 200));  // no such character
     const swf::Movie movie = movieOf(defs);
     MovieArt art(movie);
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings().push_back(text); });
-    warnings().clear();
+    RecordingTraceSink warnings;
+    art.setWarnings(&warnings);
     for (int tick = 0; tick < 3; ++tick) {
         const QImage img = draw(art, rootOf(nodes));
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) ASSERT_EQ(img.pixelColor(x, y), kWhite) << x << "," << y;
     }
-    qInstallMessageHandler(previous);
     for (std::uint16_t b : bitmapIds) {
         EXPECT_TRUE(art.bitmapImage(b).isNull()) << "bitmap " << b;
-        const QString subject = QString("bitmap %1 ").arg(b);
-        EXPECT_EQ(
-            std::count_if(warnings().begin(), warnings().end(), [&](const QString& w) { return w.contains(subject); }),
-            1)
+        const std::string subject = "render: bitmap " + std::to_string(b) + " ";
+        EXPECT_EQ(std::count_if(warnings.lines.begin(), warnings.lines.end(),
+                                [&](const std::string& w) { return w.find(subject) != std::string::npos; }),
+                  1)
             << "warnings about bitmap " << b;
     }
+    EXPECT_EQ(
+        std::count_if(warnings.lines.begin(), warnings.lines.end(),
+                      [](const std::string& w) { return w.find("character 123 is not a shape") != std::string::npos; }),
+        1);
 }
 
 TEST(RenderTree, StageFitsTheBoxUniformlyAndCentred) {

@@ -1,18 +1,21 @@
-#include "shape_parts.h"
+#include "game/player/render/shape_geometry.h"
 
 #include <unordered_map>
+
+#include "game/player/render/styles.h"
 
 namespace kestrimo::player::render {
 
 namespace {
 
-struct Point {
+struct EdgePoint {
     std::int64_t x = 0, y = 0;
-    bool operator==(const Point&) const = default;
+    bool operator==(const EdgePoint&) const = default;
+    Point point() const { return Point{double(x), double(y)}; }
 };
 
 struct Edge {
-    Point from, control, to;
+    EdgePoint from, control, to;
     bool curved = false;
     Edge reversed() const { return Edge{to, control, from, curved}; }
 };
@@ -25,24 +28,24 @@ struct EdgeGroup {
     explicit EdgeGroup(const swf::Styles& s) : styles(s), fillEdges(s.fills.size()), lineEdges(s.lines.size()) {}
 };
 
-std::uint64_t key(const Point& p) {
+std::uint64_t key(const EdgePoint& p) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
 }
 
-void append(QPainterPath& path, const Edge& e) {
+void append(Path& path, const Edge& e) {
     if (e.curved)
-        path.quadTo(QPointF(e.control.x, e.control.y), QPointF(e.to.x, e.to.y));
+        path.quadTo(e.control.point(), e.to.point());
     else
-        path.lineTo(QPointF(e.to.x, e.to.y));
+        path.lineTo(e.to.point());
 }
 
 // Chains a fill's edges into closed contours. Greedy: from each unused edge,
 // keep taking an unused edge that starts where the last one ended. Passing
 // through the start point again only joins two closed loops into one subpath,
 // which fills the same under either fill rule.
-QPainterPath chain(const std::vector<Edge>& edges, Qt::FillRule rule) {
-    QPainterPath path;
-    path.setFillRule(rule);
+Path chain(const std::vector<Edge>& edges, FillRule rule) {
+    Path path;
+    path.rule = rule;
     if (edges.empty()) return path;
     std::unordered_multimap<std::uint64_t, std::size_t> byStart;
     byStart.reserve(edges.size());
@@ -53,7 +56,7 @@ QPainterPath chain(const std::vector<Edge>& edges, Qt::FillRule rule) {
         if (used[first]) continue;
         used[first] = true;
         const Edge* cur = &edges[first];
-        path.moveTo(QPointF(cur->from.x, cur->from.y));
+        path.moveTo(cur->from.point());
         append(path, *cur);
         for (;;) {
             auto [it, end] = byStart.equal_range(key(cur->to));
@@ -70,17 +73,17 @@ QPainterPath chain(const std::vector<Edge>& edges, Qt::FillRule rule) {
             append(path, *next);
             cur = next;
         }
-        path.closeSubpath();
+        path.close();
     }
     return path;
 }
 
-QPainterPath strokes(const std::vector<Edge>& edges) {
-    QPainterPath path;
+Path strokes(const std::vector<Edge>& edges) {
+    Path path;
     bool open = false;
-    Point last;
+    EdgePoint last;
     for (const Edge& e : edges) {
-        if (!open || !(e.from == last)) path.moveTo(QPointF(e.from.x, e.from.y));
+        if (!open || !(e.from == last)) path.moveTo(e.from.point());
         append(path, e);
         last = e.to;
         open = true;
@@ -90,10 +93,10 @@ QPainterPath strokes(const std::vector<Edge>& edges) {
 
 }  // namespace
 
-ShapeParts convertShape(const swf::DefineShape& shape) {
+ShapeGeometry convertShape(const swf::DefineShape& shape) {
     std::vector<EdgeGroup> groups;
     groups.emplace_back(shape.styles);
-    Point pos;
+    EdgePoint pos;
     std::uint32_t fill0 = 0, fill1 = 0, line = 0;
 
     auto addEdge = [&](const Edge& e) {
@@ -112,70 +115,64 @@ ShapeParts convertShape(const swf::DefineShape& shape) {
                 groups.emplace_back(*sc->newStyles);
                 fill0 = fill1 = line = 0;
             }
-            if (sc->moveX && sc->moveY) pos = Point{*sc->moveX, *sc->moveY};
+            if (sc->moveX && sc->moveY) pos = EdgePoint{*sc->moveX, *sc->moveY};
             if (sc->fill0) fill0 = *sc->fill0;
             if (sc->fill1) fill1 = *sc->fill1;
             if (sc->line) line = *sc->line;
         } else if (const auto* se = std::get_if<swf::StraightEdge>(&rec)) {
-            const Point to{pos.x + se->dx, pos.y + se->dy};
+            const EdgePoint to{pos.x + se->dx, pos.y + se->dy};
             addEdge(Edge{pos, pos, to, false});
             pos = to;
         } else if (const auto* ce = std::get_if<swf::CurvedEdge>(&rec)) {
-            const Point control{pos.x + ce->controlDx, pos.y + ce->controlDy};
-            const Point to{control.x + ce->anchorDx, control.y + ce->anchorDy};
+            const EdgePoint control{pos.x + ce->controlDx, pos.y + ce->controlDy};
+            const EdgePoint to{control.x + ce->anchorDx, control.y + ce->anchorDy};
             addEdge(Edge{pos, control, to, true});
             pos = to;
         }
     }
 
-    const Qt::FillRule rule = (shape.version >= 4 && shape.usesFillWindingRule) ? Qt::WindingFill : Qt::OddEvenFill;
-    ShapeParts parts;
-    parts.version = shape.version;
-    parts.bounds = QRectF(QPointF(shape.bounds.xMin, shape.bounds.yMin), QPointF(shape.bounds.xMax, shape.bounds.yMax))
-                       .normalized();
+    const FillRule rule = (shape.version >= 4 && shape.usesFillWindingRule) ? FillRule::NonZero : FillRule::EvenOdd;
+    ShapeGeometry out;
+    out.version = shape.version;
+    out.bounds =
+        RectF::fromEdges(shape.bounds.xMin, shape.bounds.yMin, shape.bounds.xMax, shape.bounds.yMax).normalized();
+    auto addPath = [&](PathUse use, Path path) {
+        out.paths.push_back(ShapePath{use, std::move(path)});
+        return static_cast<std::uint16_t>(out.paths.size() - 1);
+    };
     for (const EdgeGroup& g : groups) {
-        StyleGroup out;
+        StyleGroup group;
         for (std::size_t i = 0; i < g.fillEdges.size(); ++i) {
-            if (g.fillEdges[i].empty()) continue;
+            if (g.fillEdges[i].empty() || out.paths.size() > 0xFFFF) continue;
+            const swf::FillStyle& style = g.styles.fills[i];
             FillPart part;
-            part.style = g.styles.fills[i];
-            part.path = chain(g.fillEdges[i], rule);
-            out.fills.push_back(std::move(part));
+            part.path = addPath(PathUse::Fill, chain(g.fillEdges[i], rule));
+            part.pathBounds = out.paths[part.path].path.bounds();
+            part.paint = paintOf(style);
+            part.isBitmap = isBitmapFill(style.type);
+            part.bitmapId = part.isBitmap ? style.bitmapId : 0;
+            out.bounds = out.bounds.united(part.pathBounds);
+            group.fills.push_back(std::move(part));
         }
         for (std::size_t i = 0; i < g.lineEdges.size(); ++i) {
-            if (g.lineEdges[i].empty()) continue;
-            LinePart line;
-            line.style = g.styles.lines[i];
-            line.path = strokes(g.lineEdges[i]);
-            out.lines.push_back(std::move(line));
-        }
-        for (const FillPart& f : out.fills) parts.bounds |= f.path.boundingRect();
-        for (const LinePart& l : out.lines) {
-            const double half = l.style.width / 2.0 + 1;
-            parts.bounds |= l.path.boundingRect().adjusted(-half, -half, half, half);
-        }
-        if (!out.fills.empty() || !out.lines.empty()) parts.groups.push_back(std::move(out));
-    }
-    return parts;
-}
-
-const QPainterPath& maskPathOf(ShapeParts& parts) {
-    if (parts.maskPathReady) return parts.maskPath;
-    QPainterPath all;
-    bool first = true;
-    for (const StyleGroup& g : parts.groups) {
-        for (const FillPart& f : g.fills) {
-            if (first) {
-                all = f.path;
-                first = false;
+            if (g.lineEdges[i].empty() || out.paths.size() > 0xFFFF) continue;
+            LinePart part;
+            part.style = g.styles.lines[i];
+            part.path = addPath(PathUse::Line, strokes(g.lineEdges[i]));
+            if (part.style.fill) {
+                part.paint = paintOf(*part.style.fill);
+                part.isBitmap = isBitmapFill(part.style.fill->type);
+                part.bitmapId = part.isBitmap ? part.style.fill->bitmapId : 0;
             } else {
-                all = all.united(f.path);
+                part.paint = part.style.color;
             }
+            const double half = part.style.width / 2.0 + 1;
+            out.bounds = out.bounds.united(out.paths[part.path].path.bounds().grownBy(half, half, half, half));
+            group.lines.push_back(std::move(part));
         }
+        if (!group.fills.empty() || !group.lines.empty()) out.groups.push_back(std::move(group));
     }
-    parts.maskPath = std::move(all);
-    parts.maskPathReady = true;
-    return parts.maskPath;
+    return out;
 }
 
 }  // namespace kestrimo::player::render
