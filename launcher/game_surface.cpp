@@ -17,10 +17,12 @@
 #include "game/player/render/stage_view.h"
 #include "game/player/services/form_post.h"
 #include "game/player/swf/swf.h"
+#include "game/shell/progress.h"
 #include "game/shell/root_frames.h"
 #include "launcher/gamepad.h"
 #include "launcher/key_bindings.h"
 #include "launcher/play_settings.h"
+#include "launcher/record_book.h"
 #include "launcher/replay_recorder.h"
 #include "launcher/sound_settings.h"
 #include "launcher/startup_trace.h"
@@ -62,7 +64,7 @@ GameSurface::~GameSurface() {
     // The sounds of the next movie are not held by this one's pause.
     if (options_.sound && paused_) options_.sound->setHeld(false);
     if (options_.gamepad) options_.gamepad->clearSink();
-    if (options_.recorder && mode_ == SurfaceMode::Playing) options_.recorder->finish();
+    if (mode_ == SurfaceMode::Playing) writeGame(&ReplayRecorder::finish);
     // Sounds of a movie no longer shown stop with it.
     if (options_.sound) options_.sound->stopAll();
 }
@@ -71,7 +73,7 @@ QString GameSurface::load(swf::Movie movie) {
     startupMark("movie-parsed");
     // The old movie's player goes before the new movie is read, and its
     // sounds with it; its game, if recorded, is written.
-    if (options_.recorder && mode_ == SurfaceMode::Playing) options_.recorder->finish();
+    if (mode_ == SurfaceMode::Playing) writeGame(&ReplayRecorder::finish);
     mode_ = SurfaceMode::Idle;
     player_.reset();
     view_.reset();
@@ -113,7 +115,7 @@ QString GameSurface::load(swf::Movie movie) {
         view_.reset();
         art_.reset();
         def_.reset();
-        if (options_.recorder) options_.recorder->finish();
+        writeGame(&ReplayRecorder::finish);
         QString reason = QStringLiteral("the game's scripts do not fit this movie:");
         for (const auto& p : problems) reason += QStringLiteral("\n  ") + QString::fromStdString(p);
         return reason;
@@ -137,6 +139,7 @@ std::vector<std::string> GameSurface::makePlayer(player::RandomSource& random, b
     treeTick_ = ~0ull;
     pendingMove_.reset();
     lastRootFrame_ = 0;
+    outcome_.reset();
     keyboardHeld_.reset();
     padHeld_.reset();
     player_ = std::move(player);
@@ -161,7 +164,63 @@ std::vector<std::string> GameSurface::startReplay() {
     random_ = std::move(random);
     if (!problems.empty()) return problems;
     mode_ = SurfaceMode::Replaying;
+    replaySpeed_ = 1;
+    showReplaySign();
     return {};
+}
+
+void GameSurface::endReplay() {
+    replay_.reset();
+    signs_.setReplay(std::nullopt);
+    startGame();
+}
+
+bool GameSurface::watchReplay(playback::Replay replay) {
+    if (!def_) return false;
+    // The game in progress ends here, and is written as a reload writes it.
+    if (mode_ == SurfaceMode::Playing) writeGame(&ReplayRecorder::finish);
+    replay_ = std::move(replay);
+    if (!startReplay().empty()) {
+        endReplay();
+        return false;
+    }
+    return true;
+}
+
+void GameSurface::setReplaySpeed(int times) {
+    if (mode_ != SurfaceMode::Replaying || (times != 1 && times != 2 && times != 4)) return;
+    replaySpeed_ = times;
+    showReplaySign();
+}
+
+void GameSurface::stopReplay() {
+    if (mode_ == SurfaceMode::Replaying) endReplay();
+}
+
+void GameSurface::skipToNextScreen() {
+    if (mode_ != SurfaceMode::Replaying || paused_) return;
+    const game::Screen from = game::currentScreen(*player_);
+    // Quietly: what the screens skipped would start is not heard.
+    player_->setAudioOut(nullptr);
+    while (mode_ == SurfaceMode::Replaying && game::currentScreen(*player_) == from) tickOnce();
+    if (mode_ != SurfaceMode::Replaying) return;
+    if (options_.sound) options_.sound->stopAll();
+    player_->setAudioOut(options_.sound);
+}
+
+void GameSurface::showReplaySign() {
+    signs_.setReplay(QStringLiteral("回放 ×%1　　1 2 4 速度　N 下一画面　S 停止").arg(replaySpeed_));
+}
+
+bool GameSurface::replayKey(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_1: setReplaySpeed(1); return true;
+    case Qt::Key_2: setReplaySpeed(2); return true;
+    case Qt::Key_4: setReplaySpeed(4); return true;
+    case Qt::Key_N: skipToNextScreen(); return true;
+    case Qt::Key_S: stopReplay(); return true;
+    default: return false;
+    }
 }
 
 void GameSurface::tickOnce() {
@@ -170,12 +229,9 @@ void GameSurface::tickOnce() {
     if (mode_ == SurfaceMode::Replaying) {
         playback::applyInput(replay_->input, next, *player_);
         player_->tick();
-        if (long(player_->tickCount()) >= replay_->end) {
-            // Played to its end: the replay is done with, and the movie
-            // starts over at the title.
-            replay_.reset();
-            startGame();
-        }
+        // Played to its end: the replay is done with, and the movie starts
+        // over at the title.
+        if (long(player_->tickCount()) >= replay_->end) endReplay();
         return;
     }
     flushPointerMove();
@@ -183,12 +239,35 @@ void GameSurface::tickOnce() {
     const int frame = player_->root().currentFrame();
     const int before = std::exchange(lastRootFrame_, frame);
     if (frame == game::root_frames::kTitle && before != frame) startupMark("title");
-    ReplayRecorder* recorder = options_.recorder;
-    if (!recorder) return;
-    recorder->ticked(next);
+    if (!outcome_) {
+        outcome_ = game::finishedGame(*player_);
+        if (outcome_) tellIfBest(*outcome_);
+    }
+    if (options_.recorder) options_.recorder->ticked(next);
     // A finished game that comes back to the title ends its replay; the
     // next game begins.
-    if (frame == game::root_frames::kTitle && before > game::root_frames::kTitle) recorder->nextGame();
+    if (frame == game::root_frames::kTitle && before > game::root_frames::kTitle) writeGame(&ReplayRecorder::nextGame);
+}
+
+void GameSurface::writeGame(void (ReplayRecorder::*write)()) {
+    const auto outcome = std::exchange(outcome_, std::nullopt);
+    signs_.setBanner({});
+    ReplayRecorder* recorder = options_.recorder;
+    if (!recorder) return;
+    const QString before = recorder->lastWritten();
+    (recorder->*write)();
+    // A game played to its result panel is kept with its replay, if the
+    // replay was written.
+    if (!outcome || !options_.records || recorder->lastWritten() == before) return;
+    QString error;
+    if (!options_.records->keep(recorder->lastWritten(), {outcome->score, outcome->opponent, outcome->won}, error))
+        std::fprintf(stderr, "kestrimo: the record of this game is not kept: %s\n", error.toLocal8Bit().constData());
+}
+
+void GameSurface::tellIfBest(const game::GameOutcome& outcome) {
+    if (!options_.records || outcome.score <= 0) return;
+    const std::optional<int> best = options_.records->bestScore();
+    if (!best || outcome.score > *best) signs_.setBanner(QStringLiteral("新纪录！%1 分").arg(outcome.score));
 }
 
 void GameSurface::advance(int ticks) {
@@ -200,7 +279,11 @@ void GameSurface::advance(int ticks) {
         for (long i = 0; i < std::min(left, kFastForwardTicks) && mode_ == SurfaceMode::Replaying; ++i) tickOnce();
         return;
     }
-    for (int i = 0; i < ticks && player_; ++i) tickOnce();
+    // A replay that ends within its ticks leaves the rest: the game at the
+    // title starts at its own pace.
+    const SurfaceMode mode = mode_;
+    const int due = mode == SurfaceMode::Replaying ? ticks * replaySpeed_ : ticks;
+    for (int i = 0; i < due && player_ && mode_ == mode; ++i) tickOnce();
 }
 
 const player::RenderNode& GameSurface::tree() {
@@ -275,6 +358,8 @@ std::optional<Action> GameSurface::actionForKey(int qtKey) const {
 }
 
 int GameSurface::keyCode(int qtKey) const {
+    // A replay takes no keys: each goes to the controls.
+    if (mode_ == SurfaceMode::Replaying) return 0;
     const auto action = actionForKey(qtKey);
     return action ? movieKey(*action) : 0;
 }
@@ -292,6 +377,7 @@ void GameSurface::releaseAllKeys() {
 }
 
 bool GameSurface::controlKey(int qtKey) {
+    if (mode_ == SurfaceMode::Replaying && replayKey(qtKey)) return true;
     const auto action = actionForKey(qtKey);
     return action && controlAction(*action);
 }

@@ -19,6 +19,7 @@
 
 #include "game/player/player.h"
 #include "game/player/render_tree.h"
+#include "game/shell/progress.h"
 #include "launcher/runtime/movie_surface.h"
 #include "launcher/stage_signs.h"
 #include "playback/playback.h"
@@ -42,6 +43,7 @@ class PlaySettings;
 class ReplayRecorder;
 class Gamepad;
 class KeyBindings;
+class RecordBook;
 enum class Action;
 
 // What the surface is doing with the movie.
@@ -58,6 +60,7 @@ struct GameSurfaceOptions {
     ReplayRecorder* recorder = nullptr;                     // records each game (null: none)
     Gamepad* gamepad = nullptr;                             // pads as keys (null: none)
     const KeyBindings* bindings = nullptr;                  // keys chosen (null: the defaults)
+    RecordBook* records = nullptr;                          // keeps each finished game (null: none)
     std::optional<playback::Replay> replay = std::nullopt;  // played on the first start
     std::string movieIdentity = {};                         // names the movie in the replays recorded
 };
@@ -96,6 +99,20 @@ public:
     void togglePause() { setPaused(!paused_); }
     const StageSigns& signs() const { return signs_; }
 
+    // Watching a replay: plays `replay` from its movie's first tick, as the
+    // first start plays the one given in the options (the game in progress
+    // ends and is written first), then starts over at the title. False when
+    // no movie is loaded or the replay cannot be played on it.
+    bool watchReplay(playback::Replay replay);
+    // While a replay plays: 1, 2 or 4 ticks a tick of the clock; on to the
+    // next screen (title, introduction, match, result) at once and quietly;
+    // its end, and a game at the title. The keys 1, 2, 4, N and S do the
+    // same, and no key reaches the replayed game.
+    void setReplaySpeed(int times);
+    int replaySpeed() const { return replaySpeed_; }
+    void skipToNextScreen();
+    void stopReplay();
+
     // The view that draws the stage; null before the first load.
     player::render::StageView* view() const { return view_.get(); }
     // The player of the loaded movie; null before the first load and after
@@ -133,6 +150,16 @@ private:
     std::optional<Action> actionForKey(int qtKey) const;
     // What the paused sign says to go on.
     QString howToGoOn() const;
+    // The replay played, or stopped: a game at the title.
+    void endReplay();
+    // Ends the game's recording with `write` (the recorder's nextGame or
+    // finish), keeping its record when it was played to its result panel.
+    void writeGame(void (ReplayRecorder::*write)());
+    // A new best score is told over the stage.
+    void tellIfBest(const game::GameOutcome& outcome);
+    void showReplaySign();
+    // The keys of a replay's controls; whether `qtKey` was one.
+    bool replayKey(int qtKey);
 
     GameSurfaceOptions options_;
     std::optional<playback::Replay> replay_;  // the replay playing
@@ -155,8 +182,10 @@ private:
     std::uint64_t treeTick_ = ~0ull;
     bool firstPaint_ = false;  // for the start-up mark of the movie's first frame on screen
 
+    std::optional<game::GameOutcome> outcome_;  // the game's, once its result panel is up
     runtime::SurfaceHost* host_ = nullptr;
     bool paused_ = false;
+    int replaySpeed_ = 1;
     StageSigns signs_;
     QObject connections_;  // ends the connections to the settings with the surface
 };

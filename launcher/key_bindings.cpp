@@ -102,6 +102,8 @@ std::optional<std::vector<PadButton>> readButtons(const QVariant& value) {
 
 int movieKey(Action action) { return info(action).movieKey; }
 
+QString actionName(Action action) { return QLatin1String(info(action).name); }
+
 QString actionLabel(Action action) { return QString::fromUtf8(info(action).label); }
 
 QString padButtonLabel(PadButton button) { return QString::fromUtf8(kButtons[int(button)].label); }

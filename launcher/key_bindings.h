@@ -53,6 +53,8 @@ inline constexpr int kPadButtonCount = 15;
 // The movie's key code an action presses (player::KeyCode), or 0 for the
 // launcher's own actions.
 int movieKey(Action action);
+// The action's name in the settings (keys/<name>, pad/<name>).
+QString actionName(Action action);
 // What the settings dialog calls an action, and a button.
 QString actionLabel(Action action);
 QString padButtonLabel(PadButton button);

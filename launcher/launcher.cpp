@@ -6,6 +6,7 @@
 #include <QAction>
 
 #include "launcher/memory_policy.h"
+#include "launcher/menu_commands.h"
 #include "launcher/play_settings.h"
 #include "launcher/runtime/browser_box.h"
 #include "launcher/startup_trace.h"
@@ -15,19 +16,28 @@ namespace kestrimo::launcher {
 using runtime::kWholeProperty;
 using runtime::PropertyIndex;
 
-QString aboutText(bool holdToRise) {
-    const QString text = QStringLiteral("Kestrimo 是一款单人拳击小游戏：Z 和 X 出拳，C 防守，左右方向键闪避，"
-                                        "能量槽满时按空格发动必杀技，被击倒时连按空格重新站起。"
-                                        "四位对手一个比一个难缠，得分一路累计，看看你能打到第几位。\n\n"
-                                        "按键：Z、X 出拳　C 防守　←、→ 闪避　空格 必杀技／起身\n"
-                                        "M 静音／取消静音　F11 全屏／退出全屏　Esc 退出全屏，不在全屏时结束游戏");
-    if (!holdToRise) return text;
-    return text + QStringLiteral("\n\n「按住空格起身」已开启：倒地时按住空格，每隔一帧算按一次。");
+QString aboutText(bool holdToRise, const QStringList& notes) {
+    const QString text =
+        QStringLiteral("Kestrimo 是一款单人拳击小游戏：Z 和 X 出拳，C 防守，左右方向键闪避，"
+                       "能量槽满时按空格发动必杀技，被击倒时连按空格重新站起。"
+                       "四位对手一个比一个难缠，得分一路累计，看看你能打到第几位。\n\n"
+                       "按键：Z、X 出拳　C 防守　←、→ 闪避　空格 必杀技／起身\n"
+                       "P 暂停／继续　M 静音／取消静音　F11 全屏／退出全屏　Esc 退出全屏，不在全屏时结束游戏");
+    QString out = text;
+    if (holdToRise) out += QStringLiteral("\n\n「按住空格起身」已开启：倒地时按住空格，每隔一帧算按一次。");
+    for (const QString& note : notes) out += QStringLiteral("\n\n") + note;
+    return out;
 }
 
 MainWindowHandlers::MainWindowHandlers(runtime::Runtime& runtime, std::span<const std::uint8_t> movie,
-                                       QString moviePath, PlaySettings* settings)
-    : runtime_(runtime), movie_(movie), moviePath_(std::move(moviePath)), settings_(settings) {}
+                                       QString moviePath, PlaySettings* settings, MenuCommands* commands)
+    : runtime_(runtime), movie_(movie), moviePath_(std::move(moviePath)), settings_(settings), commands_(commands) {}
+
+runtime::Handler MainWindowHandlers::toCommands(std::function<void(MenuCommands&)> command) {
+    return [this, command = std::move(command)] {
+        if (commands_) command(*commands_);
+    };
+}
 
 runtime::HandlerTable MainWindowHandlers::table() {
     return {
@@ -36,6 +46,15 @@ runtime::HandlerTable MainWindowHandlers::table() {
         {QStringLiteral("end"), [this] { endProgram(); }},
         {QStringLiteral("about"), [this] { about(); }},
         {QStringLiteral("hold_to_rise"), [this] { toggleHoldToRise(); }},
+        {QStringLiteral("pause"), toCommands(&MenuCommands::togglePause)},
+        {QStringLiteral("mute"), toCommands(&MenuCommands::toggleMute)},
+        {QStringLiteral("settings"), toCommands(&MenuCommands::openSettings)},
+        {QStringLiteral("records"), toCommands(&MenuCommands::openRecords)},
+        {QStringLiteral("replay_times_1"), toCommands([](MenuCommands& c) { c.replaySpeed(1); })},
+        {QStringLiteral("replay_times_2"), toCommands([](MenuCommands& c) { c.replaySpeed(2); })},
+        {QStringLiteral("replay_times_4"), toCommands([](MenuCommands& c) { c.replaySpeed(4); })},
+        {QStringLiteral("replay_next"), toCommands(&MenuCommands::replayNextScreen)},
+        {QStringLiteral("replay_stop"), toCommands(&MenuCommands::stopReplay)},
     };
 }
 
@@ -54,6 +73,7 @@ void MainWindowHandlers::sizeChanged() {
     // The first size change comes before the window shows: the settings'
     // menu item shows the stored setting from the start.
     showHoldToRise();
+    if (commands_) commands_->menuBuilt();
 
     runtime::BrowserBox* box = rt.browserBox(kMainWindow, kBrowserBox);
     if (box && box->state() == runtime::BoxState::Playing) return;
@@ -77,7 +97,10 @@ void MainWindowHandlers::reload() { runtime_.navigate(kMainWindow, kBrowserBox, 
 
 void MainWindowHandlers::endProgram() { runtime_.end(0); }
 
-void MainWindowHandlers::about() { runtime_.messageBox(aboutText(settings_ && settings_->holdToRise())); }
+void MainWindowHandlers::about() {
+    runtime_.messageBox(
+        aboutText(settings_ && settings_->holdToRise(), commands_ ? commands_->aboutNotes() : QStringList()));
+}
 
 void MainWindowHandlers::toggleHoldToRise() {
     if (settings_) settings_->setHoldToRise(!settings_->holdToRise());

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "launcher/runtime/runtime.h"
@@ -17,24 +19,37 @@ namespace kestrimo::launcher {
 constexpr runtime::WindowId kMainWindow = 0x52010001;
 constexpr runtime::ControlId kMainWindowSelf = 0x06010000;
 constexpr runtime::ControlId kBrowserBox = 0x16010002;
-// The menu item of the hold-to-rise setting.
+// The second menu, 选项, and its items (menu_commands.h).
+constexpr runtime::ControlId kOptionsMenu = 0x26010022;
+constexpr runtime::ControlId kPauseItem = 0x26010023;
+constexpr runtime::ControlId kMuteItem = 0x26010024;
 constexpr runtime::ControlId kHoldToRiseItem = 0x26010021;
+constexpr runtime::ControlId kSettingsItem = 0x26010025;
+constexpr runtime::ControlId kRecordsItem = 0x26010026;
+constexpr runtime::ControlId kReplayTimes1Item = 0x26010027;
+constexpr runtime::ControlId kReplayTimes2Item = 0x26010028;
+constexpr runtime::ControlId kReplayTimes4Item = 0x26010029;
+constexpr runtime::ControlId kReplayNextItem = 0x2601002A;
+constexpr runtime::ControlId kReplayStopItem = 0x2601002B;
 
 // The window template compiled into the program.
 inline const QString kTemplateResource = QStringLiteral(":/kestrimo/main_window.tpl");
 
 class PlaySettings;
+class MenuCommands;
 
-// The text of the About box; with hold to rise on, it says so.
-QString aboutText(bool holdToRise = false);
+// The text of the About box; with hold to rise on, it says so, and each of
+// `notes` is a paragraph after it.
+QString aboutText(bool holdToRise = false, const QStringList& notes = {});
 
 // The handlers. They keep no state of their own; they know the movie bytes
-// to write, the path to write them to and the play settings (none: the
-// setting's menu item does nothing).
+// to write, the path to write them to, the play settings (none: the
+// setting's menu item does nothing) and what the second menu's items do
+// (none: nothing).
 class MainWindowHandlers {
 public:
     MainWindowHandlers(runtime::Runtime& runtime, std::span<const std::uint8_t> movie, QString moviePath,
-                       PlaySettings* settings = nullptr);
+                       PlaySettings* settings = nullptr, MenuCommands* commands = nullptr);
 
     // Handlers under the names the template binds them by.
     runtime::HandlerTable table();
@@ -56,11 +71,14 @@ public:
 private:
     // The setting's menu item checked as the setting stands.
     void showHoldToRise();
+    // A handler that passes its item on to the commands, if any.
+    runtime::Handler toCommands(std::function<void(MenuCommands&)> command);
 
     runtime::Runtime& runtime_;
     std::span<const std::uint8_t> movie_;
     QString moviePath_;
     PlaySettings* settings_;
+    MenuCommands* commands_;
 };
 
 void globalInitialisation();

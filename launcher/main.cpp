@@ -21,8 +21,10 @@
 #include "launcher/memory_policy.h"
 #include "launcher/movie_array.h"
 #include "launcher/movie_path.h"
+#include "launcher/options_menu.h"
 #include "launcher/play_settings.h"
 #include "launcher/program_icon.h"
+#include "launcher/record_book.h"
 #include "launcher/replay_recorder.h"
 #include "launcher/settings_file.h"
 #include "launcher/sound_settings.h"
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
     // Outlives the window, so the game in progress is written at the end
     // however the window goes.
     kestrimo::launcher::ReplayRecorder recorder(kestrimo::launcher::ReplayRecorder::defaultFolder());
+    // Finished games, each with a copy of its replay that no pruning takes.
+    kestrimo::launcher::RecordBook records(kestrimo::launcher::RecordBook::defaultFolder());
     // Game controllers, when SDL finds its controller support.
     kestrimo::launcher::Gamepad gamepad(&bindings);
 
@@ -100,6 +104,7 @@ int main(int argc, char** argv) {
                                                        .recorder = &recorder,
                                                        .gamepad = &gamepad,
                                                        .bindings = &bindings,
+                                                       .records = &records,
                                                        .replay = std::exchange(replay, std::nullopt),
                                                        .movieIdentity =
                                                            std::string(kestrimo::launcher::movieIdentity())};
@@ -107,7 +112,11 @@ int main(int argc, char** argv) {
     });
     // What a run killed while writing the movie left behind.
     kestrimo::launcher::removeStaleMovieTemporaries();
+    kestrimo::launcher::OptionsMenu options(
+        runtime, {.settings = {.sound = &sound, .play = &play, .bindings = &bindings, .gamepad = &gamepad},
+                  .records = &records,
+                  .movie = std::string(kestrimo::launcher::movieIdentity())});
     kestrimo::launcher::MainWindowHandlers handlers(runtime, kestrimo::launcher::movieFile(),
-                                                    kestrimo::launcher::moviePath(), &play);
+                                                    kestrimo::launcher::moviePath(), &play, &options);
     return runtime.run([&] { return kestrimo::launcher::startup(runtime, handlers.table()); });
 }

@@ -70,7 +70,35 @@ checked = off
 shortcut = none
 on selected = about
 
-# A setting: checked while on (the handler shows the stored setting).
+# The second menu: pause, sound, settings, records and the replay being
+# watched. Its settings items are checked while on, and the replay's items
+# can be chosen only while one plays (the handlers show both).
+[0x26010022 menu]
+level = 0
+text = 选项
+hidden = off
+disabled = off
+checked = off
+shortcut = none
+
+[0x26010023 menu]
+level = 1
+text = 暂停
+hidden = off
+disabled = off
+checked = off
+shortcut = none
+on selected = pause
+
+[0x26010024 menu]
+level = 1
+text = 静音
+hidden = off
+disabled = off
+checked = off
+shortcut = none
+on selected = mute
+
 [0x26010021 menu]
 level = 1
 text = 按住空格起身
@@ -79,6 +107,69 @@ disabled = off
 checked = off
 shortcut = none
 on selected = hold_to_rise
+
+[0x26010025 menu]
+level = 1
+text = 设置…
+hidden = off
+disabled = off
+checked = off
+shortcut = none
+on selected = settings
+
+[0x26010026 menu]
+level = 1
+text = 记录…
+hidden = off
+disabled = off
+checked = off
+shortcut = none
+on selected = records
+
+[0x26010027 menu]
+level = 1
+text = 回放 ×1
+hidden = off
+disabled = on
+checked = off
+shortcut = none
+on selected = replay_times_1
+
+[0x26010028 menu]
+level = 1
+text = 回放 ×2
+hidden = off
+disabled = on
+checked = off
+shortcut = none
+on selected = replay_times_2
+
+[0x26010029 menu]
+level = 1
+text = 回放 ×4
+hidden = off
+disabled = on
+checked = off
+shortcut = none
+on selected = replay_times_4
+
+[0x2601002A menu]
+level = 1
+text = 回放：跳到下一画面
+hidden = off
+disabled = on
+checked = off
+shortcut = none
+on selected = replay_next
+
+[0x2601002B menu]
+level = 1
+text = 停止回放
+hidden = off
+disabled = on
+checked = off
+shortcut = none
+on selected = replay_stop
 
 # The browser box: its stored place is replaced by the first size change.
 [0x16010002 browser]

@@ -37,8 +37,8 @@ struct Kept {
     QDateTime recorded;
 };
 
-// The time a replay file records, from its first lines; else when the file
-// was last changed.
+}  // namespace
+
 QDateTime recordedTime(const QFileInfo& file) {
     QFile in(file.filePath());
     if (in.open(QIODevice::ReadOnly)) {
@@ -52,6 +52,8 @@ QDateTime recordedTime(const QFileInfo& file) {
     }
     return file.lastModified().toUTC();
 }
+
+namespace {
 
 // The replays the recorder named in `folder`, oldest first. A link is no
 // file of ours, whatever its name.

@@ -32,7 +32,13 @@
 
 #include "playback/playback.h"
 
+class QFileInfo;
+
 namespace kestrimo::launcher {
+
+// The time a replay file says it was recorded (when its game began), from
+// its first lines; else when the file was last changed. UTC.
+QDateTime recordedTime(const QFileInfo& file);
 
 class ReplayRecorder {
 public:

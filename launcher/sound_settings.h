@@ -32,6 +32,9 @@ public:
     void setMuted(bool muted);
     void toggleMute() { setMuted(!muted_); }
     void setVolume(int percent);
+    // A short tone at the volume set, so that the player hears it as the
+    // volume changes, paused or not; silent while muted.
+    void preview();
 
 signals:
     // Each time mute is turned on or off, whoever turned it.

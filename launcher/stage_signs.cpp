@@ -20,7 +20,7 @@ QFont signFont(double pixels, bool bold) {
     return font;
 }
 
-enum class Anchor { Centre, BelowCentre, TopLeft, Top, Bottom };
+enum class Anchor { Centre, BelowCentre, Top, Bottom, AboveBottom };
 
 // A line of text on a dark rounded plate; `size` is the letters' height as
 // a share of the stage's.
@@ -34,9 +34,12 @@ void plate(QPainter& painter, const QRectF& stage, const QString& text, double s
     switch (anchor) {
     case Anchor::Centre: at = stage.center() - QPointF(box.width() / 2, box.height()); break;
     case Anchor::BelowCentre: at = stage.center() + QPointF(-box.width() / 2, margin); break;
-    case Anchor::TopLeft: at = stage.topLeft() + QPointF(margin, margin); break;
     case Anchor::Top: at = QPointF(stage.center().x() - box.width() / 2, stage.top() + margin); break;
-    case Anchor::Bottom: at = QPointF(stage.center().x() - box.width() / 2, stage.bottom() - margin - box.height());
+    case Anchor::Bottom:
+        at = QPointF(stage.center().x() - box.width() / 2, stage.bottom() - margin - box.height());
+        break;
+    case Anchor::AboveBottom:
+        at = QPointF(stage.center().x() - box.width() / 2, stage.bottom() - stage.height() * 0.16 - box.height());
     }
     const QRectF r(at, box);
     QPainterPath path;
@@ -92,9 +95,9 @@ void StageSigns::paint(QPainter& painter, const QRectF& stage) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setClipRect(stage, Qt::IntersectClip);
-    if (replay_) plate(painter, stage, *replay_, 0.04, false, Anchor::TopLeft);
+    if (replay_) plate(painter, stage, *replay_, 0.032, false, Anchor::Bottom);
     if (!banner_.isEmpty()) plate(painter, stage, banner_, 0.06, true, Anchor::Top);
-    if (!moment_.isEmpty()) plate(painter, stage, moment_, 0.045, false, Anchor::Bottom);
+    if (!moment_.isEmpty()) plate(painter, stage, moment_, 0.045, false, Anchor::AboveBottom);
     if (paused_) {
         // A veil over the whole stage says at a glance that nothing moves.
         painter.fillRect(stage, QColor(0, 0, 0, 90));

@@ -1,7 +1,7 @@
 // What the launcher itself shows over the stage, in its own lettering and
 // never in the movie's art: the paused sign in the middle, the replay's sign
-// in the top left corner, a banner along the top (a new best score) and a
-// line near the bottom shown for a moment (mute toggled). The movie under
+// along the bottom, a banner along the top (a new best score) and a line
+// above the bottom shown for a moment (mute toggled). The movie under
 // them plays on as it would without them.
 #pragma once
 

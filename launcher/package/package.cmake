@@ -43,7 +43,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "boxing game for one player")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Box your way past four opponents, each harder than the last, with two\n"
   "punches, a guard, a sway to either side and a super attack. Every game is\n"
-  "recorded and can be watched again; a game controller plays too.")
+  "recorded and can be watched again from the records window; keys and game\n"
+  "controller buttons can be rebound.")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};game;/")

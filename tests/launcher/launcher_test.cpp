@@ -169,9 +169,23 @@ TEST_F(Launcher, MenuHoldsItsItemsNumberedInTemplateOrder) {
         runtime::ControlId id;
         const char* text;
         int command;
+        bool enabled;
     } const items[] = {
-        {0x26010016, "菜单", 20000},      {0x26010017, "刷新_Flash", 20001},   {0x2601001B, "结束_Over", 20002},
-        {0x26010020, "关于_Fuck", 20003}, {0x26010021, "按住空格起身", 20004},
+        {0x26010016, "菜单", 20000, true},
+        {0x26010017, "刷新_Flash", 20001, true},
+        {0x2601001B, "结束_Over", 20002, true},
+        {0x26010020, "关于_Fuck", 20003, true},
+        {kOptionsMenu, "选项", 20004, true},
+        {kPauseItem, "暂停", 20005, true},
+        {kMuteItem, "静音", 20006, true},
+        {kHoldToRiseItem, "按住空格起身", 20007, true},
+        {kSettingsItem, "设置…", 20008, true},
+        {kRecordsItem, "记录…", 20009, true},
+        {kReplayTimes1Item, "回放 ×1", 20010, false},
+        {kReplayTimes2Item, "回放 ×2", 20011, false},
+        {kReplayTimes4Item, "回放 ×4", 20012, false},
+        {kReplayNextItem, "回放：跳到下一画面", 20013, false},
+        {kReplayStopItem, "停止回放", 20014, false},
     };
     start([&] {
         for (const Item& item : items) {
@@ -179,17 +193,22 @@ TEST_F(Launcher, MenuHoldsItsItemsNumberedInTemplateOrder) {
             ASSERT_NE(a, nullptr) << item.text;
             EXPECT_EQ(a->text(), QString::fromUtf8(item.text));
             EXPECT_EQ(a->data().toInt(), item.command);
-            EXPECT_TRUE(a->isEnabled() && a->isVisible() && !a->isChecked());
+            EXPECT_TRUE(a->isVisible() && !a->isChecked()) << item.text;
+            EXPECT_EQ(a->isEnabled(), item.enabled) << item.text;
         }
-        // One popup on the bar, holding the four items in order.
+        // Two popups on the bar; 菜单 holds its three items in order, the
+        // rest are in 选项.
         auto* bar = static_cast<QMainWindow*>(window())->menuBar();
-        ASSERT_EQ(bar->actions().size(), 1);
+        ASSERT_EQ(bar->actions().size(), 2);
+        QStringList titles, texts;
+        for (QAction* a : bar->actions()) titles << a->text();
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("菜单"), QStringLiteral("选项")}));
         QMenu* popup = bar->actions().front()->menu();
         ASSERT_NE(popup, nullptr);
-        QStringList texts;
         for (QAction* a : popup->actions()) texts << a->text();
         EXPECT_EQ(texts, (QStringList{QStringLiteral("刷新_Flash"), QStringLiteral("结束_Over"),
-                                      QStringLiteral("关于_Fuck"), QStringLiteral("按住空格起身")}));
+                                      QStringLiteral("关于_Fuck")}));
+        EXPECT_EQ(bar->actions().back()->menu()->actions().size(), 10);
         closeWithEscape();
     });
 }

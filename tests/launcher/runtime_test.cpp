@@ -43,11 +43,7 @@ class LoadedRuntime : public ::testing::Test {
 protected:
     void SetUp() override {
         rt.initialise(launcher::kTemplateResource);
-        rt.setHandlers({{QStringLiteral("size_changed"), [] {}},
-                        {QStringLiteral("reload"), [] {}},
-                        {QStringLiteral("end"), [] {}},
-                        {QStringLiteral("about"), [] {}},
-                        {QStringLiteral("hold_to_rise"), [] {}}});
+        rt.setHandlers(test::idleHandlers());
         rt.registerExitNotification([this] { ++notified; });
         rt.loadWindow(kMainWindow);
     }

@@ -1,5 +1,7 @@
 #include "tests/launcher/support.h"
 
+#include "launcher/runtime/window_template.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -88,6 +90,15 @@ QString templateWith(const QTemporaryDir& dir, const std::vector<std::pair<QStri
     const QString path = dir.filePath(QStringLiteral("window.tpl"));
     writeBytes(path, text.toUtf8());
     return path;
+}
+
+runtime::HandlerTable idleHandlers() {
+    runtime::HandlerTable table;
+    const runtime::ParsedTemplate parsed = runtime::parseWindowTemplate(templateText());
+    if (!parsed.ok()) return table;
+    for (const runtime::ControlEntry& c : parsed.value->controls)
+        for (const runtime::Binding& b : c.bindings) table[b.handler] = [] {};
+    return table;
 }
 
 }  // namespace kestrimo::test

@@ -68,5 +68,7 @@ private:
 // (each must occur), written into `dir`; returns the file's path.
 QString templateWith(const QTemporaryDir& dir, const std::vector<std::pair<QString, QString>>& changes = {});
 QString templateText();
+// A handler doing nothing for every handler the program's template names.
+runtime::HandlerTable idleHandlers();
 
 }  // namespace kestrimo::test

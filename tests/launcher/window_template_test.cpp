@@ -15,12 +15,18 @@ TEST(WindowTemplate, ProgramTemplateDescribesTheMainWindow) {
     const WindowTemplate& t = *parsed.value;
     EXPECT_EQ(t.windowId, launcher::kMainWindow);
 
-    const std::vector<std::pair<ControlId, ControlKind>> order = {
-        {0x06010000, ControlKind::Window},     {0x26010016, ControlKind::MenuEntry},
-        {0x26010017, ControlKind::MenuEntry},  {0x2601001B, ControlKind::MenuEntry},
-        {0x26010020, ControlKind::MenuEntry},  {0x26010021, ControlKind::MenuEntry},
-        {0x16010002, ControlKind::BrowserBox},
+    // The window, 菜单 with its three items, 选项 with its ten, the box.
+    std::vector<std::pair<ControlId, ControlKind>> order = {
+        {0x06010000, ControlKind::Window},    {0x26010016, ControlKind::MenuEntry},
+        {0x26010017, ControlKind::MenuEntry}, {0x2601001B, ControlKind::MenuEntry},
+        {0x26010020, ControlKind::MenuEntry}, {launcher::kOptionsMenu, ControlKind::MenuEntry},
     };
+    for (ControlId item :
+         {launcher::kPauseItem, launcher::kMuteItem, launcher::kHoldToRiseItem, launcher::kSettingsItem,
+          launcher::kRecordsItem, launcher::kReplayTimes1Item, launcher::kReplayTimes2Item, launcher::kReplayTimes4Item,
+          launcher::kReplayNextItem, launcher::kReplayStopItem})
+        order.emplace_back(item, ControlKind::MenuEntry);
+    order.emplace_back(0x16010002, ControlKind::BrowserBox);
     ASSERT_EQ(t.controls.size(), order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(t.controls[i].id, order[i].first) << i;
