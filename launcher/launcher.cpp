@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QAction>
+#include <QWidget>
 
 #include "launcher/memory_policy.h"
 #include "launcher/menu_commands.h"
@@ -96,6 +97,10 @@ void MainWindowHandlers::sizeChanged() {
 void MainWindowHandlers::reload() { runtime_.navigate(kMainWindow, kBrowserBox, moviePath_); }
 
 void MainWindowHandlers::endProgram() { runtime_.end(0); }
+
+void MainWindowHandlers::closeWindow() {
+    if (QWidget* window = runtime_.window(kMainWindow)) window->close();
+}
 
 void MainWindowHandlers::about() {
     runtime_.messageBox(

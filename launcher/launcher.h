@@ -62,6 +62,9 @@ public:
     void reload();
     // Ends the program with exit code 0.
     void endProgram();
+    // Closes the main window as Escape does, which ends the program; nothing
+    // once it has gone.
+    void closeWindow();
     // Shows the About box and waits until it is dismissed.
     void about();
     // Turns hold to rise on or off; it counts from the next start of the

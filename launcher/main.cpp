@@ -3,7 +3,8 @@
 // print and exit. Qt is given only the program's name. Every game played is
 // recorded (replay_recorder.h); game controllers play as the keys do
 // (gamepad.h). Exit status: 0 for every orderly end (close box, Alt+F4,
-// Escape, the menu's end item) and after --help or --version; 1 for a replay
+// Escape, the menu's end item, SIGTERM, SIGINT or SIGHUP: end_signals.h)
+// and after --help or --version; 1 for a replay
 // file that cannot be played; 2 for an unknown argument; -1 after a fatal
 // run-time error, which the shell sees as 255.
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 #include "game/player/audio/device_output.h"
 #include "game/player/render/stage_view.h"
+#include "launcher/end_signals.h"
 #include "launcher/game_surface.h"
 #include "launcher/gamepad.h"
 #include "launcher/key_bindings.h"
@@ -118,5 +120,7 @@ int main(int argc, char** argv) {
                   .movie = std::string(kestrimo::launcher::movieIdentity())});
     kestrimo::launcher::MainWindowHandlers handlers(runtime, kestrimo::launcher::movieFile(),
                                                     kestrimo::launcher::moviePath(), &play, &options);
+    // A signal to end closes the window, as Escape does.
+    kestrimo::launcher::EndSignals endSignals([&](int) { handlers.closeWindow(); });
     return runtime.run([&] { return kestrimo::launcher::startup(runtime, handlers.table()); });
 }
