@@ -1,6 +1,7 @@
 #include "game/fight/arena.h"
 
 #include "game/characters.h"
+#include "game/fight/arena_frames.h"
 #include "game/fight/fight_state.h"
 #include "game/opponents/opponent.h"
 #include "game/player/clip.h"
@@ -23,8 +24,8 @@ int at(const LevelRow& row, int lv) {
 
 }  // namespace
 
-void Arena::bind(player::Bindings& bindings) {
-    bindings.bindSymbol<Arena>(character::kArena);
+void bindArena(player::Bindings& bindings) {
+    bindings.bindSymbol<Arena>(character::kArena, {{arena_frames::kSetUp, &Arena::setUp}});
     bindings.bindPlacement<Arena>({player::Bindings::kRootTimeline, root_depths::kArena, character::kArena},
                                   {.load = &Arena::placed, .enterFrame = &Arena::shake});
 }

@@ -6,16 +6,14 @@
 #include <array>
 #include <string_view>
 
-#include "game/fight/arena_frames.h"
+#include "game/opponents/opponent.h"
 #include "game/opponents/roster.h"
 #include "game/player/bindings.h"
 #include "game/player/refs.h"
 #include "game/player/script.h"
+#include "game/shell/root_timeline.h"
 
 namespace kestrimo::game {
-
-class Opponent;
-class RootTimeline;
 
 class Arena : public player::TimelineScript<Arena> {
 public:
@@ -39,13 +37,11 @@ public:
                           F{"cnt", &Arena::cnt},   F{"times", &Arena::times}, F{"retrt", &Arena::retrt},
                           F{"i", &Arena::i}};
     }
-    static auto frames() { return std::array{player::FrameScript<Arena>{arena_frames::kSetUp, &Arena::setUp}}; }
     // The set-up renames the chosen opponent.
     static constexpr std::array<std::string_view, 1> kRuntimeChildNames{"enm"};
 
-    static void bind(player::Bindings& bindings);
-
 private:
+    friend void bindArena(player::Bindings& bindings);
     void setUp();
     void placed();
     void shake();
@@ -54,5 +50,7 @@ private:
     player::RefFamily<Opponent> roster_{this, "e", 1, kLevels};
     player::Ref<Opponent> enm_{this, "enm"};
 };
+
+void bindArena(player::Bindings& bindings);
 
 }  // namespace kestrimo::game

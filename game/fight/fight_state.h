@@ -3,6 +3,8 @@
 // match's scripts compare and print them as numbers.
 #pragma once
 
+#include "game/player/env.h"
+
 namespace kestrimo::game {
 
 // Knockdown stage of either boxer: the player's `mko`, the opponent's `ko`.
@@ -24,6 +26,9 @@ inline constexpr int kRoundBreak = 2;
 // reaction, the punch clips, and the opponents drawn at 130 percent.
 inline constexpr int kFacingLeft = 130;
 inline constexpr int kFacingRight = -130;
+
+// A punch's facing, rolled at even odds: +facing or -facing percent.
+inline int rollFacing(player::Env& env, int facing) { return facing - env.random(2) * 2 * facing; }
 
 // Start values of a match.
 inline constexpr int kFullEnergy = 100;      // the player's `mce`

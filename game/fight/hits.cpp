@@ -7,7 +7,9 @@
 #include "game/fight/effects_frames.h"
 #include "game/fight/fight_state.h"
 #include "game/fight/player_clip.h"
+#include "game/fight/player_frames.h"
 #include "game/opponents/opponent.h"
+#include "game/opponents/opponent_frames.h"
 #include "game/player/env.h"
 #include "game/shell/root_timeline.h"
 
@@ -66,7 +68,46 @@ void PunchBlow::end() {
     mc_.clip().gotoAndStop(player_frames::kStance);
 }
 
-void HitReaction::load() { self().setXscale(mc_->sca); }
+namespace {
+
+// The hit reaction: faces by the player clip's `sca`; its blow frame costs
+// energy (clock running) and super gauge and shakes the arena; its end
+// frame frees the player or signals the knockdown (the opponent's, when a
+// punch it cut short had emptied the opponent).
+class HitReaction : public player::TimelineScript<HitReaction> {
+public:
+    void load() { self().setXscale(mc_->sca); }
+    void blow();
+    void end();
+
+private:
+    player::Ref<PlayerClip> mc_{this, "_parent"};
+    player::Ref<Arena> zone_{this, "_parent._parent"};
+    player::Ref<Opponent> enm_{this, "_parent._parent.enm"};
+};
+
+// The super combo: the backdrop, two blows that cannot be evaded, and the
+// hand-over to the cut-in's end script.
+class SuperCombo : public player::TimelineScript<SuperCombo> {
+public:
+    void backdrop() { jmv_->gotoAndPlay(backdrop_frames::kRun); }
+    void firstBlow();
+    void secondBlow();
+    void end();
+
+private:
+    // One blow's energy, shake, sound and score.
+    void land();
+    int facing() { return root_->lv == kLevel4 ? kSuperFacingLevel4 : kSuperFacing; }
+
+    player::Ref<PlayerClip> mc_{this, "_parent"};
+    player::Ref<Arena> zone_{this, "_parent._parent"};
+    player::Ref<Opponent> enm_{this, "_parent._parent.enm"};
+    player::Ref<RootTimeline> root_{this, "_parent._parent._parent"};
+    player::Ref<> pch_{this, "_parent._parent.pch"};
+    player::Ref<> jmv_{this, "_parent._parent.jmv"};
+    player::Ref<> supera_{this, "_parent._parent.supera"};
+};
 
 void HitReaction::blow() {
     Arena& zone = *zone_;
@@ -99,10 +140,6 @@ void HitReaction::end() {
     mc_.clip().gotoAndStop(player_frames::kStance);
 }
 
-void SuperCombo::backdrop() { jmv_->gotoAndPlay(backdrop_frames::kRun); }
-
-int SuperCombo::facing() { return root_->lv == kLevel4 ? kSuperFacingLevel4 : kSuperFacing; }
-
 void SuperCombo::land() {
     Arena& zone = *zone_;
     zone.enme -= kSuperBlowEnergy;
@@ -133,9 +170,16 @@ void SuperCombo::end() {
     mc_.clip().gotoAndStop(player_frames::kStance);
 }
 
+}  // namespace
+
 void bindHits(player::Bindings& bindings) {
-    bindings.bindSymbol<HitReaction>(character::kMoveHit);
-    bindings.bindSymbol<SuperCombo>(character::kMoveSuperCombo);
+    bindings.bindSymbol<HitReaction>(character::kMoveHit, {{hit_reaction_frames::kBlow, &HitReaction::blow},
+                                                           {hit_reaction_frames::kEnd, &HitReaction::end}});
+    bindings.bindSymbol<SuperCombo>(character::kMoveSuperCombo,
+                                    {{super_combo_frames::kBackdrop, &SuperCombo::backdrop},
+                                     {super_combo_frames::kFirstBlow, &SuperCombo::firstBlow},
+                                     {super_combo_frames::kSecondBlow, &SuperCombo::secondBlow},
+                                     {super_combo_frames::kEnd, &SuperCombo::end}});
 }
 
 }  // namespace kestrimo::game

@@ -5,9 +5,6 @@
 // tests for collisions.
 #pragma once
 
-#include <array>
-
-#include "game/fight/player_frames.h"
 #include "game/player/bindings.h"
 #include "game/player/refs.h"
 #include "game/player/script.h"
@@ -62,58 +59,7 @@ private:
     player::Ref<> pch_;
 };
 
-// The hit reaction (player frame 6): faces by the player clip's `sca`; its
-// blow frame costs energy (clock running) and super gauge and shakes the
-// arena; its end frame frees the player or signals the knockdown (the
-// opponent's, when a punch it cut short had emptied the opponent).
-class HitReaction : public player::TimelineScript<HitReaction> {
-public:
-    static auto frames() {
-        using F = player::FrameScript<HitReaction>;
-        return std::array{F{hit_reaction_frames::kBlow, &HitReaction::blow},
-                          F{hit_reaction_frames::kEnd, &HitReaction::end}};
-    }
-    void load();
-
-private:
-    void blow();
-    void end();
-
-    player::Ref<PlayerClip> mc_{this, "_parent"};
-    player::Ref<Arena> zone_{this, "_parent._parent"};
-    player::Ref<Opponent> enm_{this, "_parent._parent.enm"};
-};
-
-// The super combo (player frame 8): the backdrop, two blows that cannot be
-// evaded, and the hand-over to the cut-in's end script.
-class SuperCombo : public player::TimelineScript<SuperCombo> {
-public:
-    static auto frames() {
-        using F = player::FrameScript<SuperCombo>;
-        return std::array{F{super_combo_frames::kBackdrop, &SuperCombo::backdrop},
-                          F{super_combo_frames::kFirstBlow, &SuperCombo::firstBlow},
-                          F{super_combo_frames::kSecondBlow, &SuperCombo::secondBlow},
-                          F{super_combo_frames::kEnd, &SuperCombo::end}};
-    }
-
-private:
-    void backdrop();
-    void firstBlow();
-    void secondBlow();
-    void end();
-    // One blow's energy, shake, sound and score.
-    void land();
-    int facing();
-
-    player::Ref<PlayerClip> mc_{this, "_parent"};
-    player::Ref<Arena> zone_{this, "_parent._parent"};
-    player::Ref<Opponent> enm_{this, "_parent._parent.enm"};
-    player::Ref<RootTimeline> root_{this, "_parent._parent._parent"};
-    player::Ref<> pch_{this, "_parent._parent.pch"};
-    player::Ref<> jmv_{this, "_parent._parent.jmv"};
-    player::Ref<> supera_{this, "_parent._parent.supera"};
-};
-
+// The hit reaction (player frame 6) and the super combo (player frame 8).
 void bindHits(player::Bindings& bindings);
 
 }  // namespace kestrimo::game

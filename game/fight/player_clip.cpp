@@ -5,15 +5,17 @@
 #include "game/fight/arena_frames.h"
 #include "game/fight/effects_frames.h"
 #include "game/fight/fight_state.h"
+#include "game/fight/player_frames.h"
 #include "game/opponents/opponent.h"
+#include "game/opponents/opponent_frames.h"
 #include "game/player/clip.h"
 #include "game/player/env.h"
 #include "game/shell/root_timeline.h"
 
 namespace kestrimo::game {
 
-void PlayerClip::bind(player::Bindings& bindings) {
-    bindings.bindSymbol<PlayerClip>(character::kPlayerClip);
+void bindPlayerClip(player::Bindings& bindings) {
+    bindings.bindSymbol<PlayerClip>(character::kPlayerClip, {{player_frames::kStance, player::stops}});
     bindings.bindPlacement<PlayerClip>({character::kArena, arena_depths::kPlayer, character::kPlayerClip},
                                        {.load = &PlayerClip::placed, .enterFrame = &PlayerClip::everyTick});
 }
@@ -35,8 +37,6 @@ void PlayerClip::everyTick() {
     refereeSteps();
     keyStep();
 }
-
-void PlayerClip::stance() { self().stop(); }
 
 bool PlayerClip::firstDown(player::KeyCode key, int& counter) {
     if (!env().isDown(key)) {

@@ -5,17 +5,15 @@
 
 #include <array>
 
-#include "game/fight/player_frames.h"
+#include "game/fight/arena.h"
 #include "game/fight/referee.h"
+#include "game/opponents/opponent.h"
 #include "game/player/bindings.h"
 #include "game/player/refs.h"
 #include "game/player/script.h"
 #include "game/player/services/keys.h"
 
 namespace kestrimo::game {
-
-class Arena;
-class Opponent;
 
 class PlayerClip : public player::TimelineScript<PlayerClip> {
 public:
@@ -43,19 +41,15 @@ public:
                           F{"ks", &PlayerClip::ks},       F{"kd", &PlayerClip::kd},     F{"kl", &PlayerClip::kl},
                           F{"kr", &PlayerClip::kr},       F{"ban", &PlayerClip::ban},   F{"sca", &PlayerClip::sca}};
     }
-    static auto frames() {
-        return std::array{player::FrameScript<PlayerClip>{player_frames::kStance, &PlayerClip::stance}};
-    }
-    static void bind(player::Bindings& bindings);
 
 private:
+    friend void bindPlayerClip(player::Bindings& bindings);
     void placed();
     void everyTick();
     // The referee's steps (knockdowns, counts, clock, round break), run
     // before the key step so that what they do to `ilok` counts this tick.
     void refereeSteps();
     void keyStep();
-    void stance();
     // Counts `counter` up while `key` is down, back to 0 when it is up;
     // true on the first tick it is seen down.
     bool firstDown(player::KeyCode key, int& counter);
@@ -65,5 +59,7 @@ private:
     player::Ref<> supera_{this, "_parent.supera"};
     Referee referee_{this};
 };
+
+void bindPlayerClip(player::Bindings& bindings);
 
 }  // namespace kestrimo::game

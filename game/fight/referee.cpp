@@ -1,10 +1,12 @@
 #include "game/fight/referee.h"
+#include "game/fight/player_frames.h"
 
 #include "game/fight/arena.h"
 #include "game/fight/effects_frames.h"
 #include "game/fight/fight_state.h"
 #include "game/fight/player_clip.h"
 #include "game/opponents/opponent.h"
+#include "game/opponents/opponent_frames.h"
 #include "game/player/env.h"
 #include "game/shell/announcement_frames.h"
 #include "game/shell/root_timeline.h"

@@ -14,6 +14,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,9 +50,15 @@ struct ScriptClass {
                                                                              : nullptr;
     }
 
+    // `frames`, when not empty, is the class's table of frame scripts; else
+    // the class's own `frames()`, if it declares one.
     template <class T>
-    static ScriptClass of(std::function<std::unique_ptr<Script>()> make);
+    static ScriptClass of(std::function<std::unique_ptr<Script>()> make,
+                          const std::vector<FrameScript<T>>& frames = {});
 };
+
+// The class of a timeline whose only scripts stop it (Bindings::bindStops).
+class StopTimeline final : public TimelineScript<StopTimeline> {};
 
 // Where a placement handler applies: the clip of `character` placed at
 // `depth` of timeline `parent` (Bindings::kRootTimeline for the root). The
@@ -102,14 +109,32 @@ public:
     static constexpr std::uint16_t kRootTimeline = 0;
 
     // `make` builds an instance (default: T{}); it runs at every placement.
+    // `frames` is the class's table of frame scripts, frame -> member:
+    //     bindSymbol<Knockout>(id, {{knockout_frames::kRest, player::stops},
+    //                               {knockout_frames::kStart, &Knockout::start}});
     template <class T>
     void bindRoot(std::function<std::unique_ptr<T>()> make = {}) {
         root_ = ScriptClass::of<T>(erase(std::move(make)));
         hasRoot_ = true;
     }
     template <class T>
+    void bindRoot(std::initializer_list<FrameScript<T>> frames, std::function<std::unique_ptr<T>()> make = {}) {
+        root_ = ScriptClass::of<T>(erase(std::move(make)), std::vector<FrameScript<T>>(frames));
+        hasRoot_ = true;
+    }
+    template <class T>
     void bindSymbol(std::uint16_t characterId, std::function<std::unique_ptr<T>()> make = {}) {
         symbols_.insert_or_assign(characterId, ScriptClass::of<T>(erase(std::move(make))));
+    }
+    template <class T>
+    void bindSymbol(std::uint16_t characterId, std::initializer_list<FrameScript<T>> frames) {
+        symbols_.insert_or_assign(characterId, ScriptClass::of<T>(erase<T>({}), std::vector<FrameScript<T>>(frames)));
+    }
+    // A timeline that only stops on `frames`: it needs no class of its own.
+    void bindStops(std::uint16_t characterId, std::initializer_list<int> frames) {
+        std::vector<FrameScript<StopTimeline>> table;
+        for (int frame : frames) table.push_back({frame, stops});
+        symbols_.insert_or_assign(characterId, ScriptClass::of<StopTimeline>(erase<StopTimeline>({}), table));
     }
     // The placed character must be bound to T as a symbol too.
     template <class T>
@@ -168,20 +193,23 @@ private:
 };
 
 template <class T>
-ScriptClass ScriptClass::of(std::function<std::unique_ptr<Script>()> make) {
+ScriptClass ScriptClass::of(std::function<std::unique_ptr<Script>()> make, const std::vector<FrameScript<T>>& frames) {
     static_assert(std::is_base_of_v<Script, T>, "script classes derive from TimelineScript<T>");
     ScriptClass c;
     c.name = className(typeid(T));
     c.type = &typeid(T);
     c.make = std::move(make);
-    if constexpr (requires { T::frames(); }) {
-        for (const FrameScript<T>& f : T::frames()) {
-            c.frameScripts.emplace_back(f.frame, handler(f.run));
-            // Frames past a sane timeline are left out here and reported by check().
-            if (f.frame < 1 || f.frame > bounds::kMaxScriptFrame) continue;
-            if (c.byFrame.size() <= static_cast<std::size_t>(f.frame)) c.byFrame.resize(f.frame + 1);
-            c.byFrame[static_cast<std::size_t>(f.frame)] = handler(f.run);
-        }
+    const auto add = [&c](const FrameScript<T>& f) {
+        c.frameScripts.emplace_back(f.frame, handler(f.run));
+        // Frames past a sane timeline are left out here and reported by check().
+        if (f.frame < 1 || f.frame > bounds::kMaxScriptFrame) return;
+        if (c.byFrame.size() <= static_cast<std::size_t>(f.frame)) c.byFrame.resize(f.frame + 1);
+        c.byFrame[static_cast<std::size_t>(f.frame)] = handler(f.run);
+    };
+    if (!frames.empty()) {
+        for (const FrameScript<T>& f : frames) add(f);
+    } else if constexpr (requires { T::frames(); }) {
+        for (const FrameScript<T>& f : T::frames()) add(f);
     }
     if constexpr (requires(T & t) { t.load(); }) c.load = handler(&T::load);
     if constexpr (requires(T & t) { t.enterFrame(); }) c.enterFrame = handler(&T::enterFrame);

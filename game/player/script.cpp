@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "game/player/clip.h"
+
 namespace kestrimo::player {
+
+void Script::stopTimeline() { self().stop(); }
 
 std::string className(const std::type_info& type) {
     int status = 0;

@@ -52,6 +52,9 @@ public:
     // What a script may use besides clips: random numbers, keys, sounds,
     // trace, the host command, form posts, the tick count.
     Env& env() const { return *env_; }
+    // The frame script of a frame that only stops its timeline, as a frame
+    // table names it: player::stops.
+    void stopTimeline();
 
     // Fields by name, for tools and path reads. TimelineScript fills them in
     // from the class's field list.
@@ -99,18 +102,20 @@ struct Field {
 };
 
 // One frame script: the member function that runs when the timeline enters
-// `frame` (from 1).
+// `frame` (from 1); player::stops for a frame whose script only stops the
+// timeline.
 template <class T>
 struct FrameScript {
     int frame;
     void (T::*run)();
 };
+inline constexpr Handler stops = &Script::stopTimeline;
 
 // Base for script classes. `Self` provides
 //     static auto fields() { return std::array{Field<Self>{"lv", &Self::lv}, ...}; }
-// and, when it has frame scripts,
-//     static auto frames() { return std::array{FrameScript<Self>{1, &Self::start}, ...}; }
-// (static functions, so that the class is complete when they are called).
+// (a static function, so that the class is complete when it is called).
+// Its frame scripts are given where it is bound (Bindings::bindSymbol), or
+// by a class of its own as `static auto frames()` returning FrameScripts.
 template <class Self>
 class TimelineScript : public Script {
 public:

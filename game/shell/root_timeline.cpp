@@ -5,16 +5,24 @@
 #include "game/player/env.h"
 #include "game/player/printable.h"
 #include "game/player/services/form_post.h"
+#include "game/shell/root_frames.h"
 #include "game/shell/score_post.h"
+#include "game/shell/title_frames.h"
 
 namespace kestrimo::game {
 
-void RootTimeline::bind(player::Bindings& bindings, const std::string& portalHost) {
-    bindings.bindRoot<RootTimeline>([portalHost] {
-        auto root = std::make_unique<RootTimeline>();
-        root->portalHost_ = portalHost;
-        return root;
-    });
+void bindRoot(player::Bindings& bindings, const std::string& portalHost) {
+    namespace rf = root_frames;
+    bindings.bindRoot<RootTimeline>({{rf::kStart, &RootTimeline::start},
+                                     {rf::kTitle, &RootTimeline::title},
+                                     {rf::kToIntroduction, &RootTimeline::toIntroduction},
+                                     {rf::kIntroduction, player::stops},
+                                     {rf::kMatch, &RootTimeline::match}},
+                                    [portalHost] {
+                                        auto root = std::make_unique<RootTimeline>();
+                                        root->portalHost_ = portalHost;
+                                        return root;
+                                    });
     bindings.bindButton(character::kStartButton, player::ButtonEvent::Release, &RootTimeline::startButton);
     bindings.bindButton(character::kHowToPlayButton, player::ButtonEvent::Release, &RootTimeline::howToPlayButton);
 }
@@ -39,8 +47,6 @@ void RootTimeline::title() {
 // same tick.
 void RootTimeline::toIntroduction() { self().gotoAndStop(root_frames::kIntroduction); }
 
-void RootTimeline::introduction() { self().stop(); }
-
 void RootTimeline::match() {
     self().stop();
     rond = 1;
@@ -49,7 +55,7 @@ void RootTimeline::match() {
 void RootTimeline::startButton() { self().gotoAndStop(root_frames::kIntroduction); }
 
 // Open or not, the panel opens again from its first step.
-void RootTimeline::howToPlayButton() { how_.clip().gotoAndPlay(how_to_play_frames::kOpening); }
+void RootTimeline::howToPlayButton() { how_->gotoAndPlay(how_to_play_frames::kOpening); }
 
 void RootTimeline::SaveRank() {
     // Drawn whether or not a post goes out, so that the setting does not

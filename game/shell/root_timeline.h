@@ -12,8 +12,6 @@
 #include "game/player/bindings.h"
 #include "game/player/refs.h"
 #include "game/player/script.h"
-#include "game/shell/root_frames.h"
-#include "game/shell/title.h"
 
 namespace kestrimo::player {
 struct LoadVars;
@@ -23,13 +21,13 @@ namespace kestrimo::game {
 
 inline constexpr int kGameNumber = 67;
 
-// The root's variables. A variable nothing has written reads as 0, or as an
-// empty string for the text ones.
 // Shows `value` on the digit clips b0 (units) to b<legs - 1> of `row`,
 // leading zeros included; digits above `legs` are not shown. `counter` is
 // the caller's loop variable, which the digit routines count in.
 void showDigits(player::Clip& row, int value, int legs, int& counter);
 
+// The root's variables. A variable nothing has written reads as 0, or as an
+// empty string for the text ones.
 class RootTimeline : public player::TimelineScript<RootTimeline> {
 public:
     int lv = 0;                         // level: the current opponent, 1 to 4; 5 after the fourth
@@ -56,18 +54,6 @@ public:
                           F{"user_id", &RootTimeline::user_id},
                           F{"ranking", &RootTimeline::ranking}};
     }
-    static auto frames() {
-        using F = player::FrameScript<RootTimeline>;
-        return std::array{F{root_frames::kStart, &RootTimeline::start}, F{root_frames::kTitle, &RootTimeline::title},
-                          F{root_frames::kToIntroduction, &RootTimeline::toIntroduction},
-                          F{root_frames::kIntroduction, &RootTimeline::introduction},
-                          F{root_frames::kMatch, &RootTimeline::match}};
-    }
-
-    // Binds the class to the root and the title buttons' actions to it.
-    // `portalHost` is the score post's host (empty: no post).
-    static void bind(player::Bindings& bindings, const std::string& portalHost);
-
     // The score post of a finished game, which the result panel asks for:
     // posts the score to the portal host in `url` and returns at once; the
     // reply, whenever it comes, sets `ranking` and drops `result_lv`. With
@@ -80,17 +66,21 @@ public:
     void numv(int ints, std::string_view tgt, int legs);
 
 private:
+    friend void bindRoot(player::Bindings& bindings, const std::string& portalHost);
     void start();
     void title();
     void toIntroduction();
-    void introduction();
     void match();
     void startButton();
     void howToPlayButton();
     void rankingArrived(const player::LoadVars& reply);
 
     std::string portalHost_;  // a setting of the game, not a variable of the movie
-    player::Ref<HowToPlayPanel> how_{this, "how"};
+    player::Ref<> how_{this, "how"};
 };
+
+// Binds the class to the root and the title buttons' actions to it.
+// `portalHost` is the score post's host (empty: no post).
+void bindRoot(player::Bindings& bindings, const std::string& portalHost);
 
 }  // namespace kestrimo::game
