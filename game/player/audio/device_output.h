@@ -25,11 +25,11 @@ namespace kestrimo::player::audio {
 
 // The audio the device is asked to hold ahead of what it plays: as little
 // as holds without running dry. PulseAudio grants three quarters of what is
-// asked, here 15 ms; a new sound then reaches the device 12 to 13 ms after
-// its tick (median; bench/audio_latency.cpp), where 40 asked gave 26. Asked
-// 10 (7.5 granted), the device ran dry a few times a second on a busy
-// machine; asked 15 (11.2), now and then.
-constexpr std::chrono::milliseconds kDeviceBuffer{20};
+// asked, here 22.5 ms; a new sound then reaches the device 19 ms after its
+// tick (median; bench/audio_latency.cpp), where 40 asked gave 26. With 20
+// asked (15 granted) the program in a match ran dry six or seven times a
+// minute on a busy machine, with 25 now and then; with 30, never.
+constexpr std::chrono::milliseconds kDeviceBuffer{30};
 // How often the feeder tops the device up.
 constexpr std::chrono::milliseconds kFeedPeriod{5};
 
