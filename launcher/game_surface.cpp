@@ -22,6 +22,7 @@
 #include "launcher/gamepad.h"
 #include "launcher/key_bindings.h"
 #include "launcher/play_settings.h"
+#include "launcher/portal_link.h"
 #include "launcher/record_book.h"
 #include "launcher/replay_recorder.h"
 #include "launcher/sound_settings.h"
@@ -50,7 +51,9 @@ public:
 
 GameSurface::GameSurface(GameSurfaceOptions options)
     : options_(std::move(options)), poster_(std::make_unique<player::HttpFormPoster>()),
-      loadVars_(std::make_unique<player::LoadVarsService>(*poster_)), signs_([this] {
+      watcher_(
+          std::make_unique<ScorePostWatcher>(*poster_, [this](const player::FormFields& f) { return scorePosted(f); })),
+      loadVars_(std::make_unique<player::LoadVarsService>(*watcher_)), signs_([this] {
           if (host_) host_->redraw();
       }) {
     if (options_.soundSettings)
@@ -67,6 +70,17 @@ GameSurface::~GameSurface() {
     if (mode_ == SurfaceMode::Playing) writeGame(&ReplayRecorder::finish);
     // Sounds of a movie no longer shown stop with it.
     if (options_.sound) options_.sound->stopAll();
+}
+
+std::function<void()> GameSurface::scorePosted(const player::FormFields& fields) {
+    PortalLink* portal = options_.portal;
+    if (!portal || !portal->set() || !options_.recorder || !player_ || mode_ != SurfaceMode::Playing) return {};
+    // The game up to the tick that posted: what the portal plays again.
+    std::string replay = options_.recorder->gameSoFar(long(player_->tickCount()));
+    const std::string* score = fields.get("score");
+    return [portal, replay = std::move(replay), score = score ? *score : std::string()]() mutable {
+        portal->gameFinished(std::move(replay), std::move(score));
+    };
 }
 
 QString GameSurface::load(swf::Movie movie) {

@@ -10,6 +10,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ namespace kestrimo::launcher {
 class SoundSettings;
 class PlaySettings;
 class ReplayRecorder;
+class PortalLink;
+class ScorePostWatcher;
 class Gamepad;
 class KeyBindings;
 class RecordBook;
@@ -63,6 +66,7 @@ struct GameSurfaceOptions {
     RecordBook* records = nullptr;                          // keeps each finished game (null: none)
     std::optional<playback::Replay> replay = std::nullopt;  // played on the first start
     std::string movieIdentity = {};                         // names the movie in the replays recorded
+    PortalLink* portal = nullptr;                           // sends each finished game's replay (null: none)
 };
 
 class GameSurface final : public runtime::MovieSurface {
@@ -141,6 +145,8 @@ private:
     std::vector<std::string> makePlayer(player::RandomSource& random, bool holdToRise, bool postScores);
     // Hands an event to the player and the recorder.
     void input(const playback::InputEvent& event);
+    // The movie is posting its score: what to do once the post is answered.
+    std::function<void()> scorePosted(const player::FormFields& fields);
     void flushPointerMove();
     enum class KeySource { Keyboard, Pad };
     void sourceKey(KeySource source, int code, bool down);
@@ -172,6 +178,9 @@ private:
     int lastRootFrame_ = 0;
     std::bitset<256> keyboardHeld_, padHeld_;
     std::unique_ptr<player::HttpFormPoster> poster_;
+    // The movie's posts go through it unchanged; a score post's replay
+    // follows it to the portal.
+    std::unique_ptr<ScorePostWatcher> watcher_;
     std::unique_ptr<player::LoadVarsService> loadVars_;
     std::unique_ptr<player::render::MovieArt> art_;
     std::unique_ptr<player::render::StageView> view_;

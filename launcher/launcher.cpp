@@ -9,6 +9,7 @@
 #include "launcher/memory_policy.h"
 #include "launcher/menu_commands.h"
 #include "launcher/play_settings.h"
+#include "launcher/portal_link.h"
 #include "launcher/runtime/browser_box.h"
 #include "launcher/startup_trace.h"
 
@@ -56,6 +57,7 @@ runtime::HandlerTable MainWindowHandlers::table() {
         {QStringLiteral("replay_times_4"), toCommands([](MenuCommands& c) { c.replaySpeed(4); })},
         {QStringLiteral("replay_next"), toCommands(&MenuCommands::replayNextScreen)},
         {QStringLiteral("replay_stop"), toCommands(&MenuCommands::stopReplay)},
+        {QStringLiteral("score_board"), [this] { scoreBoard(); }},
     };
 }
 
@@ -105,6 +107,16 @@ void MainWindowHandlers::closeWindow() {
 void MainWindowHandlers::about() {
     runtime_.messageBox(
         aboutText(settings_ && settings_->holdToRise(), commands_ ? commands_->aboutNotes() : QStringList()));
+}
+
+void MainWindowHandlers::scoreBoard() {
+    if (portal_ && portal_->set()) {
+        if (!portal_->openBoard())
+            runtime_.messageBox(QStringLiteral("无法打开排行榜：%1").arg(portal_->boardUrl().toString()));
+        return;
+    }
+    runtime_.messageBox(QStringLiteral("没有设置排行榜服务器。启动前把 KESTRIMO_PORTAL_HOST 设为它的主机名和端口，"
+                                       "例如 127.0.0.1:8000。"));
 }
 
 void MainWindowHandlers::toggleHoldToRise() {

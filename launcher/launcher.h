@@ -26,6 +26,8 @@ constexpr runtime::ControlId kMuteItem = 0x26010024;
 constexpr runtime::ControlId kHoldToRiseItem = 0x26010021;
 constexpr runtime::ControlId kSettingsItem = 0x26010025;
 constexpr runtime::ControlId kRecordsItem = 0x26010026;
+// The portal's score board (portal_link.h).
+constexpr runtime::ControlId kScoreBoardItem = 0x26010030;
 constexpr runtime::ControlId kReplayTimes1Item = 0x26010027;
 constexpr runtime::ControlId kReplayTimes2Item = 0x26010028;
 constexpr runtime::ControlId kReplayTimes4Item = 0x26010029;
@@ -37,6 +39,7 @@ inline const QString kTemplateResource = QStringLiteral(":/kestrimo/main_window.
 
 class PlaySettings;
 class MenuCommands;
+class PortalLink;
 
 // The text of the About box; with hold to rise on, it says so, and each of
 // `notes` is a paragraph after it.
@@ -70,6 +73,11 @@ public:
     // Turns hold to rise on or off; it counts from the next start of the
     // movie (a reload, or the program's next start).
     void toggleHoldToRise();
+    // Opens the portal's score board in the browser; without a portal, a
+    // message box says how to set one.
+    void scoreBoard();
+    // The portal the board item opens (null: none).
+    void setPortal(PortalLink* portal) { portal_ = portal; }
 
 private:
     // The setting's menu item checked as the setting stands.
@@ -82,6 +90,7 @@ private:
     QString moviePath_;
     PlaySettings* settings_;
     MenuCommands* commands_;
+    PortalLink* portal_ = nullptr;
 };
 
 void globalInitialisation();

@@ -25,6 +25,7 @@
 #include "launcher/movie_path.h"
 #include "launcher/options_menu.h"
 #include "launcher/play_settings.h"
+#include "launcher/portal_link.h"
 #include "launcher/program_icon.h"
 #include "launcher/record_book.h"
 #include "launcher/replay_recorder.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     kestrimo::launcher::ReplayRecorder recorder(kestrimo::launcher::ReplayRecorder::defaultFolder());
     // Finished games, each with a copy of its replay that no pruning takes.
     kestrimo::launcher::RecordBook records(kestrimo::launcher::RecordBook::defaultFolder());
+    // Each finished game's replay to the portal, when one is set; the board.
+    kestrimo::launcher::PortalLink portal(kestrimo::launcher::PortalLink::hostFromEnvironment(), &play);
     // Game controllers, when SDL finds its controller support.
     kestrimo::launcher::Gamepad gamepad(&bindings);
 
@@ -109,7 +112,8 @@ int main(int argc, char** argv) {
                                                        .records = &records,
                                                        .replay = std::exchange(replay, std::nullopt),
                                                        .movieIdentity =
-                                                           std::string(kestrimo::launcher::movieIdentity())};
+                                                           std::string(kestrimo::launcher::movieIdentity()),
+                                                       .portal = &portal};
         return std::make_unique<kestrimo::launcher::GameSurface>(std::move(options));
     });
     // What a run killed while writing the movie left behind.
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
                   .movie = std::string(kestrimo::launcher::movieIdentity())});
     kestrimo::launcher::MainWindowHandlers handlers(runtime, kestrimo::launcher::movieFile(),
                                                     kestrimo::launcher::moviePath(), &play, &options);
+    handlers.setPortal(&portal);
     // A signal to end closes the window, as Escape does.
     kestrimo::launcher::EndSignals endSignals([&](int) { handlers.closeWindow(); });
     return runtime.run([&] { return kestrimo::launcher::startup(runtime, handlers.table()); });

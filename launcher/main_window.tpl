@@ -126,6 +126,16 @@ checked = off
 shortcut = none
 on selected = records
 
+# The score board of the portal the game posts to, in the browser.
+[0x26010030 menu]
+level = 1
+text = 排行榜
+hidden = off
+disabled = off
+checked = off
+shortcut = none
+on selected = score_board
+
 [0x26010027 menu]
 level = 1
 text = 回放 ×1

@@ -23,8 +23,10 @@ PlaySettings::PlaySettings(std::shared_ptr<SettingsFile> store) : store_(std::mo
     pauseOnFocusLoss_ = store_->truth(kPauseOnFocusLossKey, true);
     // A name as the setter keeps it, or none.
     const QVariant name = store_->value(kPlayerNameKey);
-    if (name.typeId() == QMetaType::QString && cleanName(name.toString()) == name.toString())
+    if (name.typeId() == QMetaType::QString && cleanName(name.toString()) == name.toString()) {
         playerName_ = name.toString();
+        playerNameChosen_ = true;
+    }
 }
 
 PlaySettings::~PlaySettings() = default;
@@ -41,6 +43,7 @@ void PlaySettings::setPauseOnFocusLoss(bool on) {
 
 void PlaySettings::setPlayerName(const QString& name) {
     playerName_ = cleanName(name);
+    playerNameChosen_ = true;
     store_->set(kPlayerNameKey, playerName_);
 }
 

@@ -25,6 +25,8 @@ public:
     bool holdToRise() const { return holdToRise_; }
     bool pauseOnFocusLoss() const { return pauseOnFocusLoss_; }
     const QString& playerName() const { return playerName_; }
+    // Whether a name was ever set (an empty one too): the window asks once.
+    bool playerNameChosen() const { return playerNameChosen_; }
     // Applied at once to the store. A name is kept trimmed, without control
     // characters and at most kMaxNameLength long.
     void setHoldToRise(bool on);
@@ -36,6 +38,7 @@ private:
     bool holdToRise_ = false;
     bool pauseOnFocusLoss_ = true;
     QString playerName_;
+    bool playerNameChosen_ = false;
 };
 
 }  // namespace kestrimo::launcher

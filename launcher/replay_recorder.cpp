@@ -112,6 +112,28 @@ void ReplayRecorder::finish() {
     events_.clear();
 }
 
+std::string ReplayRecorder::body(long end) const {
+    std::string text = header_;
+    bool marked = false;
+    for (std::size_t i = 0; i < events_.size() && events_[i].first <= end; ++i) {
+        if (i == gameFirstEvent_) {
+            text += std::to_string(gameStart_) + " game\n";
+            marked = true;
+        }
+        text += events_[i].second;
+        text += '\n';
+    }
+    // A game with no event of its own yet begins all the same.
+    if (!marked && gameStart_ > 1) text += std::to_string(gameStart_) + " game\n";
+    text += std::to_string(end) + " end\n";
+    return text;
+}
+
+std::string ReplayRecorder::gameSoFar(long end) const {
+    if (!recording_ || end < gameStart_) return {};
+    return body(end);
+}
+
 void ReplayRecorder::write(long end) {
     // A game nobody touched holds nothing worth replaying.
     const auto gameEvents = std::count_if(events_.begin() + std::ptrdiff_t(gameFirstEvent_), events_.end(),
@@ -137,13 +159,7 @@ void ReplayRecorder::write(long end) {
     // from the movie's start), then the line where this one begins.
     std::string text = kFirstLine;
     text += (kRecordedMark + at.toString(Qt::ISODateWithMs)).toStdString() + "\n";
-    text += header_;
-    for (std::size_t i = 0; i < events_.size() && events_[i].first <= end; ++i) {
-        if (i == gameFirstEvent_) text += std::to_string(gameStart_) + " game\n";
-        text += events_[i].second;
-        text += '\n';
-    }
-    text += std::to_string(end) + " end\n";
+    text += body(end);
 
     // A name taken already (by another program saving at the same moment)
     // moves on by a millisecond, so names still sort by age.

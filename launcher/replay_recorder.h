@@ -70,6 +70,11 @@ public:
     // run.
     void finish();
 
+    // The game in progress as a replay ending at tick `end` (its events up
+    // to that tick; the games before it in the run first), as a file of it
+    // would hold but for the comment lines; empty when nothing is recorded.
+    std::string gameSoFar(long end) const;
+
     bool recording() const { return recording_; }
     const QString& folder() const { return folder_; }
     // The file written last (empty: none yet), and why the last write
@@ -79,6 +84,8 @@ public:
 
 private:
     void write(long end);
+    // header_, the events up to `end` with the game line, the end line.
+    std::string body(long end) const;
 
     QString folder_;
     bool recording_ = false;

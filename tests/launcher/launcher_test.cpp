@@ -27,6 +27,7 @@
 #include "launcher/launcher.h"
 #include "launcher/memory_policy.h"
 #include "launcher/play_settings.h"
+#include "launcher/portal_link.h"
 #include "launcher/runtime/browser_box.h"
 #include "launcher/runtime/header_view.h"
 #include "launcher/runtime/runtime_window.h"
@@ -181,11 +182,12 @@ TEST_F(Launcher, MenuHoldsItsItemsNumberedInTemplateOrder) {
         {kHoldToRiseItem, "按住空格起身", 20007, true},
         {kSettingsItem, "设置…", 20008, true},
         {kRecordsItem, "记录…", 20009, true},
-        {kReplayTimes1Item, "回放 ×1", 20010, false},
-        {kReplayTimes2Item, "回放 ×2", 20011, false},
-        {kReplayTimes4Item, "回放 ×4", 20012, false},
-        {kReplayNextItem, "回放：跳到下一画面", 20013, false},
-        {kReplayStopItem, "停止回放", 20014, false},
+        {kScoreBoardItem, "排行榜", 20010, true},
+        {kReplayTimes1Item, "回放 ×1", 20011, false},
+        {kReplayTimes2Item, "回放 ×2", 20012, false},
+        {kReplayTimes4Item, "回放 ×4", 20013, false},
+        {kReplayNextItem, "回放：跳到下一画面", 20014, false},
+        {kReplayStopItem, "停止回放", 20015, false},
     };
     start([&] {
         for (const Item& item : items) {
@@ -208,7 +210,7 @@ TEST_F(Launcher, MenuHoldsItsItemsNumberedInTemplateOrder) {
         for (QAction* a : popup->actions()) texts << a->text();
         EXPECT_EQ(texts, (QStringList{QStringLiteral("刷新_Flash"), QStringLiteral("结束_Over"),
                                       QStringLiteral("关于_Fuck")}));
-        EXPECT_EQ(bar->actions().back()->menu()->actions().size(), 10);
+        EXPECT_EQ(bar->actions().back()->menu()->actions().size(), 11);
         closeWithEscape();
     });
 }
@@ -372,6 +374,29 @@ TEST_F(Launcher, HoldToRiseIsASettingItsMenuItemShowsAndTheAboutBoxMentions) {
     });
     rt2.run([&] { return startup(rt2, next.table()); });
     EXPECT_FALSE(PlaySettings(store()).holdToRise());
+}
+
+TEST_F(Launcher, TheBoardItemOpensThePortalsBoardOrSaysHowToSetOne) {
+    std::vector<QUrl> opened;
+    PortalLink portal(QStringLiteral("127.0.0.1:8000"), &settings, {}, [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    PortalLink none(QStringLiteral("not a host/"), &settings);
+    start([&] {
+        QAction* item = rt.menuAction(kMainWindow, kScoreBoardItem);
+        ASSERT_NE(item, nullptr);
+        item->trigger();  // no portal given to the handlers yet
+        handlers.setPortal(&none);
+        item->trigger();
+        handlers.setPortal(&portal);
+        item->trigger();
+        closeWithEscape();
+    });
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("http://127.0.0.1:8000/")));
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    for (const auto& box : recorder.boxes) EXPECT_TRUE(box.text.contains(QStringLiteral("KESTRIMO_PORTAL_HOST")));
 }
 
 // The real box: task-modal, one OK button, and the movie plays on meanwhile.

@@ -15,7 +15,7 @@ TEST(WindowTemplate, ProgramTemplateDescribesTheMainWindow) {
     const WindowTemplate& t = *parsed.value;
     EXPECT_EQ(t.windowId, launcher::kMainWindow);
 
-    // The window, 菜单 with its three items, 选项 with its ten, the box.
+    // The window, 菜单 with its three items, 选项 with its eleven, the box.
     std::vector<std::pair<ControlId, ControlKind>> order = {
         {0x06010000, ControlKind::Window},    {0x26010016, ControlKind::MenuEntry},
         {0x26010017, ControlKind::MenuEntry}, {0x2601001B, ControlKind::MenuEntry},
@@ -23,8 +23,8 @@ TEST(WindowTemplate, ProgramTemplateDescribesTheMainWindow) {
     };
     for (ControlId item :
          {launcher::kPauseItem, launcher::kMuteItem, launcher::kHoldToRiseItem, launcher::kSettingsItem,
-          launcher::kRecordsItem, launcher::kReplayTimes1Item, launcher::kReplayTimes2Item, launcher::kReplayTimes4Item,
-          launcher::kReplayNextItem, launcher::kReplayStopItem})
+          launcher::kRecordsItem, launcher::kScoreBoardItem, launcher::kReplayTimes1Item, launcher::kReplayTimes2Item,
+          launcher::kReplayTimes4Item, launcher::kReplayNextItem, launcher::kReplayStopItem})
         order.emplace_back(item, ControlKind::MenuEntry);
     order.emplace_back(0x16010002, ControlKind::BrowserBox);
     ASSERT_EQ(t.controls.size(), order.size());
