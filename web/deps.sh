@@ -50,11 +50,16 @@ build_zlib() {
   cd zlib && CFLAGS="$flags" emconfigure ./configure --static --prefix="$prefix" &&
     emmake make -j"$jobs" libz.a && emmake make install
 }
-# The library only, with the generic floating-point decoder.
+# The library only, with the generic floating-point decoder; its tables
+# computed when it starts rather than carried (a tenth of the module), and
+# without what the player never asks for (the equalizer, 32-bit output,
+# messages). Every layer it reads natively it reads here, so a hostile
+# movie's odd stream decodes as it does natively.
 build_mpg123() {
   cd mpg123 && CFLAGS="$flags" emconfigure ./configure --host=wasm32-unknown-linux --prefix="$prefix" \
     --disable-shared --enable-static --with-cpu=generic_fpu --disable-modules --disable-network \
-    --with-audio=dummy --disable-dependency-tracking &&
+    --with-audio=dummy --disable-dependency-tracking --disable-equalizer --disable-32bit --disable-messages \
+    --disable-feature_report --enable-runtime-tables &&
     emmake make -j"$jobs" src/libmpg123/libmpg123.la &&
     emmake make install-includeHEADERS install-nodist_includeHEADERS &&
     cp src/libmpg123/.libs/libmpg123.a "$prefix/lib/"
