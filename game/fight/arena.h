@@ -17,26 +17,19 @@ namespace kestrimo::game {
 
 class Arena : public player::TimelineScript<Arena> {
 public:
-    int mce = 0;    // the player's energy, 0 to 100
-    int enme = 0;   // the opponent's energy, 0 to its maxe
-    int jyu = 0;    // the super gauge, 0 to 100
-    int nowj = 0;   // 1 while the super attack runs
-    int wasj = 0;   // 1 when the opponent's latest knockdown came from the super attack
-    int enml = 0;   // knockdowns still needed to win
-    int cnt = 0;    // the count shown while somebody is down, 0 to 10
-    int times = 0;  // seconds left in the round
-    int retrt = 0;  // the mash gauge, 0 to 100
-    int i = 0;      // ticks the arena still shakes
+    player::Var<int> mce{this, "mce"};      // the player's energy, 0 to 100
+    player::Var<int> enme{this, "enme"};    // the opponent's energy, 0 to its maxe
+    player::Var<int> jyu{this, "jyu"};      // the super gauge, 0 to 100
+    player::Var<int> nowj{this, "nowj"};    // 1 while the super attack runs
+    player::Var<int> wasj{this, "wasj"};    // 1 when the opponent's latest knockdown came from the super attack
+    player::Var<int> enml{this, "enml"};    // knockdowns still needed to win
+    player::Var<int> cnt{this, "cnt"};      // the count shown while somebody is down, 0 to 10
+    player::Var<int> times{this, "times"};  // seconds left in the round
+    player::Var<int> retrt{this, "retrt"};  // the mash gauge, 0 to 100
+    player::Var<int> i{this, "i"};          // ticks the arena still shakes
     // The difficulty table as the set-up builds it, indexed by `lv`.
     LevelRow ar1{}, ar2{}, ar3{}, ar4{}, ar5{}, ar6{}, ar7{};
 
-    static auto fields() {
-        using F = player::Field<Arena>;
-        return std::array{F{"mce", &Arena::mce},   F{"enme", &Arena::enme},   F{"jyu", &Arena::jyu},
-                          F{"nowj", &Arena::nowj}, F{"wasj", &Arena::wasj},   F{"enml", &Arena::enml},
-                          F{"cnt", &Arena::cnt},   F{"times", &Arena::times}, F{"retrt", &Arena::retrt},
-                          F{"i", &Arena::i}};
-    }
     // The set-up renames the chosen opponent.
     static constexpr std::array<std::string_view, 1> kRuntimeChildNames{"enm"};
 

@@ -30,11 +30,7 @@ public:
 // display's own digit routine; its digits `tim2` call it every tick.
 class CountDisplay : public player::TimelineScript<CountDisplay> {
 public:
-    int i = 0;  // the digit counter of its own routine
-    static auto fields() {
-        using F = player::Field<CountDisplay>;
-        return std::array{F{"i", &CountDisplay::i}};
-    }
+    player::Var<int> i{this, "i"};  // the digit counter of its own routine
     // As the root's routine: `ints` on the digits b0 to b<legs - 1> of the
     // child named `tgt`, leading zeros shown.
     void numv(int ints, std::string_view tgt, int legs) { showDigits(self().child(tgt), ints, legs, i); }

@@ -35,8 +35,7 @@ private:
 template <const PunchKind& Kind>
 class PunchMove : public player::TimelineScript<PunchMove<Kind>> {
 public:
-    int sca = 0;
-    static auto fields() { return std::array{player::Field<PunchMove>{"sca", &PunchMove::sca}}; }
+    player::Var<int> sca{this, "sca"};
     void load() {
         sca = rollFacing(this->env(), kFacingLeft);
         this->self().setXscale(sca);

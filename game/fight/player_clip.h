@@ -17,30 +17,25 @@ namespace kestrimo::game {
 
 class PlayerClip : public player::TimelineScript<PlayerClip> {
 public:
-    int ilok = 0;                                // input lock: while 1 no key starts a move
-    int gott = 0;                                // clock state (clock_state::)
-    int tt = 0;                                  // ticks of the round clock, or of the round break
-    int maxtt = 0;                               // length of the next round break, in ticks
-    int wit = 0;                                 // time-up hold
-    int mko = 0;                                 // the player's knockdown stage (knockdown::)
-    int ko = 0;                                  // the opponent's knockdown stage (knockdown::)
-    int i = 0;                                   // count timer: ticks since the current knockdown began
-    int dcnt = 0;                                // length of the current count, in ticks
-    int rec = 0;                                 // energy the opponent refills to before the fight goes on
-    int retr = 0;                                // mash gauge drain, points a tick
-    int ka = 0, ks = 0, kd = 0, kl = 0, kr = 0;  // ticks Z, X (and Space while down), C, Left, Right are held
-    int ban = 0;                                 // guard flag: while 1 the opponent's punches do not land
-    int sca = 0;                                 // facing of the sway and of the hit reaction, in percent
-
-    static auto fields() {
-        using F = player::Field<PlayerClip>;
-        return std::array{F{"ilok", &PlayerClip::ilok},   F{"gott", &PlayerClip::gott}, F{"tt", &PlayerClip::tt},
-                          F{"maxtt", &PlayerClip::maxtt}, F{"wit", &PlayerClip::wit},   F{"mko", &PlayerClip::mko},
-                          F{"ko", &PlayerClip::ko},       F{"i", &PlayerClip::i},       F{"dcnt", &PlayerClip::dcnt},
-                          F{"rec", &PlayerClip::rec},     F{"retr", &PlayerClip::retr}, F{"ka", &PlayerClip::ka},
-                          F{"ks", &PlayerClip::ks},       F{"kd", &PlayerClip::kd},     F{"kl", &PlayerClip::kl},
-                          F{"kr", &PlayerClip::kr},       F{"ban", &PlayerClip::ban},   F{"sca", &PlayerClip::sca}};
-    }
+    player::Var<int> ilok{this, "ilok"};    // input lock: while 1 no key starts a move
+    player::Var<int> gott{this, "gott"};    // clock state (clock_state::)
+    player::Var<int> tt{this, "tt"};        // ticks of the round clock, or of the round break
+    player::Var<int> maxtt{this, "maxtt"};  // length of the next round break, in ticks
+    player::Var<int> wit{this, "wit"};      // time-up hold
+    player::Var<int> mko{this, "mko"};      // the player's knockdown stage (knockdown::)
+    player::Var<int> ko{this, "ko"};        // the opponent's knockdown stage (knockdown::)
+    player::Var<int> i{this, "i"};          // count timer: ticks since the current knockdown began
+    player::Var<int> dcnt{this, "dcnt"};    // length of the current count, in ticks
+    player::Var<int> rec{this, "rec"};      // energy the opponent refills to before the fight goes on
+    player::Var<int> retr{this, "retr"};    // mash gauge drain, points a tick
+    // Ticks Z, X (and Space while down), C, Left and Right are held.
+    player::Var<int> ka{this, "ka"};
+    player::Var<int> ks{this, "ks"};
+    player::Var<int> kd{this, "kd"};
+    player::Var<int> kl{this, "kl"};
+    player::Var<int> kr{this, "kr"};
+    player::Var<int> ban{this, "ban"};  // guard flag: while 1 the opponent's punches do not land
+    player::Var<int> sca{this, "sca"};  // facing of the sway and of the hit reaction, in percent
 
 private:
     friend void bindPlayerClip(player::Bindings& bindings);

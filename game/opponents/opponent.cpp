@@ -46,8 +46,7 @@ private:
 template <int Level>
 class OpponentPunch : public player::TimelineScript<OpponentPunch<Level>> {
 public:
-    int sca = 0;  // its facing, kept for the contact frames
-    static auto fields() { return std::array{player::Field<OpponentPunch>{"sca", &OpponentPunch::sca}}; }
+    player::Var<int> sca{this, "sca"};  // its facing, kept for the contact frames
     void load() {
         sca = rollFacing(this->env(), opponentClips(Level).facing);
         this->self().setXscale(sca);

@@ -11,6 +11,12 @@ namespace kestrimo::player {
 
 void Script::stopTimeline() { self().stop(); }
 
+std::optional<Value> Script::field(std::string_view name) const {
+    for (const VarBase* v = vars_; v; v = v->next_)
+        if (v->name_ == name) return v->read();
+    return std::nullopt;
+}
+
 std::string className(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),

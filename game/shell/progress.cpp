@@ -32,7 +32,7 @@ std::optional<GameOutcome> finishedGame(player::Player& player) {
     const RootTimeline* root = player.root().scriptAs<RootTimeline>();
     if (!root || !resultShowing(player)) return std::nullopt;
     return GameOutcome{
-        .score = root->sco, .opponent = std::clamp(root->lv, 1, kLevels), .won = root->lv == kLevelAfterLast};
+        .score = root->sco, .opponent = std::clamp(root->lv.value(), 1, kLevels), .won = root->lv == kLevelAfterLast};
 }
 
 }  // namespace kestrimo::game

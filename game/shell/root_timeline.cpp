@@ -62,11 +62,12 @@ void RootTimeline::SaveRank() {
     // change what the random source gives the match still running behind
     // the result panel.
     const int ran = env().random(1000);
-    if (!isPortalHost(url)) {
-        env().trace(url.empty() ? std::string("score post: no portal host (") + kPortalHostSetting +
-                                      " is not set); the score is not posted"
-                                : "score post: the portal host \"" + player::printable(url) +
-                                      "\" is not a host name; the score is not posted");
+    const std::string& host = url;
+    if (!isPortalHost(host)) {
+        env().trace(host.empty() ? std::string("score post: no portal host (") + kPortalHostSetting +
+                                       " is not set); the score is not posted"
+                                 : "score post: the portal host \"" + player::printable(host) +
+                                       "\" is not a host name; the score is not posted");
         return;
     }
     auto request = std::make_shared<player::LoadVars>();
@@ -81,7 +82,7 @@ void RootTimeline::SaveRank() {
         if (RootTimeline* script = clip->scriptAs<RootTimeline>()) script->rankingArrived(reply);
     };
     result_lv = request;
-    env().sendAndLoad(scorePostAddress(url, ran), request, request, "POST");
+    env().sendAndLoad(scorePostAddress(host, ran), request, request, "POST");
 }
 
 void showDigits(player::Clip& row, int value, int legs, int& counter) {
@@ -100,7 +101,7 @@ void RootTimeline::rankingArrived(const player::LoadVars& reply) {
     const std::string* result = reply.fields.get("result_var");
     if (!result) return;
     ranking = *result;
-    env().trace(player::printable(ranking));
+    env().trace(player::printable(ranking.value()));
     result_lv.reset();
 }
 

@@ -30,30 +30,20 @@ void showDigits(player::Clip& row, int value, int legs, int& counter);
 // empty string for the text ones.
 class RootTimeline : public player::TimelineScript<RootTimeline> {
 public:
-    int lv = 0;                         // level: the current opponent, 1 to 4; 5 after the fourth
-    int sco = 0;                        // score in points; carries from one opponent to the next
-    int rond = 0;                       // round number, 1 at the start of every match
-    int game_num = 0;                   // the game's number at the portal
-    int i = 0;                          // the digit counter of the root's number display routine
-    std::string url;                    // the portal host: a host name with an optional port
-    std::string bubi1, bubi2, user_id;  // fields of the score post that nothing sets
-    std::string ranking;                // the portal's answer to the last score post
+    player::Var<int> lv{this, "lv"};              // level: the current opponent, 1 to 4; 5 after the fourth
+    player::Var<int> sco{this, "sco"};            // score in points; carries from one opponent to the next
+    player::Var<int> rond{this, "rond"};          // round number, 1 at the start of every match
+    player::Var<int> game_num{this, "game_num"};  // the game's number at the portal
+    player::Var<int> i{this, "i"};                // the digit counter of the root's number display routine
+    player::Var<std::string> url{this, "url"};    // the portal host: a host name with an optional port
+    // Fields of the score post that nothing sets.
+    player::Var<std::string> bubi1{this, "bubi1"};
+    player::Var<std::string> bubi2{this, "bubi2"};
+    player::Var<std::string> user_id{this, "user_id"};
+    player::Var<std::string> ranking{this, "ranking"};  // the portal's answer to the last score post
     // The request of the score post in flight; its reply handler drops it.
     std::shared_ptr<player::LoadVars> result_lv;
 
-    static auto fields() {
-        using F = player::Field<RootTimeline>;
-        return std::array{F{"lv", &RootTimeline::lv},
-                          F{"sco", &RootTimeline::sco},
-                          F{"rond", &RootTimeline::rond},
-                          F{"game_num", &RootTimeline::game_num},
-                          F{"i", &RootTimeline::i},
-                          F{"url", &RootTimeline::url},
-                          F{"bubi1", &RootTimeline::bubi1},
-                          F{"bubi2", &RootTimeline::bubi2},
-                          F{"user_id", &RootTimeline::user_id},
-                          F{"ranking", &RootTimeline::ranking}};
-    }
     // The score post of a finished game, which the result panel asks for:
     // posts the score to the portal host in `url` and returns at once; the
     // reply, whenever it comes, sets `ranking` and drops `result_lv`. With

@@ -56,8 +56,7 @@ TEST(Placement, SymbolHandlersRunFirstThenThePlacementsThenOneAssignedAtRunTime)
 // A script with references to other timelines.
 class Boss : public TimelineScript<Boss> {
 public:
-    int n = 0;
-    static auto fields() { return std::array{Field<Boss>{"n", &Boss::n}}; }
+    Var<int> n{this, "n"};
 
     Ref<Traced> kid{this, "kid"};
     Ref<Traced> cousin{this, "_parent.other.kid"};

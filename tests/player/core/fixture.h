@@ -131,13 +131,9 @@ class Traced : public TimelineScript<Traced> {
 public:
     static constexpr int kTracedFrames = 16;
 
-    int v = 0;
-    double w = 0;
-    std::string s;
-    static auto fields() {
-        return std::array{Field<Traced>{"v", &Traced::v}, Field<Traced>{"w", &Traced::w},
-                          Field<Traced>{"s", &Traced::s}};
-    }
+    Var<int> v{this, "v"};
+    Var<double> w{this, "w"};
+    Var<std::string> s{this, "s"};
     static auto frames() {
         std::array<FrameScript<Traced>, kTracedFrames> all{};
         for (int f = 0; f < kTracedFrames; ++f) all[f] = {f + 1, &Traced::frameScript};
