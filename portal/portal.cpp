@@ -1,15 +1,20 @@
 #include "portal/portal.h"
 
 #include <boost/asio/post.hpp>
+#include <boost/json.hpp>
 
 #include <charconv>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "portal/board_page.h"
 #include "portal/proof.h"
 
 namespace kestrimo::portal {
+
+namespace json = boost::json;
 
 namespace {
 
@@ -316,11 +321,35 @@ Response Portal::replayFile(std::string_view path) {
 
 Response Portal::play(std::string_view path) {
     if (!web_.serving()) return failure(404, "this portal serves no web build");
+    // The page reads whom to post its scores to from settings.json beside
+    // it: served from here, this portal, on the page's own origin.
+    if (path == "settings.json") return pageSettings();
     const auto file = web_.find(path);
     if (!file) return failure(404, "no such file");
     Response r;
     r.contentType = contentTypeOf(*file);
     r.file = *file;
+    return r;
+}
+
+}  // namespace kestrimo::portal
+
+namespace kestrimo::portal {
+
+Response Portal::pageSettings() {
+    json::object settings;
+    if (const auto file = web_.find("settings.json")) {
+        std::ifstream in(*file);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        boost::system::error_code ec;
+        json::value parsed = json::parse(text, ec);
+        if (!ec && parsed.is_object()) settings = std::move(parsed.as_object());
+    }
+    settings["portal"] = "same-origin";
+    Response r;
+    r.contentType = "application/json";
+    r.body = json::serialize(settings);
+    r.headers.emplace_back("Cache-Control", "no-cache");
     return r;
 }
 

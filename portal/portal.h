@@ -90,6 +90,7 @@ private:
     Response board(std::string_view query, bool json);
     Response replayFile(std::string_view path);
     Response play(std::string_view path);
+    Response pageSettings();
 
     Store& store_;
     const Prover& prover_;

@@ -251,6 +251,11 @@ TEST_F(Hostile, TheServedFolderGivesItsFilesAndNothingOutsideIt) {
     EXPECT_EQ(head.status, 200);
     EXPECT_EQ(head.header("content-length"), "7");
     EXPECT_EQ(request(port, {.target = "/play"}).header("location"), "/play/");
+    // The page is told to post to the portal that serves it, its own
+    // settings kept.
+    EXPECT_EQ(request(port, {.target = "/play/settings.json"}).body, R"({"portal":"same-origin"})");
+    std::ofstream(top / "web" / "settings.json") << R"({"volume": 30, "portal": "elsewhere.example"})";
+    EXPECT_EQ(request(port, {.target = "/play/settings.json"}).body, R"({"volume":30,"portal":"same-origin"})");
 
     const char* outside[] = {"/play/../outside.txt",
                              "/play/%2e%2e/outside.txt",
