@@ -63,6 +63,8 @@ std::vector<std::string> bindGame(player::Player& player, const GameSettings& se
     return problems;
 }
 
+std::vector<std::uint16_t> deviceRowBitmaps() { return {character::kScanlineBitmap}; }
+
 bool resultPanelShown(player::Player& player) {
     const player::Clip& panel = player.clipAt("_root.res");
     return panel.exists() && panel.currentFrame() == result_frames::kShown;

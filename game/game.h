@@ -2,6 +2,7 @@
 // checked against the movie first.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,10 @@ std::vector<std::string> bindGame(player::Player& player, const GameSettings& se
 // there is a portal), and the restart button waits. For a host that offers
 // the finished game's replay then.
 bool resultPanelShown(player::Player& player);
+
+// The bitmaps a drawing should lay row for row on the device's pixel rows
+// (render::ArtCache::setDeviceRowBitmaps): the scanline overlay's, one dark
+// row in two, which scaled to any other row height beats into broad bands.
+std::vector<std::uint16_t> deviceRowBitmaps();
 
 }  // namespace kestrimo::game

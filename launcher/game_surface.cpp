@@ -99,6 +99,8 @@ QString GameSurface::load(swf::Movie movie) {
         // (and its sprites' timelines kept once, as the dictionary's).
         def_ = player::MovieDef::load(std::move(movie), &warnings);
         art_ = std::make_unique<player::render::MovieArt>(def_->sharedSource());
+        const auto rows = game::deviceRowBitmaps();
+        art_->cache().setDeviceRowBitmaps({rows.begin(), rows.end()});
         static StderrWarnings artWarnings;
         art_->setWarnings(&artWarnings);
     } catch (const std::bad_alloc&) {
@@ -424,6 +426,11 @@ void GameSurface::mouseMove(QPointF stage) {
 }  // namespace kestrimo::launcher
 
 namespace kestrimo::launcher {
+
+runtime::Pointer GameSurface::pointer() const {
+    const bool clickable = player_ && mode_ == SurfaceMode::Playing && !paused_ && player_->pointerOverButton();
+    return clickable ? runtime::Pointer::Hand : runtime::Pointer::Arrow;
+}
 
 void GameSurface::setHost(runtime::SurfaceHost* host) {
     host_ = host;

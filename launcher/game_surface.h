@@ -89,6 +89,9 @@ public:
     void mousePress(QPointF stage) override;
     void mouseRelease(QPointF stage) override;
     void mouseMove(QPointF stage) override;
+    // A hand over a button while a click can reach it: in a game of one's
+    // own, not paused.
+    runtime::Pointer pointer() const override;
     void setHost(runtime::SurfaceHost* host) override;
     // Minimised, the game pauses; losing the focus pauses it unless the
     // play settings say not to.

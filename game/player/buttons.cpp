@@ -79,6 +79,8 @@ void Player::startButtonSound(const Clip& button, swf::ButtonSound swf::DefineBu
     startSound(sound.soundId, sound.info);
 }
 
+bool Player::pointerOverButton() const { return overButton_ && overButton_->exists(); }
+
 void Player::handleButtons() {
     if (!root_) {
         pointer_.clear();

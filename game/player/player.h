@@ -94,6 +94,9 @@ public:
     void pointerPress(double x, double y) { pointer_.push_back({PointerEvent::Kind::Press, x, y}); }
     void pointerRelease(double x, double y) { pointer_.push_back({PointerEvent::Kind::Release, x, y}); }
     void click(double x, double y);  // move, press and release on one tick
+    // Whether the pointer, as of the last tick, is over a button that takes
+    // it (a click there would reach the button).
+    bool pointerOverButton() const;
 
     // ---- services, as the host and tests see them (scripts see Env) ----
     Clip& root();  // the null clip before the first tick

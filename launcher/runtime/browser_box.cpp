@@ -153,6 +153,7 @@ void BrowserBox::onFrameTimer() {
         return armFrameTimer();
     }
     surface_->advance(due);
+    showPointer();
     // Only what changed is repainted, and at once rather than when the event
     // loop comes to it, so the frame reaches the screen on its tick's time;
     // a tick where nothing moved paints nothing.
@@ -202,9 +203,18 @@ void BrowserBox::watchWindow() {
 }
 
 bool BrowserBox::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == watched_ && e->type() == QEvent::WindowStateChange && watched_->isMinimized() && surface_)
-        surface_->windowLeft(WindowLeave::Minimised);
+    if (watched == watched_ && e->type() == QEvent::WindowStateChange) {
+        if (watched_->isMinimized() && surface_) surface_->windowLeft(WindowLeave::Minimised);
+        // In or out of fullscreen: the bars around the stage change colour.
+        update();
+    }
     return QWidget::eventFilter(watched, e);
+}
+
+void BrowserBox::showPointer() {
+    const bool hand = state_ == BoxState::Playing && surface_ && surface_->pointer() == Pointer::Hand;
+    const Qt::CursorShape shape = hand ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (cursor().shape() != shape) setCursor(shape);
 }
 
 void BrowserBox::focusOutEvent(QFocusEvent* e) {
@@ -215,14 +225,16 @@ void BrowserBox::focusOutEvent(QFocusEvent* e) {
 void BrowserBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The page around the stage is white, as the movie's own background; so
-    // is the box before anything plays, and behind the error page.
-    painter.fillRect(rect(), Qt::white);
+    // is the box before anything plays, and behind the error page. In
+    // fullscreen the screen around the stage is black, as a film's bars.
+    const bool fullScreen = window()->isFullScreen();
+    painter.fillRect(rect(), fullScreen ? Qt::black : Qt::white);
     if (state_ == BoxState::Playing && surface_) {
         surface_->paint(painter, stageRect());
         return;
     }
     if (state_ != BoxState::Failed) return;
-    painter.setPen(Qt::black);
+    painter.setPen(fullScreen ? Qt::white : Qt::black);
     const QRect text = rect().adjusted(16, 16, -16, -16);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, errorPage().join(QLatin1Char('\n')));
 }
@@ -264,6 +276,7 @@ void BrowserBox::mouseReleaseEvent(QMouseEvent* e) {
 
 void BrowserBox::mouseMoveEvent(QMouseEvent* e) {
     if (state_ == BoxState::Playing && surface_) surface_->mouseMove(toStage(e->position()));
+    showPointer();
 }
 
 }  // namespace kestrimo::runtime

@@ -82,9 +82,14 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    void redraw() override { update(); }
-    // Watches the window the box is in, for its minimising.
+    void redraw() override {
+        update();
+        showPointer();
+    }
+    // Watches the window the box is in, for its minimising and fullscreen.
     void watchWindow();
+    // The pointer as the surface asks: a hand over something to click.
+    void showPointer();
     void fail(const QString& reason);
     void onFrameTimer();
     void armFrameTimer();

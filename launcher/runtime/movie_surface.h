@@ -43,6 +43,12 @@ public:
     virtual void redraw() = 0;
 };
 
+// What the pointer looks like over the stage.
+enum class Pointer {
+    Arrow,
+    Hand,  // over something that can be clicked now
+};
+
 // How the window the box is in was left.
 enum class WindowLeave {
     FocusLost,  // another window (of this program or another) is active
@@ -88,6 +94,9 @@ public:
     // Returns whether it did; keys it leaves go on to the window.
     virtual bool controlKey(int /*qtKey*/) { return false; }
 
+    // The pointer the box shows over the stage, asked after each tick and
+    // each pointer move.
+    virtual Pointer pointer() const { return Pointer::Arrow; }
     // Pointer positions in stage pixels (0,0 at the stage's top left).
     virtual void mousePress(QPointF stage) = 0;
     virtual void mouseRelease(QPointF stage) = 0;

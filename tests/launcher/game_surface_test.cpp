@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/layouts.h"
+#include "game/characters.h"
 #include "game/player/audio/live_mix.h"
 #include "game/player/player.h"
 #include "launcher/game_surface.h"
@@ -71,6 +73,36 @@ TEST(GameBox, ToolPictureOfATickIsTheWindowsPictureOfIt) {
         EXPECT_LE(worst, 1);
     }
 }
+// The scanline overlay is one dark row in two over every screen: drawn on
+// the device's own rows it stays one dark row in two at any size, where
+// scaled as a picture its rows would pair up into broad bands.
+TEST(GameBox, TheScanlinesAlternateRowForRowAtAnySize) {
+    for (const QSize size : {QSize(400, 300), QSize(727, 585), QSize(1280, 960), QSize(333, 250)}) {
+        SCOPED_TRACE(size.width());
+        PlayingBox playing(size);
+        for (int t = 0; t < 40; ++t) playing.surface->tickOnce();
+        const QImage shot = playing.box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect stage = playing.box->stageRect().toAlignedRect();
+        // Down a band of the title's sky: each row darker than both its
+        // neighbours or lighter than both, in turn.
+        std::vector<double> rows;
+        for (int y = stage.top() + stage.height() / 8; y < stage.top() + stage.height() / 3; ++y) {
+            double sum = 0;
+            for (int x = stage.right() - stage.width() / 6; x < stage.right() - 2; ++x) sum += qGray(shot.pixel(x, y));
+            rows.push_back(sum);
+        }
+        int broken = 0;
+        for (std::size_t i = 1; i + 2 < rows.size(); ++i) {
+            const bool darker = rows[i] < rows[i - 1] && rows[i] < rows[i + 1];
+            const bool nextLighter = rows[i + 1] > rows[i] && rows[i + 1] > rows[i + 2];
+            const bool lighter = rows[i] > rows[i - 1] && rows[i] > rows[i + 1];
+            const bool nextDarker = rows[i + 1] < rows[i] && rows[i + 1] < rows[i + 2];
+            broken += !((darker && nextLighter) || (lighter && nextDarker));
+        }
+        EXPECT_EQ(broken, 0) << "of " << rows.size() << " rows";
+    }
+}
+
 TEST(GameBox, TheStageLandsInTheBoxWhereverTheBoxSitsInItsWindow) {
     // A box inside a window is painted through an offset painter; the frame
     // it keeps must still land on the box, not offset a second time.
@@ -170,6 +202,52 @@ TEST(GameBox, AReboundKeyPunchesAndTheOldOneDoesNot) {
     EXPECT_TRUE(sound.muted()) << "it mutes";
     tap(Qt::Key_W);
     EXPECT_EQ(p.clipAt("zone.mc").currentFrame(), 3) << "the Z punch";
+}
+
+TEST(GameBox, APointingHandOverAButtonWhileItCanBeClicked) {
+    PlayingBox playing({640, 480});
+    playing.window.show();
+    playing.box->setFocus();
+    runtime::BrowserBox* box = playing.box;
+    const auto shape = [&] { return box->cursor().shape(); };
+    const auto onStage = [&](double x, double y) {
+        const QRectF r = box->stageRect();
+        return (r.topLeft() + QPointF(x, y) * (r.width() / 640.0)).toPoint();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playing.surface->player()->root().currentFrame() == 2; }, 5000));
+    const auto [sx, sy] = assets::stagePlace(game::character::kStartButton);
+    QTest::mouseMove(box, onStage(100, 100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shape() == Qt::ArrowCursor; }, 2000));
+    QTest::mouseMove(box, onStage(sx, sy));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shape() == Qt::PointingHandCursor; }, 2000)) << "over the start button";
+    // Paused, nothing can be clicked.
+    QTest::keyClick(box, Qt::Key_P);
+    QTest::mouseMove(box, onStage(sx + 1, sy));
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+    QTest::keyClick(box, Qt::Key_P);
+    QTest::mouseMove(box, onStage(sx, sy));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shape() == Qt::PointingHandCursor; }, 2000));
+    QTest::mouseMove(box, onStage(100, 100));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shape() == Qt::ArrowCursor; }, 2000)) << "off it";
+}
+
+TEST(GameBox, TheBarsAroundTheStageAreBlackInFullscreenAndWhiteElse) {
+    PlayingBox playing({800, 400});  // wider than the stage: bars left and right
+    playing.window.resize(800, 400);
+    for (const bool full : {true, false, true}) {
+        SCOPED_TRACE(full);
+        if (full)
+            playing.window.showFullScreen();
+        else
+            playing.window.showNormal();
+        playing.box->resize(800, 400);
+        for (int t = 0; t < 3; ++t) playing.surface->tickOnce();
+        const QImage shot = playing.box->grab().toImage();
+        const QColor bar = full ? Qt::black : Qt::white;
+        EXPECT_EQ(shot.pixelColor(5, 200), bar);
+        EXPECT_EQ(shot.pixelColor(795, 200), bar);
+        EXPECT_NE(shot.pixelColor(400, 200), bar) << "the stage is the movie's own";
+    }
 }
 
 TEST(GameSurface, PlaysAMovieTheScriptsFitAndRefusesOthersNamingWhy) {

@@ -20,6 +20,7 @@
 #include "game/player/net/http_form_poster.h"
 #include "game/player/player.h"
 #include "game/player/printable.h"
+#include "game/player/render/movie_art.h"
 #include "game/player/services/form_post.h"
 #include "game/player/swf/swf.h"
 #include "game/shell/score_post.h"
@@ -275,6 +276,11 @@ int runPlay(const std::vector<std::string>& args) {
     if (!options->outputs.pictureTicks.empty()) {
         const swf::StageSize stage = swf::stageSize(movie->frameSize);
         pictures = std::make_unique<StagePictures>(movie, stage.width, stage.height, options->outputs, &trace);
+        // Drawn as the window draws the game.
+        if (!options->bare) {
+            const auto rows = game::deviceRowBitmaps();
+            pictures->art().cache().setDeviceRowBitmaps({rows.begin(), rows.end()});
+        }
         if (!pictures->prepare(error)) return fail(kExitBadFile, error);
     }
     std::unique_ptr<WavRecorder> wav;

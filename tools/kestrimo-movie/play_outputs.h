@@ -48,6 +48,8 @@ public:
     bool prepare(std::string& error);
     // After tick `tick` ran: writes its picture if it is a chosen one.
     bool afterTick(long tick, const player::Player& player, std::string& error);
+    // What draws the pictures, for the drawing's settings (before the first).
+    player::render::MovieArt& art() { return *art_; }
 
 private:
     std::unique_ptr<player::render::MovieArt> art_;

@@ -167,6 +167,11 @@ const BitmapPaint* ArtCache::fillBitmap(FillPart& part) {
     const BitmapEntry* e = decoded(part.bitmapId);
     if (!e) return nullptr;
     use(part.bitmapId).fills.push_back(&part);
+    if (deviceRows_.count(part.bitmapId)) {
+        // Repeated down the shape, row for device row: no edge to grow.
+        paint.deviceRows = true;
+        paint.repeat = true;
+    }
     if (paint.repeat) {
         part.image = e->pixels;
         paint.bitmap = e->key;

@@ -45,6 +45,11 @@ public:
             warnings_->trace("warning: render: " + text());
     }
 
+    // Bitmaps whose fills are drawn with their rows on the device's own
+    // rows (BitmapPaint::deviceRows), by character id; set before the
+    // first drawing.
+    void setDeviceRowBitmaps(std::unordered_set<std::uint16_t> ids) { deviceRows_ = std::move(ids); }
+
     const std::optional<Rgba>& background() const { return background_; }
     bool hasShape(std::uint16_t id) const { return shapes_.count(id) != 0; }
     bool hasBitmap(std::uint16_t id) const { return bitmaps_.count(id) != 0; }
@@ -137,6 +142,7 @@ private:
     ImageDecoder& decoder_;
     TraceSink* warnings_ = nullptr;
     std::unordered_set<std::uint32_t> warned_;
+    std::unordered_set<std::uint16_t> deviceRows_;
     std::optional<Rgba> background_;
     std::unordered_map<std::uint16_t, ShapeEntry> shapes_;
     std::unordered_map<std::uint16_t, BitmapEntry> bitmaps_;

@@ -165,11 +165,18 @@ struct Gradient {
 // as a copy of the bitmap grown by those edge pixels, with `repeat` false:
 // the shape reaches no further than the copy, or `limit` (bitmap pixels)
 // says where it is cut.
+//
+// `deviceRows` lays the bitmap's rows one to one on the device's pixel rows
+// (where the bitmap lies straight), repeated down the shape, its columns
+// scaled as the matrix says: a pattern of single pixel rows (a line on, a
+// line off) scaled to rows of any other height beats against the device's
+// rows in broad bands, at small sizes most.
 struct BitmapPaint {
     BitmapKey bitmap = kNoBitmap;
     Matrix toShape;
     bool smooth = true;
     bool repeat = true;
+    bool deviceRows = false;
     std::optional<RectF> limit;
     bool operator==(const BitmapPaint&) const = default;
 };

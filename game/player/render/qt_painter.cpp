@@ -111,6 +111,17 @@ Qt::PenJoinStyle toQJoin(Join j) {
     return Qt::RoundJoin;
 }
 
+// A bitmap brush's transform (bitmap pixels to the painter's coordinates)
+// changed so that, through the painter's transform `toDevice`, each of the
+// bitmap's rows covers one device row, from a whole row on; its columns as
+// before. A bitmap that does not lie straight on the device keeps its own.
+QTransform onDeviceRows(const QTransform& brush, const QTransform& toDevice) {
+    const QTransform d = brush * toDevice;
+    if (d.m12() != 0 || d.m21() != 0 || d.m22() == 0 || !toDevice.isInvertible() || toDevice.isRotating()) return brush;
+    const QTransform rows(d.m11(), 0, 0, d.m22() > 0 ? 1 : -1, d.dx(), std::round(d.dy()));
+    return rows * toDevice.inverted();
+}
+
 // The brush a part draws with under an identity or alpha-only colour
 // transform: kept for solid and gradient paints (a gradient's brush costs
 // most to make); a bitmap's is cheap and made each time.
@@ -337,17 +348,24 @@ void QtPainter::fillPath(PathRef ref, const Paint& paint, const Matrix& toDevice
     if (!p) return;
     p->setTransform(toSurface(toDevice));
     const QPainterPath* area = &e->path;
+    const QBrush* fill = &brush;
+    QBrush rows;
     if (const auto* b = std::get_if<BitmapPaint>(&paint)) {
         p->setRenderHint(QPainter::SmoothPixmapTransform, b->smooth);
         area = &fillArea(*e, *b);
+        if (b->deviceRows) {
+            rows = brush;
+            rows.setTransform(onDeviceRows(brush.transform(), p->transform()));
+            fill = &rows;
+        }
     }
     if (kind == ColorXformKind::AlphaOnly) {
         const double before = p->opacity();
         p->setOpacity(before * color.aMult);
-        p->fillPath(*area, brush);
+        p->fillPath(*area, *fill);
         p->setOpacity(before);
     } else {
-        p->fillPath(*area, brush);
+        p->fillPath(*area, *fill);
     }
 }
 

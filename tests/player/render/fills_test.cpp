@@ -106,6 +106,50 @@ TEST(RenderFills, OneBitmapInSeveralFillsDrawsTheSameInEach) {
     EXPECT_FALSE(art.bitmapImage(7).isNull());
 }
 
+// A pattern of single pixel rows, one black, one clear: as a bitmap of its
+// own (not on the device's rows) it is scaled to rows one or two device rows
+// high, which beat in bands; laid on the device's rows it alternates row
+// for row at every scale.
+TEST(RenderFills, APatternOfRowsLaidOnTheDevicesRowsAlternatesAtEveryScale) {
+    const swf::Bytes argb = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // 2 x 2: black row, clear row
+    swf::DefineBitsLossless lines;
+    lines.id = 9;
+    lines.version = 2;
+    lines.format = 5;
+    lines.width = 2;
+    lines.height = 2;
+    lines.zlibData = swf::deflate(argb);
+    const swf::Movie movie =
+        movieOf({lines, rectShape(1, 0, 0, px(60), px(60), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 9, 1))});
+    const RenderNode root = rootOf({node(1, 1)});
+    for (const double scale : {0.625, 1.136, 1.6, 2.25}) {
+        SCOPED_TRACE(scale);
+        for (const bool onRows : {false, true}) {
+            MovieArt art(movie);
+            if (onRows) art.cache().setDeviceRowBitmaps({9});
+            const int side = int(60 * scale);
+            QImage img(side + 4, side + 4, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            art.drawTree(p, root, QTransform::fromScale(scale, scale));
+            p.end();
+            // Rows inside the shape that are as dark as the row after them.
+            int twins = 0, dark = 0;
+            for (int y = 1; y + 1 < side - 1; ++y) {
+                const bool here = qGray(img.pixel(side / 2, y)) < 128, next = qGray(img.pixel(side / 2, y + 1)) < 128;
+                twins += here == next;
+                dark += here;
+            }
+            if (onRows) {
+                EXPECT_EQ(twins, 0) << "every row the other of the next";
+                EXPECT_NEAR(dark, (side - 3) / 2.0, 1);
+            } else {
+                EXPECT_GT(twins, 0) << "scaled as a bitmap, rows pair up somewhere";
+            }
+        }
+    }
+}
+
 TEST(RenderFills, BitmapFillTakesTheColourTransform) {
     const swf::Movie movie = movieOf(
         {quadBitmap(7), rectShape(1, 0, 0, px(10), px(10), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 7, 5))});
