@@ -1,14 +1,17 @@
 #include "game/player/net/http_form_poster.h"
 
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+
 #include <QMetaObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace kestrimo::player {
@@ -58,102 +61,207 @@ FormFields decodeForm(const QByteArray& body) {
     return fields;
 }
 
-HttpFormPoster::HttpFormPoster(QObject* parent) : HttpFormPoster(Options{}, parent) {}
-
-HttpFormPoster::HttpFormPoster(Options options, QObject* parent)
-    : QObject(parent), options_(options), manager_(new QNetworkAccessManager(this)) {}
-
-// Posts still in flight are dropped without an answer: their replies go with
-// the manager, and the connections to this object are cut first.
-HttpFormPoster::~HttpFormPoster() = default;
-
 namespace {
 
-enum class Ending { Open, TooLarge, TimedOut };
+namespace http = boost::beast::http;
 
-struct Exchange {
-    QByteArray body;
-    Ending ending = Ending::Open;
-    FormPoster::Done done;
-};
+// What the socket is asked for at a time, and the most its own buffer holds.
+constexpr qint64 kReadPiece = 16 * 1024;
 
 }  // namespace
 
+// One post under way, on its own socket: the request goes out, the reply is
+// read as it comes, never holding more than its bounds, and the answer is
+// given once. The reply is parsed by Boost.Beast's HTTP parser.
+class HttpFormPoster::Exchange final : public QObject {
+public:
+    Exchange(HttpFormPoster& owner, QUrl target, std::string url, QByteArray form, Done done)
+        : QObject(&owner), owner_(owner), target_(std::move(target)), url_(std::move(url)), done_(std::move(done)) {
+        const Options& o = owner.options_;
+        headerLeft_ = std::uint64_t(std::max<std::int64_t>(o.maxHeaderBytes, 0));
+        newParser();
+        const bool secure = target_.scheme().toLower() == QLatin1String("https");
+        socket_ = secure ? new QSslSocket(this) : new QTcpSocket(this);
+        // The socket reads no further ahead than this: what the server sends
+        // beyond waits in the system's buffers, or is never taken.
+        socket_->setReadBufferSize(kReadPiece);
+        QByteArray path = target_.path(QUrl::FullyEncoded).toLatin1();
+        if (path.isEmpty()) path = "/";
+        if (target_.hasQuery()) path += "?" + target_.query(QUrl::FullyEncoded).toLatin1();
+        request_ = "POST " + path +
+                   " HTTP/1.1\r\nHost: " + target_.authority(QUrl::FullyEncoded | QUrl::RemoveUserInfo).toLatin1() +
+                   "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                   QByteArray::number(form.size()) + "\r\nConnection: close\r\n\r\n" + form;
+        connect(socket_, &QAbstractSocket::connected, this, [this] {
+            if (!qobject_cast<QSslSocket*>(socket_)) socket_->write(request_);
+        });
+        if (auto* ssl = qobject_cast<QSslSocket*>(socket_))
+            connect(ssl, &QSslSocket::encrypted, this, [this] { socket_->write(request_); });
+        connect(socket_, &QAbstractSocket::readyRead, this, [this] { readSome(); });
+        connect(socket_, &QAbstractSocket::disconnected, this, [this] { serverClosed(); });
+        connect(socket_, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+            // The server closing after its reply is how a reply without a
+            // length ends.
+            if (e == QAbstractSocket::RemoteHostClosedError) return serverClosed();
+            fail(PostStatus::NetworkError, socket_->errorString().toStdString() + " (" + url_ + ")");
+        });
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this,
+                [this] { fail(PostStatus::TimedOut, "no answer in time from " + url_); });
+        timer_.start(o.timeoutMs);
+        const quint16 port = quint16(target_.port(secure ? 443 : 80));
+        if (auto* ssl = qobject_cast<QSslSocket*>(socket_))
+            ssl->connectToHostEncrypted(target_.host(), port);
+        else
+            socket_->connectToHost(target_.host(), port);
+    }
+
+    // Gone at once, with its socket: the connection is cut, nothing waits.
+    ~Exchange() override {
+        if (socket_) socket_->disconnect(this);
+    }
+
+private:
+    void newParser() {
+        parser_.emplace();
+        parser_->eager(true);
+        // The headers of every answer count against one bound, informational
+        // answers ("100 Continue") too, so that no run of them goes on for
+        // ever; a declared length past the body's bound fails at once.
+        parser_->header_limit(std::uint32_t(std::min<std::uint64_t>(headerLeft_, UINT32_MAX)));
+        parser_->body_limit(std::uint64_t(std::max<std::int64_t>(owner_.options_.maxReplyBytes, 0)));
+    }
+
+    void readSome() {
+        while (!answered_ && socket_->bytesAvailable() > 0) {
+            const qint64 room = kReadPiece - qint64(pending_.size());
+            if (room <= 0) break;
+            pending_ += socket_->read(room);
+            if (!parse()) return;
+        }
+    }
+
+    // Hands what has come to the parser; false once answered.
+    bool parse() {
+        while (!answered_ && !pending_.isEmpty()) {
+            boost::beast::error_code ec;
+            const std::size_t used =
+                parser_->put(boost::asio::buffer(pending_.constData(), std::size_t(pending_.size())), ec);
+            if (!parser_->is_header_done()) headerLeft_ -= std::min<std::uint64_t>(headerLeft_, used);
+            pending_.remove(0, qsizetype(used));
+            if (ec == http::error::need_more) {
+                // A header not yet whole is kept for the next bytes, within
+                // the header bound.
+                if (std::uint64_t(pending_.size()) > headerLeft_) return tooLarge();
+                return true;
+            }
+            if (ec == http::error::header_limit || ec == http::error::body_limit) return tooLarge();
+            if (ec) return fail(PostStatus::NetworkError, "no HTTP reply from " + url_ + ": " + ec.message());
+            if (parser_->is_header_done() && parser_->get().result_int() / 100 == 1 && parser_->is_done()) {
+                headerLeft_ -= std::min<std::uint64_t>(headerLeft_, used);
+                newParser();
+                continue;
+            }
+            if (parser_->is_done()) return finish();
+            if (used == 0) return true;
+        }
+        return !answered_;
+    }
+
+    void serverClosed() {
+        if (answered_) return;
+        if (!pending_.isEmpty() && !parse()) return;
+        boost::beast::error_code ec;
+        parser_->put_eof(ec);
+        if (!ec && parser_->is_done()) {
+            finish();
+            return;
+        }
+        fail(PostStatus::NetworkError, "the connection to " + url_ + " closed before a whole reply");
+    }
+
+    bool tooLarge() { return fail(PostStatus::ReplyTooLarge, "the reply from " + url_ + " is too large"); }
+
+    bool finish() {
+        PostResult result;
+        result.httpStatus = parser_->get().result_int();
+        if (result.httpStatus >= 300) {
+            result.status = PostStatus::HttpError;
+            result.error = "HTTP " + std::to_string(result.httpStatus) + " from " + url_;
+        } else {
+            const std::string& body = parser_->get().body();
+            result.reply = decodeForm(QByteArray(body.data(), qsizetype(body.size())));
+        }
+        answer(std::move(result));
+        return false;
+    }
+
+    bool fail(PostStatus status, std::string why) {
+        PostResult result;
+        result.status = status;
+        result.error = std::move(why);
+        if (parser_ && parser_->is_header_done()) result.httpStatus = parser_->get().result_int();
+        answer(std::move(result));
+        return false;
+    }
+
+    // Once: the connection is cut at once, and the answer comes from the
+    // event loop; this goes with it.
+    void answer(PostResult result) {
+        if (answered_) return;
+        answered_ = true;
+        timer_.stop();
+        socket_->disconnect(this);
+        socket_->abort();
+        owner_.answerLater(std::move(done_), std::move(result));
+        deleteLater();
+    }
+
+    HttpFormPoster& owner_;
+    QUrl target_;
+    std::string url_;
+    Done done_;
+    QByteArray request_;
+    QAbstractSocket* socket_ = nullptr;
+    QTimer timer_;
+    QByteArray pending_;  // read, not yet taken by the parser
+    std::optional<http::response_parser<http::string_body>> parser_;
+    std::uint64_t headerLeft_ = 0;
+    bool answered_ = false;
+};
+
+HttpFormPoster::HttpFormPoster(QObject* parent) : HttpFormPoster(Options{}, parent) {}
+
+HttpFormPoster::HttpFormPoster(Options options, QObject* parent) : QObject(parent), options_(options) {}
+
+// Posts still under way are dropped without an answer, at once: their
+// exchanges and sockets are children of this object.
+HttpFormPoster::~HttpFormPoster() = default;
+
+void HttpFormPoster::answerLater(Done done, PostResult result) {
+    // Never from inside post(); an answer still waiting when the poster
+    // goes is dropped.
+    QMetaObject::invokeMethod(
+        this,
+        [done = std::move(done), result = std::move(result)]() mutable {
+            if (done) done(std::move(result));
+        },
+        Qt::QueuedConnection);
+}
+
 void HttpFormPoster::post(const std::string& url, const FormFields& fields, Done done) {
-    const QUrl target(QString::fromStdString(url), QUrl::StrictMode);
+    QUrl target(QString::fromStdString(url), QUrl::StrictMode);
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || target.host().isEmpty() || (scheme != "http" && scheme != "https")) {
         PostResult result;
         result.status = PostStatus::BadUrl;
         result.error = "not an http address: " + url;
-        // Answer later, never from inside post().
-        QMetaObject::invokeMethod(
-            this, [done = std::move(done), result] { done(result); }, Qt::QueuedConnection);
+        answerLater(std::move(done), std::move(result));
         return;
     }
-
-    QNetworkRequest request(target);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     // The form goes to the address given and nowhere else: a redirect is a
     // failed post, not a second one to wherever the answer points.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply* reply = manager_->post(request, encodeForm(fields));
-
-    auto exchange = std::make_shared<Exchange>();
-    exchange->done = std::move(done);
-    const std::int64_t maxBytes = options_.maxReplyBytes;
-
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, [reply, exchange] {
-        if (exchange->ending == Ending::Open) exchange->ending = Ending::TimedOut;
-        reply->abort();
-    });
-    timer->start(options_.timeoutMs);
-
-    // A declared length past the bound fails before any body is read.
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, exchange, maxBytes] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes && exchange->ending == Ending::Open) {
-            exchange->ending = Ending::TooLarge;
-            reply->abort();
-        }
-    });
-    auto readSome = [reply, exchange, maxBytes] {
-        if (exchange->ending != Ending::Open) return;
-        const QByteArray chunk = reply->read(maxBytes - exchange->body.size() + 1);
-        exchange->body += chunk;
-        if (exchange->body.size() > maxBytes) {
-            exchange->ending = Ending::TooLarge;
-            exchange->body.clear();
-            reply->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::readyRead, reply, readSome);
-
-    connect(reply, &QNetworkReply::finished, this, [reply, exchange, readSome, url] {
-        reply->deleteLater();
-        readSome();
-        PostResult result;
-        result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (exchange->ending == Ending::TooLarge) {
-            result.status = PostStatus::ReplyTooLarge;
-            result.error = "the reply from " + url + " is too large";
-        } else if (exchange->ending == Ending::TimedOut) {
-            result.status = PostStatus::TimedOut;
-            result.error = "no answer in time from " + url;
-        } else if (result.httpStatus >= 300) {
-            result.status = PostStatus::HttpError;
-            result.error = "HTTP " + std::to_string(result.httpStatus) + " from " + url;
-        } else if (reply->error() != QNetworkReply::NoError) {
-            result.status = PostStatus::NetworkError;
-            result.error = reply->errorString().toStdString();
-        } else {
-            result.reply = decodeForm(exchange->body);
-        }
-        auto done = std::move(exchange->done);
-        if (done) done(std::move(result));
-    });
+    new Exchange(*this, std::move(target), url, encodeForm(fields), std::move(done));
 }
 
 }  // namespace kestrimo::player

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -132,6 +133,63 @@ TEST(HttpFormPoster, OversizedRepliesAreCutOff) {
         EXPECT_EQ(result->status, PostStatus::ReplyTooLarge) << result->error;
         EXPECT_TRUE(result->reply.empty());
     }
+}
+
+// Hostile servers: a reply of a gigabyte, headers that never end. Each post
+// fails at once as too large, the server having got rid of no more than a
+// few megabytes: no more is taken from it than the bound and what the
+// system's socket buffers hold.
+TEST(HttpFormPoster, HostileRepliesAreCutOffAtTheBound) {
+    const QByteArray mb(1 << 20, 'x');
+    const qint64 gb = qint64(1) << 30;
+    const struct {
+        const char* what;
+        QByteArray head, piece;
+        qint64 bytes;
+    } cases[] = {
+        {"1 GB in chunks of 1 MB", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "100000\r\n" + mb + "\r\n",
+         gb},
+        {"one chunk of 1 GB", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40000000\r\n", mb, gb},
+        {"1 GB without a length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", mb, gb},
+        {"100 Continue for ever", {}, QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(1000), gb},
+        {"a header line of 10 MB", "HTTP/1.1 200 OK\r\nX-Long: ", QByteArray(64 * 1024, 'a'), 10 << 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FloodServer server(c.head, c.piece, c.bytes);
+        HttpFormPoster poster;
+        auto result = postAndWait(poster, server.url("/all/end.php"), scoreFields());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, PostStatus::ReplyTooLarge) << result->error;
+        EXPECT_TRUE(result->reply.empty());
+        EXPECT_LT(server.sent(), 100 << 20);
+    }
+}
+
+// A poster given up while a server floods it (the window closing, the tool
+// ending) lets go at once and answers nothing.
+TEST(HttpFormPoster, GivingUpWhileTheServerFloodsIsImmediate) {
+    test::FloodServer server("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", QByteArray(1 << 20, 'x'), qint64(1) << 40);
+    // A bound the flood does not reach, so that it goes on.
+    auto poster = std::make_unique<HttpFormPoster>(
+        HttpFormPoster::Options{.maxReplyBytes = std::int64_t(1) << 30, .timeoutMs = 60000});
+    int answers = 0;
+    poster->post(server.url("/all/end.php"), scoreFields(), [&](PostResult) { ++answers; });
+    // The event loop as the program runs it (QTest's waits sleep between
+    // rounds), until the flood is well under way.
+    QElapsedTimer flooding;
+    flooding.start();
+    while (server.sent() < (16 << 20) && flooding.elapsed() < 10000) QCoreApplication::processEvents();
+    ASSERT_GE(server.sent(), 16 << 20) << "the flood did not start";
+    QElapsedTimer giving;
+    giving.start();
+    poster.reset();
+    EXPECT_LT(giving.elapsed(), 1000);
+    const qint64 sentWhenGivenUp = server.sent();
+    QTest::qWait(100);
+    EXPECT_EQ(answers, 0);
+    // The connection is closed: the server can send no more.
+    EXPECT_LT(server.sent() - sentWhenGivenUp, 8 << 20);
 }
 
 TEST(HttpFormPoster, AServerThatNeverAnswersTimesOut) {

@@ -1,7 +1,12 @@
-// A one-purpose HTTP server on 127.0.0.1 for the form-post tests: records
-// each request and answers as configured: a normal reply, one without a
-// length header, raw bytes that are no HTTP at all, a normal reply held
-// back until the test lets it go, or never. Runs on the test's event loop.
+// One-purpose HTTP servers on 127.0.0.1 for the form-post tests.
+//
+// TestHttpServer records each request and answers as configured: a normal
+// reply, one without a length header, raw bytes that are no HTTP at all, a
+// normal reply held back until the test lets it go, or never. Runs on the
+// test's event loop.
+//
+// FloodServer is a hostile server on a thread of its own, as another
+// program would be: it sends as fast as the client takes.
 #pragma once
 
 #include <QByteArray>
@@ -11,8 +16,16 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kestrimo::player::test {
@@ -100,6 +113,82 @@ private:
 
     QTcpServer server_;
     std::vector<QPointer<QTcpSocket>> held_;
+};
+
+// Answers every request with `head`, then `piece` again and again up to
+// `bytes` in all (none: it holds the connection and sends nothing). Its
+// sends block while the client does not read, so what went out (sent()) is
+// what the client took, plus what the system's socket buffers hold (a few
+// megabytes).
+class FloodServer {
+public:
+    FloodServer(QByteArray head, QByteArray piece, qint64 bytes)
+        : head_(std::move(head)), piece_(std::move(piece)), bytes_(bytes) {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && ::listen(listen_, 4) == 0 &&
+            ::getsockname(listen_, reinterpret_cast<sockaddr*>(&at), &size) == 0)
+            port_ = ntohs(at.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~FloodServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(listen_);
+    }
+    std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    qint64 sent() const { return sent_; }
+
+private:
+    // Waits for `events` on `fd` a short while; false when stopped.
+    bool ready(int fd, short events) {
+        while (!stop_) {
+            pollfd p{fd, events, 0};
+            if (::poll(&p, 1, 20) > 0) return true;
+        }
+        return false;
+    }
+    void serve() {
+        while (ready(listen_, POLLIN)) {
+            const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            // The request: its head, then the form, which is small.
+            std::string request;
+            char buf[4096];
+            while (request.find("\r\n\r\n") == std::string::npos && ready(fd, POLLIN)) {
+                const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                request.append(buf, std::size_t(n));
+            }
+            bool open = send(fd, head_);
+            while (open && sent_ < bytes_) open = send(fd, piece_);
+            while (bytes_ == 0 && ready(fd, POLLIN) && ::recv(fd, buf, sizeof buf, 0) > 0) {
+            }
+            ::shutdown(fd, SHUT_RDWR);
+            ::close(fd);
+        }
+    }
+    bool send(int fd, const QByteArray& bytes) {
+        for (qsizetype at = 0; at < bytes.size();) {
+            if (!ready(fd, POLLOUT)) return false;
+            const ssize_t n = ::send(fd, bytes.constData() + at, std::size_t(bytes.size() - at), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            at += n;
+            sent_ += n;
+        }
+        return true;
+    }
+
+    QByteArray head_, piece_;
+    qint64 bytes_;
+    int listen_ = -1;
+    quint16 port_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::atomic<qint64> sent_ = 0;
+    std::thread thread_;
 };
 
 // A port on 127.0.0.1 where nothing listens (it did a moment ago).
