@@ -2,8 +2,8 @@
 // security, only spread enough that distinct states rarely meet.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace kestrimo::player::render {
 
@@ -12,7 +12,13 @@ inline std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     return h * 0xff51afd7ed558ccdULL;
 }
 
-// By its bits; +0.0 folds -0 into 0.
-inline std::uint64_t mixReal(std::uint64_t h, double v) { return mix(h, std::bit_cast<std::uint64_t>(v + 0.0)); }
+// By its bits; +0.0 folds -0 into 0. (memcpy rather than std::bit_cast,
+// which the web build's C++ library lacks.)
+inline std::uint64_t mixReal(std::uint64_t h, double v) {
+    const double folded = v + 0.0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &folded, sizeof bits);
+    return mix(h, bits);
+}
 
 }  // namespace kestrimo::player::render

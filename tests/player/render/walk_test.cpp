@@ -12,7 +12,7 @@
 #include "game/player/render/art_cache.h"
 #include "game/player/render/draw_list.h"
 #include "game/player/render/stage_painter.h"
-#include "tests/player/render/fixtures.h"
+#include "tests/player/render/movie_fixtures.h"
 
 namespace kestrimo::player::render::test {
 namespace {
