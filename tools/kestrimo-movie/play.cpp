@@ -285,7 +285,8 @@ int runPlay(const std::vector<std::string>& args) {
     }
     std::unique_ptr<WavRecorder> wav;
     if (!options->outputs.wav.empty()) {
-        if (std::uint64_t(ticks) * player::kFramesPerTick > WavFile::maxFrames(player::kMixChannels))
+        // Divided, not multiplied: a length that wraps past 2^64 must not pass.
+        if (std::uint64_t(ticks) > WavFile::maxFrames(player::kMixChannels) / player::kFramesPerTick)
             return fail(kExitUsage, "--wav: " + std::to_string(ticks) + " ticks are too long for a WAV file");
         wav = std::make_unique<WavRecorder>(options->outputs.wav);
         if (!wav->file().ok()) return fail(kExitBadFile, "--wav: " + wav->file().error());

@@ -132,6 +132,21 @@ std::int32_t le(const std::vector<char>& b, std::size_t at, int bytes) {
     return bytes == 2 ? std::int16_t(v) : std::int32_t(v);
 }
 
+// Runs too long for a WAV file are refused before anything is written:
+// a little past the 4 GB a WAV can hold, and the first length whose frames
+// (1470 a tick) pass 2^64 and would wrap round to a few.
+TEST(PlayToolOutputs, WavRefusesRunsTooLongForItWhateverTheirLength) {
+    const auto path = writeTemp("play_long.swf", swf::write(movie({}, {{}})));
+    for (const char* ticks : {"730500", "12548805492319423", "9223372036854775807"}) {
+        SCOPED_TRACE(ticks);
+        const std::string wav = tool_test::testDir() + "/play_long.wav";
+        const auto r = run(path + " --bare --ticks " + ticks + " --wav " + wav);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.output.find("ticks are too long for a WAV file"), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(wav));
+    }
+}
+
 // One known sound started on frame 3: the WAV holds exactly one tick of
 // audio per tick, silence before, and the sound's own samples from the
 // first frame of tick 3 on.
