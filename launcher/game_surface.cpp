@@ -225,7 +225,7 @@ void GameSurface::skipToNextScreen() {
 }
 
 void GameSurface::showReplaySign() {
-    signs_.setReplay(QStringLiteral("回放 ×%1　　1 2 4 速度　N 下一画面　S 停止").arg(replaySpeed_));
+    signs_.setReplay(QStringLiteral("replay ×%1　　1 2 4 速度　N 下一画面　S 停止").arg(replaySpeed_));
 }
 
 bool GameSurface::replayKey(int qtKey) {

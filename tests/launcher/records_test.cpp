@@ -143,8 +143,8 @@ TEST(Records, AFinishedGameIsKeptWithItsFiguresAndItsReplayReachesTheSameEndAtEv
         Window w(GameSurfaceOptions{});
         ASSERT_TRUE(w.game->watchReplay(*records_window.chosen()));
         w.game->setReplaySpeed(times);
-        EXPECT_EQ(w.game->signs().replayLine().value_or(QString()).left(4),
-                  QStringLiteral("回放 ×%1").arg(times).left(4));
+        EXPECT_TRUE(w.game->signs().replayLine().value_or(QString()).startsWith(QStringLiteral("replay ×%1").arg(times)))
+            << "the sign says what plays, and how fast";
         // Keys do nothing to a replay.
         QTest::keyPress(w.box, Qt::Key_Space);
         QTest::keyRelease(w.box, Qt::Key_Space);
