@@ -18,6 +18,7 @@
 #include "launcher/sound_settings.h"
 #include "tests/game/root_movie.h"
 #include "tests/game/scripted_player.h"
+#include "tests/launcher/game_window.h"
 #include "tests/launcher/support.h"
 
 namespace kestrimo::launcher {
@@ -171,15 +172,9 @@ TEST(GameBox, AReboundKeyPunchesAndTheOldOneDoesNot) {
     player::audio::LiveMix mix;
     SoundSettings sound(mix, file);
 
-    QWidget window;
-    auto* box = new runtime::BrowserBox(&window);
-    auto owned = std::make_unique<GameSurface>(GameSurfaceOptions{.soundSettings = &sound, .bindings = &bindings});
-    GameSurface& surface = *owned;
-    box->setSurface(std::move(owned));
-    box->resize(640, 480);
-    window.show();
-    box->setFocus();
-    box->navigate(QStringLiteral(KESTRIMO_MOVIE_FILE));
+    test::GameWindow w(GameSurfaceOptions{.soundSettings = &sound, .bindings = &bindings});
+    GameSurface& surface = *w.game;
+    runtime::BrowserBox* box = w.box;
     ASSERT_EQ(box->state(), runtime::BoxState::Playing) << box->errorReason().toStdString();
     player::Player& p = *surface.player();
 

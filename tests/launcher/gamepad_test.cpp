@@ -20,6 +20,7 @@
 #include "launcher/settings_dialog.h"
 #include "launcher/sound_settings.h"
 #include "tests/game/root_movie.h"
+#include "tests/launcher/game_window.h"
 
 namespace kestrimo::launcher {
 namespace {
@@ -41,18 +42,12 @@ TEST(Gamepad, AVirtualPadPlaysAsItsBoundKeysAndIsReboundByPressingAButton) {
     Gamepad pad(&bindings);
     EXPECT_FALSE(pad.available()) << "started only when asked";
 
-    QWidget window;
-    auto* box = new runtime::BrowserBox(&window);
-    auto owned = std::make_unique<GameSurface>(GameSurfaceOptions{.gamepad = &pad, .bindings = &bindings});
-    GameSurface& game = *owned;
-    box->setSurface(std::move(owned));
-    box->resize(640, 480);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the program active, as when the player is at it";
-    box->navigate(QStringLiteral(KESTRIMO_MOVIE_FILE));
-    ASSERT_EQ(box->state(), runtime::BoxState::Playing);
-    box->setPaused(true);  // the test runs the ticks it needs itself
+    test::GameWindow w(GameSurfaceOptions{.gamepad = &pad, .bindings = &bindings});
+    GameSurface& game = *w.game;
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window)) << "the program active, as when the player is at it";
+    ASSERT_EQ(w.box->state(), runtime::BoxState::Playing);
+    w.box->setPaused(true);  // the test runs the ticks it needs itself
     pad.start();
     if (!pad.available()) GTEST_SKIP() << "SDL's controller support does not start here";
 

@@ -13,26 +13,14 @@
 #include "launcher/game_surface.h"
 #include "launcher/play_settings.h"
 #include "launcher/runtime/browser_box.h"
+#include "tests/launcher/game_window.h"
 
 namespace kestrimo::launcher {
 namespace {
 
-struct PlayingWindow {
-    QWidget window;
-    runtime::BrowserBox* box = new runtime::BrowserBox(&window);
-    GameSurface* game = nullptr;
-
-    explicit PlayingWindow(GameSurfaceOptions options) {
-        auto owned = std::make_unique<GameSurface>(std::move(options));
-        game = owned.get();
-        box->setSurface(std::move(owned));
-        window.resize(640, 480);
-        box->resize(640, 480);
-        window.show();
-        box->setFocus();
-        box->navigate(QStringLiteral(KESTRIMO_MOVIE_FILE));
-    }
-    std::uint64_t ticks() const { return game->player()->tickCount(); }
+struct PlayingWindow : test::GameWindow {
+    using GameWindow::GameWindow;
+    std::uint64_t ticks() const { return player().tickCount(); }
 };
 
 // The mean brightness of the middle of the stage as the window shows it.

@@ -23,6 +23,7 @@
 #include "launcher/replay_recorder.h"
 #include "launcher/runtime/browser_box.h"
 #include "tests/game/scripted_player.h"
+#include "tests/launcher/game_window.h"
 
 namespace kestrimo::launcher {
 namespace {
@@ -31,27 +32,9 @@ const std::vector<std::string> kPaths = {"_root._currentframe", "_root.lv", "_ro
                                          "zone.enm._currentframe"};
 
 // The box in a window, its clock left alone: the test runs the ticks.
-struct Window {
-    QWidget window;
-    runtime::BrowserBox* box = new runtime::BrowserBox(&window);
-    GameSurface* game = nullptr;
-
-    explicit Window(GameSurfaceOptions options) {
-        auto owned = std::make_unique<GameSurface>(std::move(options));
-        game = owned.get();
-        box->setSurface(std::move(owned));
-        window.resize(640, 480);
-        box->resize(640, 480);
-        window.show();
-        box->setFocus();
-        box->navigate(QStringLiteral(KESTRIMO_MOVIE_FILE));
-    }
-    player::Player& player() { return *game->player(); }
+struct Window : test::GameWindow {
+    using GameWindow::GameWindow;
     std::string row() { return playback::printRow(player(), long(player().tickCount()), kPaths); }
-    QPoint onStage(double x, double y) const {
-        const QRectF r = box->stageRect();
-        return (r.topLeft() + QPointF(x, y) * (r.width() / 640.0)).toPoint();
-    }
 };
 
 // A replay file that reads, for records made by hand.
@@ -143,7 +126,8 @@ TEST(Records, AFinishedGameIsKeptWithItsFiguresAndItsReplayReachesTheSameEndAtEv
         Window w(GameSurfaceOptions{});
         ASSERT_TRUE(w.game->watchReplay(*records_window.chosen()));
         w.game->setReplaySpeed(times);
-        EXPECT_TRUE(w.game->signs().replayLine().value_or(QString()).startsWith(QStringLiteral("replay ×%1").arg(times)))
+        EXPECT_TRUE(
+            w.game->signs().replayLine().value_or(QString()).startsWith(QStringLiteral("replay ×%1").arg(times)))
             << "the sign says what plays, and how fast";
         // Keys do nothing to a replay.
         QTest::keyPress(w.box, Qt::Key_Space);
