@@ -9,15 +9,6 @@ namespace kestrimo::player {
 
 namespace {
 
-std::uint8_t stateBit(ButtonLook look) {
-    switch (look) {
-    case ButtonLook::Up: return swf::kButtonUp;
-    case ButtonLook::Over: return swf::kButtonOver;
-    case ButtonLook::Down: return swf::kButtonDown;
-    }
-    return swf::kButtonUp;
-}
-
 // The whole transform from a clip's space to the stage, in twips.
 Transform worldOf(const Clip& clip) {
     Transform m;
@@ -42,35 +33,6 @@ bool shownOnStage(const Clip& clip) {
 }
 
 }  // namespace
-
-void Player::setButtonLook(Clip& button, ButtonLook look) {
-    if (button.look_ == look || !button.button_) {
-        button.look_ = look;
-        return;
-    }
-    button.look_ = look;
-    // The look's records as a display list; the record's index is its
-    // placement identity, so a record shown in both looks stays as it is.
-    std::vector<Slot> slots;
-    const auto& records = button.button_->records;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const auto& r = records[i];
-        if (!(r.states & stateBit(look))) continue;
-        Slot slot;
-        slot.depth = r.depth;
-        slot.characterId = r.characterId;
-        slot.serial = static_cast<std::uint32_t>(i + 1);
-        slot.transform = toTransform(r.matrix);
-        slot.color = toColorXform(r.colorTransform);
-        if (r.filters) slot.filters = std::make_shared<const std::vector<swf::Filter>>(*r.filters);
-        slots.push_back(std::move(slot));
-    }
-    std::stable_sort(slots.begin(), slots.end(), [](const Slot& x, const Slot& y) { return x.depth < y.depth; });
-    std::vector<const Slot*> target;
-    target.reserve(slots.size());
-    for (const Slot& slot : slots) target.push_back(&slot);
-    rebuildTo(button, target);
-}
 
 // The button's sound for one change of look, when it has one.
 void Player::startButtonSound(const Clip& button, swf::ButtonSound swf::DefineButtonSound::*transition) {
@@ -111,7 +73,7 @@ void Player::handleButtons() {
             std::shared_ptr<Clip> left = std::move(overButton_);
             overButton_ = hit;
             if (left && left->exists()) {
-                setButtonLook(*left, ButtonLook::Up);
+                left->setButtonLook(ButtonLook::Up);
                 if (!pressedButton_) {
                     startButtonSound(*left, &swf::DefineButtonSound::overUpToIdle);
                     runButtonActions(*left, ButtonEvent::RollOut, 0);
@@ -119,9 +81,9 @@ void Player::handleButtons() {
             }
             if (hit && hit->exists()) {
                 if (pressedButton_ == hit) {
-                    setButtonLook(*hit, ButtonLook::Down);
+                    hit->setButtonLook(ButtonLook::Down);
                 } else if (!pressedButton_) {
-                    setButtonLook(*hit, ButtonLook::Over);
+                    hit->setButtonLook(ButtonLook::Over);
                     startButtonSound(*hit, &swf::DefineButtonSound::idleToOverUp);
                     runButtonActions(*hit, ButtonEvent::RollOver, 0);
                 }
@@ -130,7 +92,7 @@ void Player::handleButtons() {
 
         if (ev.kind == PointerEvent::Kind::Press && hit && hit->exists()) {
             pressedButton_ = hit;
-            setButtonLook(*hit, ButtonLook::Down);
+            hit->setButtonLook(ButtonLook::Down);
             startButtonSound(*hit, &swf::DefineButtonSound::overUpToOverDown);
             runButtonActions(*hit, ButtonEvent::Press, 0);
         } else if (ev.kind == PointerEvent::Kind::Release && pressedButton_) {
@@ -139,12 +101,12 @@ void Player::handleButtons() {
             if (!pressed->exists()) continue;
             if (pressed == hit) {
                 // Released over the button it was pressed on: the action.
-                setButtonLook(*pressed, ButtonLook::Over);
+                pressed->setButtonLook(ButtonLook::Over);
                 startButtonSound(*pressed, &swf::DefineButtonSound::overDownToOverUp);
                 runButtonActions(*pressed, ButtonEvent::Release, 0);
             } else {
                 // Released off it: nothing happens.
-                setButtonLook(*pressed, ButtonLook::Up);
+                pressed->setButtonLook(ButtonLook::Up);
             }
         }
     }

@@ -4,32 +4,32 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/player/clip_host.h"
 #include "game/player/path_steps.h"
-#include "game/player/player.h"
 
 namespace kestrimo::player {
 
-Clip::Clip(Player& player, Clip* parent, ClipKind kind, std::uint16_t characterId)
-    : player_(&player), parent_(parent), kind_(kind), characterId_(characterId) {
+Clip::Clip(ClipHost& host, Clip* parent, ClipKind kind, std::uint16_t characterId)
+    : host_(&host), parent_(parent), kind_(kind), characterId_(characterId) {
     if (kind == ClipKind::Null) life_ = Life::Removed;
 }
 
 void Clip::setName(std::string name) {
     if (!exists()) return;
     name_ = std::move(name);
-    ++player_->listVersion_;  // references by name may now find another clip
+    host_->renamed();
 }
 
-Clip& Clip::nullClip() const { return player_->nullClip(); }
+Clip& Clip::nullClip() const { return host_->nullClip(); }
 
-Env* Clip::scriptEnv() const { return &player_->env_; }
+Env* Clip::scriptEnv() const { return &host_->env(); }
 
 Clip& Clip::parent() const {
     if (exists() && parent_) return *parent_;
-    return player_->nullClip();
+    return host_->nullClip();
 }
 
-Clip& Clip::root() const { return player_->root(); }
+Clip& Clip::root() const { return host_->root(); }
 
 Clip& Clip::child(std::string_view name) const {
     if (exists()) {
@@ -37,7 +37,7 @@ Clip& Clip::child(std::string_view name) const {
             if (c->name_ == name) return *c;
         }
     }
-    return player_->nullClip();
+    return host_->nullClip();
 }
 
 Clip& Clip::child(std::string_view prefix, int number) const {
@@ -58,7 +58,7 @@ Clip& Clip::child(std::string_view prefix, int number) const {
             if (k == length) return *c;
         }
     }
-    return player_->nullClip();
+    return host_->nullClip();
 }
 
 Clip& Clip::childAtDepth(std::uint16_t depth) const {
@@ -67,7 +67,7 @@ Clip& Clip::childAtDepth(std::uint16_t depth) const {
             if (c->depth_ == depth) return *c;
         }
     }
-    return player_->nullClip();
+    return host_->nullClip();
 }
 
 Clip& Clip::path(std::string_view dotted) {
@@ -81,7 +81,7 @@ Clip& Clip::path(std::string_view dotted) {
         }
         return at->exists();
     });
-    return found ? *at : player_->nullClip();
+    return found ? *at : host_->nullClip();
 }
 
 std::string Clip::target() const {
@@ -94,12 +94,12 @@ int Clip::totalFrames() const { return timeline_ ? timeline_->frameCount() : 1; 
 
 void Clip::gotoAndStop(int frame) {
     if (!exists()) return warnNoClip("gotoAndStop");
-    player_->jump(*this, frame, PlayState::Stopped);
+    jump(frame, PlayState::Stopped);
 }
 
 void Clip::gotoAndPlay(int frame) {
     if (!exists()) return warnNoClip("gotoAndPlay");
-    player_->jump(*this, frame, PlayState::Playing);
+    jump(frame, PlayState::Playing);
 }
 
 void Clip::play() {
@@ -200,9 +200,8 @@ void Clip::setColor(const ColorXform& color) {
 void Clip::assignEnterFrame(const std::type_info& type, Handler handler) {
     if (!exists()) return warnNoClip("an enter-frame handler");
     if (!script_ || typeOf(*script_) != type) {
-        player_->warnOnce("an enter-frame handler of class " + className(type) + " was not assigned to " + target() +
-                          ", whose script is " +
-                          (script_ ? "a " + className(typeOf(*script_)) : std::string("missing")));
+        host_->warnOnce("an enter-frame handler of class " + className(type) + " was not assigned to " + target() +
+                        ", whose script is " + (script_ ? "a " + className(typeOf(*script_)) : std::string("missing")));
         return;
     }
     onEnterFrame_ = handler;
@@ -216,11 +215,11 @@ void Clip::warnNoScript(const std::type_info& wanted) {
         message += target() + ", which has no script";
     else
         message += target() + ", which is a " + className(typeOf(*script_));
-    player_->warnOnce(message);
+    host_->warnOnce(message);
 }
 
 void Clip::warnNoClip(const char* operation) {
-    player_->warnOnce(
+    host_->warnOnce(
         std::string(operation) + " on " +
         (kind_ == ClipKind::Null ? std::string("a clip that was not found") : target() + ", which is gone"));
 }

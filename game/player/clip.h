@@ -24,6 +24,7 @@
 
 namespace kestrimo::player {
 
+class ClipHost;
 class Player;
 struct ScriptClass;
 struct PlacementHandlers;
@@ -38,7 +39,7 @@ enum class ButtonLook : std::uint8_t { Up, Over, Down };
 
 class Clip : public std::enable_shared_from_this<Clip> {
 public:
-    Clip(Player& player, Clip* parent, ClipKind kind, std::uint16_t characterId);
+    Clip(ClipHost& host, Clip* parent, ClipKind kind, std::uint16_t characterId);
     Clip(const Clip&) = delete;
     Clip& operator=(const Clip&) = delete;
 
@@ -139,7 +140,28 @@ private:
     [[gnu::noinline, gnu::cold]] void takeName(const std::string& name);
     [[gnu::noinline, gnu::cold]] void takeFilters(const std::shared_ptr<const std::vector<swf::Filter>>& filters);
 
-    Player* player_;
+    // ---- the display list, applied by the clip itself (display_list.cpp) ----
+    // Puts the clip on `frame` (from 1) and applies it: the frame's own
+    // changes, or (`rebuild`, any jump but one frame on) the display list
+    // replayed from frame 1. False, and the clip stays where it is, once the
+    // tick's display-list budget is spent: a frame is applied whole or not
+    // at all.
+    bool goToFrame(int frame, bool rebuild);
+    void applyChanges(const std::vector<Change>& changes);
+    void rebuildTo(const std::vector<const Slot*>& target);
+    // Asks the host for a clip for `slot` and puts it in the list at its depth.
+    void placeChild(const Slot& slot);
+    void dropChild(std::shared_ptr<Clip> child);
+    // A new clip's first frame (a sprite) or look (a button).
+    void enterFirst();
+    // gotoAndStop and gotoAndPlay.
+    void jump(int frame, PlayState after);
+    void setButtonLook(ButtonLook look);
+    // Marks the clip and every clip inside it gone; returns how many of them
+    // were alive (the root not counted).
+    std::size_t markRemoved();
+
+    ClipHost* host_;
     Clip* parent_;
     ClipKind kind_;
     Life life_ = Life::Alive;

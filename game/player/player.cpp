@@ -19,7 +19,7 @@ std::string_view toString(RunKind kind) {
 }
 
 Player::Player(std::shared_ptr<const MovieDef> movie) : movie_(std::move(movie)) {
-    null_ = std::make_unique<Clip>(*this, nullptr, ClipKind::Null, 0);
+    null_ = std::make_unique<Clip>(clipHost(), nullptr, ClipKind::Null, 0);
     for (const swf::Tag& tag : movie_->source().tags) {
         // Referred to, not copied: held with the movie, which outlives them.
         if (auto* sound = std::get_if<swf::DefineSound>(&tag))
@@ -128,13 +128,13 @@ void Player::deliverReplies() {
 
 void Player::advanceTimelines() {
     if (!root_) {
-        root_ = std::make_shared<Clip>(*this, nullptr, ClipKind::Root, 0);
+        root_ = std::make_shared<Clip>(clipHost(), nullptr, ClipKind::Root, 0);
         root_->timeline_ = &movie_->root();
         root_->bornTick_ = tick_;
         ++listVersion_;
         ++treeVersion_;
         if (const ScriptClass* cls = bindings_.rootClass()) attachScript(*root_, *cls);
-        goToFrame(*root_, 1, false);
+        root_->goToFrame(1, false);
         return;
     }
     const std::vector<Clip*>& clips = timelineClips();
@@ -145,9 +145,9 @@ void Player::advanceTimelines() {
         const int total = clip->timeline_->frameCount();
         if (total <= 1) continue;
         if (clip->frame_ >= total) {
-            goToFrame(*clip, 1, true);  // looping back is a jump to frame 1
+            clip->goToFrame(1, true);  // looping back is a jump to frame 1
         } else {
-            goToFrame(*clip, clip->frame_ + 1, false);
+            clip->goToFrame(clip->frame_ + 1, false);
         }
     }
 }
@@ -224,142 +224,18 @@ void Player::collect(Clip& clip, std::vector<Clip*>& out, bool buttonsOnly) cons
     }
 }
 
-// ---- display list ----
+// ---- what the clips ask of their player (clip_host.h) ----
 
-bool Player::chargeListWork(std::size_t steps) {
-    listWork_ += steps;
-    if (listWork_ <= bounds::kMaxListWorkPerTick) return true;
+bool Player::listWorkSpent() {
     warnOnce("display-list work passed " + std::to_string(bounds::kMaxListWorkPerTick) +
              " steps in one tick: the tick's further timeline moves were skipped");
     return false;
 }
 
-// Puts `clip` on frame `frame` (from 1): queues its frame script, if it
-// has one, then either applies the frame's own changes (one frame on from
-// the previous) or rebuilds the display list from the frame's changes
-// replayed from frame 1 (any other jump), then starts the frame's sounds.
-// Once the tick's display-list budget is spent, the clip stays where it is
-// (false): a frame is applied whole or not at all.
-bool Player::goToFrame(Clip& clip, int frame, bool rebuild) {
-    if (listWork_ > bounds::kMaxListWorkPerTick) return chargeListWork(0);
-    const FrameDef& def = clip.timeline_->frame(frame);
-    // The target list's buffer is the player's, lent out for this call.
-    std::vector<const Slot*> target;
-    if (rebuild) {
-        target.swap(rebuildTarget_);
-        const std::size_t walked = clip.timeline_->displayAt(frame, target);
-        chargeListWork(walked + clip.children_.size());
-    } else {
-        chargeListWork(def.changes.size());
-    }
-    clip.frame_ = frame;
-    if (clip.script_ && clip.script_->class_->frameScript(frame)) {
-        queue_.push_back({Pending::Kind::Frame, clip.shared_from_this(), frame});
-    }
-    if (rebuild) {
-        rebuildTo(clip, target);
-        target.clear();
-        rebuildTarget_.swap(target);
-    } else {
-        applyChanges(clip, def.changes);
-    }
-    for (const auto& sound : def.sounds) startSound(sound.soundId, sound.info);
-    return true;
-}
-
 namespace {
 // Shapes and unknown characters have neither a timeline nor children.
 bool mayHoldTimelines(ClipKind kind) { return kind != ClipKind::Shape && kind != ClipKind::Other; }
-
-// From `from` on, the first child at `depth` or deeper. Children are kept in
-// ascending depth and a frame's changes come in ascending depth too, so the
-// next one is usually a step or two on; further off, a binary search.
-std::size_t seekDepth(const std::vector<std::shared_ptr<Clip>>& children, std::size_t from, std::uint16_t depth) {
-    const std::size_t n = children.size();
-    for (int steps = 0; from < n && children[from]->depth() < depth; ++from) {
-        if (++steps == 4) {
-            return static_cast<std::size_t>(
-                std::lower_bound(children.begin() + static_cast<std::ptrdiff_t>(from), children.end(), depth,
-                                 [](const std::shared_ptr<Clip>& c, std::uint16_t d) { return c->depth() < d; }) -
-                children.begin());
-        }
-    }
-    return from;
-}
 }  // namespace
-
-// A frame's changes, in ascending depth, one a depth. Moves of the clips in
-// place (most frames, as animated parts move) are applied where they stand;
-// from the first change that adds or takes away a clip on, the children and
-// the changes are merged into a new list in one pass, so a frame costs the
-// length of the two lists however many depths it places or removes.
-void Player::applyChanges(Clip& clip, const std::vector<Change>& changes) {
-    std::vector<std::shared_ptr<Clip>>& kids = clip.children_;
-    std::size_t i = 0;  // children before i lie above the depth of the change at hand
-    std::size_t c = 0;
-    for (; c < changes.size(); ++c) {
-        const Change& change = changes[c];
-        i = seekDepth(kids, i, change.slot.depth);
-        const bool present = i < kids.size() && kids[i]->depth_ == change.slot.depth;
-        if (change.kind == ChangeKind::Move && present && kids[i]->serial_ == change.slot.serial) {
-            kids[i]->applySlot(change.slot);
-        } else if (change.kind != ChangeKind::Remove || present) {
-            break;
-        }
-    }
-    if (c == changes.size()) return;
-
-    std::vector<std::shared_ptr<Clip>> old;
-    old.swap(kids);
-    kids.reserve(old.size() + (changes.size() - c));
-    for (std::size_t k = 0; k < i; ++k) kids.push_back(std::move(old[k]));
-    for (; c < changes.size(); ++c) {
-        const Change& change = changes[c];
-        const std::uint16_t depth = change.slot.depth;
-        while (i < old.size() && old[i]->depth_ < depth) kids.push_back(std::move(old[i++]));
-        const bool present = i < old.size() && old[i]->depth_ == depth;
-        if (change.kind == ChangeKind::Move && present && old[i]->serial_ == change.slot.serial) {
-            old[i]->applySlot(change.slot);
-            kids.push_back(std::move(old[i++]));
-            continue;
-        }
-        // A removal, a placement, or a move of a placement not here: what
-        // stands at the depth goes, and a placement makes its clip.
-        if (present) dropClip(std::move(old[i++]));
-        if (change.kind != ChangeKind::Remove) makeChild(clip, change.slot);
-    }
-    while (i < old.size()) kids.push_back(std::move(old[i++]));
-}
-
-// A clip held at the same depth with the same placement keeps its state
-// (frame, variables, script-set properties); anything else at a depth is
-// removed at once; a placement not yet present is a new instance. One merge
-// of two lists in depth order, so a rebuild costs the lengths of the two.
-void Player::rebuildTo(Clip& clip, const std::vector<const Slot*>& target) {
-    std::vector<std::shared_ptr<Clip>> old;
-    old.swap(clip.children_);
-    clip.children_.reserve(std::max(old.size(), target.size()));
-    std::size_t i = 0;
-    for (std::size_t j = 0; j < target.size(); ++j) {
-        const Slot& slot = *target[j];
-        // A second slot at a depth already placed moves that clip.
-        if (!clip.children_.empty() && clip.children_.back()->depth_ == slot.depth) {
-            clip.children_.back()->applySlot(slot);
-            continue;
-        }
-        while (i < old.size() && old[i]->depth_ < slot.depth) dropClip(std::move(old[i++]));
-        if (i < old.size() && old[i]->depth_ == slot.depth) {
-            if (old[i]->serial_ == slot.serial && old[i]->characterId_ == slot.characterId) {
-                old[i]->applySlot(slot);
-                clip.children_.push_back(std::move(old[i++]));
-                continue;
-            }
-            dropClip(std::move(old[i++]));
-        }
-        makeChild(clip, slot);
-    }
-    while (i < old.size()) dropClip(std::move(old[i++]));
-}
 
 std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
     // A sprite that holds itself (directly or through others) would nest
@@ -388,7 +264,7 @@ std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
         break;
     default: break;
     }
-    auto child = std::make_shared<Clip>(*this, &parent, kind, slot.characterId);
+    auto child = std::make_shared<Clip>(clipHost(), &parent, kind, slot.characterId);
     ++clipsAlive_;
     child->depth_ = slot.depth;
     child->bornTick_ = tick_;
@@ -396,9 +272,6 @@ std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
     if (child->name_.empty() && (kind == ClipKind::Sprite || kind == ClipKind::Button)) {
         child->name_ = "instance" + std::to_string(++instanceCounter_);
     }
-    const auto pos = std::upper_bound(parent.children_.begin(), parent.children_.end(), slot.depth,
-                                      [](std::uint16_t d, const std::shared_ptr<Clip>& c) { return d < c->depth_; });
-    parent.children_.insert(pos, child);
     ++listVersion_;
     if (mayHoldTimelines(kind)) ++treeVersion_;
 
@@ -408,11 +281,8 @@ std::shared_ptr<Clip> Player::makeChild(Clip& parent, const Slot& slot) {
             attachScript(*child, *cls);
             child->placement_ = bindings_.placement({parent.characterId_, slot.depth, slot.characterId});
         }
-        goToFrame(*child, 1, false);
     } else if (kind == ClipKind::Button) {
         child->button_ = movie_->button(slot.characterId);
-        child->look_ = ButtonLook::Over;  // so that the next line builds the up look
-        setButtonLook(*child, ButtonLook::Up);
     }
     return child;
 }
@@ -431,17 +301,21 @@ void Player::attachScript(Clip& clip, const ScriptClass& cls) {
 
 // A clip taken off the display list: gone for scripts now, freed at the end
 // of the tick.
-void Player::dropClip(std::shared_ptr<Clip> clip) {
+void Player::dropChild(std::shared_ptr<Clip> clip) {
     ++listVersion_;
     if (mayHoldTimelines(clip->kind_)) ++treeVersion_;
-    markRemoved(*clip);
+    clipsAlive_ -= std::min(clipsAlive_, clip->markRemoved());
     removed_.push_back(std::move(clip));
 }
 
-void Player::markRemoved(Clip& clip) {
-    if (clip.life_ == Life::Alive && clip.kind_ != ClipKind::Root && clipsAlive_ > 0) --clipsAlive_;
-    clip.life_ = Life::Removed;
-    for (auto& child : clip.children_) markRemoved(*child);
+void Player::queueFrameScript(Clip& clip, int frame) {
+    queue_.push_back({Pending::Kind::Frame, clip.shared_from_this(), frame});
+}
+
+// A jump made by the host between ticks runs its scripts at once; one made
+// by a script runs them after that script, from drain().
+void Player::jumped() {
+    if (!draining_ && scriptDepth_ == 0) drain();
 }
 
 void Player::startSound(std::uint16_t soundId, const swf::SoundInfo& info) {
@@ -449,22 +323,6 @@ void Player::startSound(std::uint16_t soundId, const swf::SoundInfo& info) {
     if (mixer_.start(soundId, info) == StartResult::UnknownSound) {
         warnOnce("no sound " + std::to_string(soundId));
     }
-}
-
-void Player::jump(Clip& clip, int frame, PlayState after) {
-    if (!clip.timeline_) {
-        warnOnce("a jump on " + clip.target() + ", which has no timeline");
-        return;
-    }
-    clip.play_ = after;
-    const int total = clip.timeline_->frameCount();
-    frame = std::clamp(frame, 1, total);  // past the last frame shows the last
-    if (frame == clip.frame_) return;     // the frame shown: nothing changes
-    clip.jumpedTick_ = tick_;
-    goToFrame(clip, frame, frame != clip.frame_ + 1);
-    // A jump made by the host between ticks runs its scripts at once; one
-    // made by a script runs them after that script, from drain().
-    if (!draining_ && scriptDepth_ == 0) drain();
 }
 
 void Player::drain() {

@@ -15,6 +15,7 @@
 #include "game/player/bindings.h"
 #include "game/player/bounds.h"
 #include "game/player/clip.h"
+#include "game/player/clip_host.h"
 #include "game/player/env.h"
 #include "game/player/movie.h"
 #include "game/player/render_tree.h"
@@ -49,7 +50,7 @@ struct PointerEvent {
     double x = 0, y = 0;
 };
 
-class Player {
+class Player final : private ClipHost {
 public:
     // Bounds that keep a faulty movie or script from hanging the player.
     static constexpr int kMaxNesting = bounds::kMaxNesting;
@@ -99,8 +100,8 @@ public:
     bool pointerOverButton() const;
 
     // ---- services, as the host and tests see them (scripts see Env) ----
-    Clip& root();  // the null clip before the first tick
-    Clip& nullClip() { return *null_; }
+    Clip& root() override;  // the null clip before the first tick
+    Clip& nullClip() override { return *null_; }
     bool isDown(int code) const { return keys_.isDown(code); }
     bool isDown(KeyCode code) const { return keys_.isDown(code); }
     int random(int n);
@@ -114,7 +115,7 @@ public:
     bool sendAndLoad(const std::string& url, std::shared_ptr<LoadVars> source, std::shared_ptr<LoadVars> target,
                      std::string_view method = "POST");
     // Warns once per distinct message, through the trace sink.
-    void warnOnce(const std::string& message);
+    void warnOnce(const std::string& message) override;
     const std::vector<std::string>& warnings() const { return warnings_; }
     // Clips on the display list now (the root not counted).
     std::size_t clipsAlive() const { return clipsAlive_; }
@@ -132,9 +133,7 @@ public:
     void buildRenderTree(RenderNode& root) const;
 
 private:
-    friend class Clip;
     friend class Env;
-    friend class RefBase;
 
     struct Pending {
         enum class Kind : std::uint8_t { Load, Frame };
@@ -151,20 +150,21 @@ private:
     void mixSound();
     void releaseRemoved();
 
-    // Display-list work shared by advancing and jumping.
-    bool goToFrame(Clip& clip, int frame, bool rebuild);
-    void applyChanges(Clip& clip, const std::vector<Change>& changes);
-    void rebuildTo(Clip& clip, const std::vector<const Slot*>& target);
-    // Takes `steps` from this tick's display-list budget; false (and a
-    // warning) once it is spent.
-    bool chargeListWork(std::size_t steps);
-    std::shared_ptr<Clip> makeChild(Clip& parent, const Slot& slot);
-    void dropClip(std::shared_ptr<Clip> clip);
-    void markRemoved(Clip& clip);
-    void setButtonLook(Clip& button, ButtonLook look);
-    void startSound(std::uint16_t soundId, const swf::SoundInfo& info);
+    // What the clips ask of their player as they apply their frames
+    // (clip_host.h): the player makes and drops their children, queues the
+    // scripts of the frames they enter and keeps the tick's budget.
+    ClipHost& clipHost() { return *this; }
+    Env& env() override { return env_; }
+    std::uint64_t currentTick() const override { return tick_; }
+    std::shared_ptr<Clip> makeChild(Clip& parent, const Slot& slot) override;
+    void dropChild(std::shared_ptr<Clip> clip) override;
+    void renamed() override { ++listVersion_; }
+    bool listWorkSpent() override;
+    void queueFrameScript(Clip& clip, int frame) override;
+    void jumped() override;
+    void startSound(std::uint16_t soundId, const swf::SoundInfo& info) override;
+
     void startButtonSound(const Clip& button, swf::ButtonSound swf::DefineButtonSound::*transition);
-    void jump(Clip& clip, int frame, PlayState after);
     void attachScript(Clip& clip, const ScriptClass& cls);
 
     // Runs queued frame scripts and load handlers until none is left.
@@ -199,15 +199,13 @@ private:
     std::uint64_t tick_ = 0;
     std::uint64_t instanceCounter_ = 0;
     std::size_t clipsAlive_ = 0;
-    std::size_t listWork_ = 0;
     std::deque<Pending> queue_;
     bool draining_ = false;
     int scriptDepth_ = 0;  // scripts running now (nested through host calls)
     std::vector<std::shared_ptr<Clip>> removed_;
     std::vector<Clip*> scratch_;
-    std::vector<const Slot*> rebuildTarget_;  // goToFrame's buffer for a rebuild
-    std::vector<Clip*> timelines_;            // timelineClips(), as of timelinesVersion_
-    std::vector<Clip*> scripted_;             // those of them with a script
+    std::vector<Clip*> timelines_;  // timelineClips(), as of timelinesVersion_
+    std::vector<Clip*> scripted_;   // those of them with a script
     std::uint64_t timelinesVersion_ = 0;
     // Bumped when a clip that has or may hold a timeline comes or goes.
     std::uint64_t treeVersion_ = 1;

@@ -1,6 +1,6 @@
 #include "game/player/refs.h"
 
-#include "game/player/player.h"
+#include "game/player/clip_host.h"
 
 namespace kestrimo::player {
 
@@ -53,7 +53,7 @@ void RefBase::warnUnresolved(int number) {
         message +=
             target.target() + " is a " + className(typeOf(*target.script())) + ", not a " + className(*shape_.type);
     }
-    origin->player_->warnOnce(message);
+    origin->host_->warnOnce(message);
 }
 
 }  // namespace kestrimo::player

@@ -139,6 +139,34 @@ TEST(Buttons, LooksFollowThePointerAndTheRollOverSoundPlays) {
     EXPECT_EQ(shownShape(p, "btn"), kUp);
 }
 
+// A record shown in every look is one instance that plays on as the looks
+// change; a look's own records come and go.
+TEST(Buttons, ARecordOfEveryLookKeepsItsInstanceAcrossLooks) {
+    constexpr std::uint16_t kSpinner = 60;
+    auto defs = buttonDefinitions();
+    auto& b = std::get<swf::DefineButton2>(defs.back());
+    swf::ButtonRecord every;
+    every.states = swf::kButtonUp | swf::kButtonOver | swf::kButtonDown;
+    every.characterId = kSpinner;
+    every.depth = 9;
+    b.records.push_back(every);
+    defs.insert(defs.begin(), sprite(kSpinner, Frames(30)));
+    Player p(MovieDef::load(movie(defs, {{place(1, kButton, "btn", 100, 100)}})));
+    p.tick();
+    const Clip& button = p.clipAt("btn");
+    ASSERT_EQ(button.children().size(), 2u);
+    const Clip* spinner = button.children().back().get();
+    EXPECT_EQ(spinner->characterId(), kSpinner);
+    for (const auto& [x, look] : {std::pair{150.0, kOver}, {10.0, kUp}, {150.0, kOver}}) {
+        p.pointerMove(x, 120);
+        p.tick();
+        ASSERT_EQ(button.children().size(), 2u) << look;
+        EXPECT_EQ(shownShape(p, "btn"), look);
+        EXPECT_EQ(button.children().back().get(), spinner);
+    }
+    EXPECT_EQ(spinner->currentFrame(), 4);  // placed on tick 1, moved on every tick since
+}
+
 TEST(Buttons, SpaceReachesAKeyButtonAnywhereOnTheDisplayListOncePerPress) {
     // Frame 1 holds the button far off the stage; frame 2 has none.
     Player p(MovieDef::load(movie(buttonDefinitions(), {{place(1, kButton, "btn", -900, -900)}, {removeAt(1)}})));
