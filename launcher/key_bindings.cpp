@@ -179,13 +179,11 @@ void KeyBindings::load() {
         for (Action a : kActions) pads_[index(a)] = defaultPadButtons(a);
 }
 
-void KeyBindings::save() {
-    for (Action a : kActions) {
-        store_->set(keySetting(a), QKeySequence(keys_[index(a)]).toString(QKeySequence::PortableText));
-        QStringList names;
-        for (PadButton b : pads_[index(a)]) names << QLatin1String(kButtons[int(b)].name);
-        store_->set(padSetting(a), names.join(QLatin1Char(',')));
-    }
+void KeyBindings::save(Action a) {
+    store_->set(keySetting(a), QKeySequence(keys_[index(a)]).toString(QKeySequence::PortableText));
+    QStringList names;
+    for (PadButton b : pads_[index(a)]) names << QLatin1String(kButtons[int(b)].name);
+    store_->set(padSetting(a), names.join(QLatin1Char(',')));
     if (onChange_) onChange_();
 }
 
@@ -209,7 +207,7 @@ KeyBindings::Result KeyBindings::bindKey(Action action, int qtKey) {
     if (owner && *owner != action) return {Refusal::TakenByAnother, owner};
     if (owner) return {};
     keys_[index(action)] = qtKey;
-    save();
+    save(action);
     return {};
 }
 
@@ -217,7 +215,7 @@ KeyBindings::Result KeyBindings::bindPadButton(Action action, PadButton button) 
     const auto owner = actionForPadButton(button);
     if (owner && *owner != action) return {Refusal::TakenByAnother, owner};
     pads_[index(action)] = {button};
-    save();
+    save(action);
     return {};
 }
 
@@ -226,7 +224,7 @@ void KeyBindings::resetToDefaults() {
         keys_[index(a)] = defaultKey(a);
         pads_[index(a)] = defaultPadButtons(a);
     }
-    save();
+    for (Action a : kActions) save(a);
 }
 
 }  // namespace kestrimo::launcher

@@ -100,7 +100,8 @@ public:
 private:
     static std::size_t index(Action action) { return std::size_t(action); }
     void load();
-    void save();
+    // Writes the action's key and buttons, and tells of the change.
+    void save(Action action);
 
     std::shared_ptr<SettingsFile> store_;
     std::array<int, kActionCount> keys_{};
