@@ -33,10 +33,10 @@ namespace kestrimo::portal {
 class Prover;
 
 struct RequestHead {
-    std::string method;
-    std::string target;       // as sent: path and query, still encoded
-    std::string contentType;  // empty when not given
-    std::string address;      // the client's
+    std::string method = {};
+    std::string target = {};       // as sent: path and query, still encoded
+    std::string contentType = {};  // empty when not given
+    std::string address = {};      // the client's
 };
 
 struct Request {

@@ -4,7 +4,7 @@
 // again here). Every write transaction first takes one advisory lock, so
 // the writes of all portal processes on the database take turns and a post
 // is ranked against every post committed before it.
-#include "portal/postgres_store.h"
+#include "portal/store.h"
 
 #include <libpq-fe.h>
 
@@ -214,14 +214,46 @@ void migrate(Connection& c) {
 
 }  // namespace
 
-struct PostgresStore::Impl {
+class PostgresStore final : public Store {
+public:
+    explicit PostgresStore(const std::string& url);
+    ~PostgresStore() override;
+
+    std::vector<int> addScores(const std::vector<ScorePost>& posts) override;
+    StoredProof addProof(const ProofRecord& proof) override;
+    Board board(int gameId, std::int64_t since, int limit) override;
+    std::optional<std::string> replay(std::int64_t proofId) override;
+    std::string describe() const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+struct PostgresStore::Impl final : ProofSteps {
     explicit Impl(const std::string& url) : writer(url), reader(url) {
         migrate(writer);
         writer.prepare();
         reader.prepare();
     }
 
-    int rankOf(int gameId, std::int64_t score) {
+    std::optional<Found> findProof(const ProofRecord& p) override {
+        const Result r = writer.run("find_proof", {str(p.gameId), p.random, str(p.gameStart)});
+        if (r.rows() == 0) return std::nullopt;
+        return Found{r.integer(0, 0), r.integer(0, 1)};
+    }
+    std::int64_t insertProof(const ProofRecord& p) override {
+        return writer
+            .run("insert_proof", {str(p.gameId), str(p.score), str(p.ran), p.name, p.replay, p.random, str(p.gameStart),
+                                  str(p.end), p.movie, p.address, str(p.receivedAt), str(p.cpuMicros)})
+            .integer(0, 0);
+    }
+    bool claimPost(std::int64_t id, const ProofRecord& p, std::int64_t since) override {
+        return writer.run("claim", {str(id), str(p.gameId), str(p.score), str(p.ran), str(since)}).affected() > 0;
+    }
+    void storePost(const ScorePost& post, std::int64_t proofId) override { store(post, proofId); }
+
+    int rankOf(int gameId, std::int64_t score) override {
         return int(writer.run("rank", {str(gameId), str(score)}).integer(0, 0));
     }
     void store(const ScorePost& p, std::int64_t proofId) {
@@ -276,32 +308,12 @@ std::vector<int> PostgresStore::addScores(const std::vector<ScorePost>& posts) {
 }
 
 StoredProof PostgresStore::addProof(const ProofRecord& p) {
-    Impl& s = *impl_;
-    std::lock_guard lock(s.writeMutex);
-    s.writer.ensure();
-    Transaction t(s.writer, Transaction::Kind::Write);
-    const Result found = s.writer.run("find_proof", {str(p.gameId), p.random, str(p.gameStart)});
-    if (found.rows() > 0) {
-        const int rank = s.rankOf(p.gameId, found.integer(0, 1));
-        t.commit();
-        return {found.integer(0, 0), rank, true};
-    }
-    const std::int64_t id =
-        s.writer
-            .run("insert_proof", {str(p.gameId), str(p.score), str(p.ran), p.name, p.replay, p.random, str(p.gameStart),
-                                  str(p.end), p.movie, p.address, str(p.receivedAt), str(p.cpuMicros)})
-            .integer(0, 0);
-    const bool claimed =
-        s.writer.run("claim", {str(id), str(p.gameId), str(p.score), str(p.ran), str(p.receivedAt - kClaimWindowMs)})
-            .affected() > 0;
-    const int rank = s.rankOf(p.gameId, p.score);
-    if (!claimed) {
-        ScorePost own{
-            .gameId = p.gameId, .score = p.score, .ran = p.ran, .address = p.address, .receivedAt = p.receivedAt};
-        s.store(own, id);
-    }
+    std::lock_guard lock(impl_->writeMutex);
+    impl_->writer.ensure();
+    Transaction t(impl_->writer, Transaction::Kind::Write);
+    const StoredProof stored = storeProof(*impl_, p);
     t.commit();
-    return {id, rank, false};
+    return stored;
 }
 
 Board PostgresStore::board(int gameId, std::int64_t since, int limit) {
@@ -329,5 +341,7 @@ std::optional<std::string> PostgresStore::replay(std::int64_t proofId) {
 }
 
 std::string PostgresStore::describe() const { return impl_->writer.describe(); }
+
+std::unique_ptr<Store> openPostgresStore(const std::string& url) { return std::make_unique<PostgresStore>(url); }
 
 }  // namespace kestrimo::portal

@@ -2,7 +2,7 @@
 // commit, so that a post answered is a post on disk. One connection writes
 // (the portal's writer, one thread) and one reads for the board; SQLite
 // lets the reader go on while the writer commits.
-#include "portal/sqlite_store.h"
+#include "portal/store.h"
 
 #include <sqlite3.h>
 
@@ -147,10 +147,26 @@ const std::string& migrated(Db& db, const std::string& path) {
 
 }  // namespace
 
-struct SqliteStore::Impl {
+class SqliteStore final : public Store {
+public:
+    explicit SqliteStore(const std::string& path);
+    ~SqliteStore() override;
+
+    std::vector<int> addScores(const std::vector<ScorePost>& posts) override;
+    StoredProof addProof(const ProofRecord& proof) override;
+    Board board(int gameId, std::int64_t since, int limit) override;
+    std::optional<std::string> replay(std::int64_t proofId) override;
+    std::string describe() const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+struct SqliteStore::Impl final : ProofSteps {
     explicit Impl(const std::string& p)
         : path(p), writer(p), reader(migrated(writer, p)), rank(writer, kRank), insertScore(writer, kInsertScore),
-          count(writer, kCount), findProof(writer, kFindProof), insertProof(writer, kInsertProof),
+          count(writer, kCount), findProof_(writer, kFindProof), insertProof_(writer, kInsertProof),
           claim(writer, kClaim), provenBoard(reader, kProvenBoard), unprovenBoard(reader, kUnprovenBoard),
           replay(reader, kReplay) {}
 
@@ -177,7 +193,27 @@ struct SqliteStore::Impl {
         "AND received_at >= ?2 ORDER BY score DESC, received_at, id LIMIT ?3";
     static constexpr const char* kReplay = "SELECT replay FROM proofs WHERE id = ?1";
 
-    int rankOf(int gameId, std::int64_t score) {
+    std::optional<Found> findProof(const ProofRecord& p) override {
+        findProof_.bind(p.gameId, p.random, std::int64_t(p.gameStart));
+        std::optional<Found> found;
+        if (findProof_.step()) found = Found{findProof_.integer(0), findProof_.integer(1)};
+        findProof_.done();
+        return found;
+    }
+    std::int64_t insertProof(const ProofRecord& p) override {
+        insertProof_
+            .bind(p.gameId, p.score, p.ran, p.name, p.replay, p.random, std::int64_t(p.gameStart), std::int64_t(p.end),
+                  p.movie, p.address, p.receivedAt, p.cpuMicros)
+            .run();
+        return sqlite3_last_insert_rowid(writer.get());
+    }
+    bool claimPost(std::int64_t id, const ProofRecord& p, std::int64_t since) override {
+        claim.bind(id, p.gameId, p.score, p.ran, since).run();
+        return sqlite3_changes(writer.get()) > 0;
+    }
+    void storePost(const ScorePost& post, std::int64_t proofId) override { store(post, proofId); }
+
+    int rankOf(int gameId, std::int64_t score) override {
         rank.bind(gameId, score);
         rank.step();
         const int r = int(rank.integer(0));
@@ -200,7 +236,7 @@ struct SqliteStore::Impl {
     std::string path;
     std::mutex writeMutex, readMutex;
     Db writer, reader;
-    Stmt rank, insertScore, count, findProof, insertProof, claim;
+    Stmt rank, insertScore, count, findProof_, insertProof_, claim;
     Stmt provenBoard, unprovenBoard, replay;
 };
 
@@ -222,32 +258,11 @@ std::vector<int> SqliteStore::addScores(const std::vector<ScorePost>& posts) {
 }
 
 StoredProof SqliteStore::addProof(const ProofRecord& p) {
-    Impl& s = *impl_;
-    std::lock_guard lock(s.writeMutex);
-    Transaction t(s.writer);
-    s.findProof.bind(p.gameId, p.random, std::int64_t(p.gameStart));
-    if (s.findProof.step()) {
-        const std::int64_t id = s.findProof.integer(0), score = s.findProof.integer(1);
-        s.findProof.done();
-        const int rank = s.rankOf(p.gameId, score);
-        t.commit();
-        return {id, rank, true};
-    }
-    s.insertProof
-        .bind(p.gameId, p.score, p.ran, p.name, p.replay, p.random, std::int64_t(p.gameStart), std::int64_t(p.end),
-              p.movie, p.address, p.receivedAt, p.cpuMicros)
-        .run();
-    const std::int64_t id = sqlite3_last_insert_rowid(s.writer.get());
-    s.claim.bind(id, p.gameId, p.score, p.ran, p.receivedAt - kClaimWindowMs).run();
-    const bool claimed = sqlite3_changes(s.writer.get()) > 0;
-    const int rank = s.rankOf(p.gameId, p.score);
-    if (!claimed) {
-        ScorePost own{
-            .gameId = p.gameId, .score = p.score, .ran = p.ran, .address = p.address, .receivedAt = p.receivedAt};
-        s.store(own, id);
-    }
+    std::lock_guard lock(impl_->writeMutex);
+    Transaction t(impl_->writer);
+    const StoredProof stored = storeProof(*impl_, p);
     t.commit();
-    return {id, rank, false};
+    return stored;
 }
 
 Board SqliteStore::board(int gameId, std::int64_t since, int limit) {
@@ -278,5 +293,7 @@ std::optional<std::string> SqliteStore::replay(std::int64_t proofId) {
 }
 
 std::string SqliteStore::describe() const { return "sqlite:" + impl_->path; }
+
+std::unique_ptr<Store> openSqliteStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
 
 }  // namespace kestrimo::portal

@@ -96,8 +96,33 @@ inline constexpr std::int64_t kClaimWindowMs = 60LL * 60 * 1000;
 // "postgresql://..." or "postgres://..." for PostgreSQL; "sqlite:PATH" or a
 // plain PATH for SQLite. Throws StoreError.
 std::unique_ptr<Store> openStore(const std::string& db);
+// The two stores (sqlite_store.cpp, postgres_store.cpp).
+std::unique_ptr<Store> openSqliteStore(const std::string& path);
+std::unique_ptr<Store> openPostgresStore(const std::string& url);
 
 // Ranks within a list sorted best first: equal scores share a rank.
 void rankEntries(std::vector<BoardEntry>& entries);
+
+// The statements storing a proof takes, each store's own, run inside a
+// write transaction its caller holds.
+class ProofSteps {
+public:
+    struct Found {
+        std::int64_t id, score;
+    };
+    virtual std::optional<Found> findProof(const ProofRecord& proof) = 0;
+    virtual std::int64_t insertProof(const ProofRecord& proof) = 0;
+    // Gives the newest unclaimed post of the proof's game, score and `ran`
+    // since `since` to proof `id`; whether there was one.
+    virtual bool claimPost(std::int64_t id, const ProofRecord& proof, std::int64_t since) = 0;
+    virtual int rankOf(int gameId, std::int64_t score) = 0;
+    virtual void storePost(const ScorePost& post, std::int64_t proofId) = 0;
+
+protected:
+    ~ProofSteps() = default;
+};
+
+// What Store::addProof does, the same in every store.
+StoredProof storeProof(ProofSteps& steps, const ProofRecord& proof);
 
 }  // namespace kestrimo::portal
