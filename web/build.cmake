@@ -40,7 +40,7 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
 
-foreach(dir game/player/swf game/player/services game/player game playback)
+foreach(dir game/player/swf game/player/services game/player game/player/render game playback)
   add_subdirectory(${dir})
 endforeach()
 include(assets/layout.cmake)

@@ -15,6 +15,7 @@
 #include "web/fetch_poster.h"
 #include "web/movie_identity.h"
 #include "web/session.h"
+#include "web/stage.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ public:
 kestrimo::web::FetchPoster poster;
 ConsoleTrace console;
 std::unique_ptr<Session> session;
+std::unique_ptr<kestrimo::web::WebStage> stage;
+kestrimo::player::RenderNode tree;
 std::string answer;
 
 const char* give(std::string text) {
@@ -55,9 +58,48 @@ EMSCRIPTEN_KEEPALIVE const char* kw_set_replay(const char* text, int length, con
 
 // "" when the movie plays, else the reason for the error page.
 EMSCRIPTEN_KEEPALIVE const char* kw_load(const std::uint8_t* bytes, int length, double seed) {
+    stage.reset();
     std::string reason = session->load(std::span(bytes, std::size_t(length)), std::uint64_t(seed));
-    if (reason.empty()) session->player()->setTraceSink(&console);
-    return give(std::move(reason));
+    if (!reason.empty()) return give(std::move(reason));
+    session->player()->setTraceSink(&console);
+    const auto& movie = session->movie()->sharedSource();
+    const kestrimo::swf::StageSize size = kestrimo::swf::stageSize(movie->frameSize);
+    stage = std::make_unique<kestrimo::web::WebStage>(movie, size.width, size.height);
+    stage->setWarnings(&console);
+    return give({});
+}
+
+// The movie's JPEG data, which the page decodes before the first draw: how
+// many, each one's bytes and announced size, and what the page made of it.
+EMSCRIPTEN_KEEPALIVE int kw_images() { return stage ? int(stage->images().count()) : 0; }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kw_image_bytes(int i) { return stage->images().bytes(std::size_t(i)).data(); }
+EMSCRIPTEN_KEEPALIVE int kw_image_length(int i) { return int(stage->images().bytes(std::size_t(i)).size()); }
+EMSCRIPTEN_KEEPALIVE int kw_image_width(int i) { return stage->images().announcedSize(std::size_t(i)).first; }
+EMSCRIPTEN_KEEPALIVE int kw_image_height(int i) { return stage->images().announcedSize(std::size_t(i)).second; }
+EMSCRIPTEN_KEEPALIVE void kw_image_decoded(int i, const std::uint8_t* rgba, int width, int height) {
+    stage->images().decoded(std::size_t(i), rgba, width, height);
+}
+
+// Draws the stage as the last tick left it on a canvas of `width` x
+// `height` device pixels; 1 when anything changed on it.
+EMSCRIPTEN_KEEPALIVE int kw_draw(int width, int height) {
+    if (!stage || !session->player()) return 0;
+    session->player()->buildRenderTree(tree);
+    return stage->draw(tree, width, height) ? 1 : 0;
+}
+
+// What the last draw did: device pixels drawn again, shapes and layers
+// drawn, filtered layers drawn from the one kept, and made.
+EMSCRIPTEN_KEEPALIVE double kw_draw_stat(int which) {
+    if (!stage) return 0;
+    const auto& f = stage->lastFrame();
+    switch (which) {
+    case 0: return double(f.redrawnPixels);
+    case 1: return f.drawn;
+    case 2: return f.layersKept;
+    case 3: return f.layersMade;
+    }
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int kw_advance(double seconds) {

@@ -94,6 +94,8 @@ public:
     const std::string& replayEnd() const { return replayEnd_; }
 
     SessionMode mode() const { return mode_; }
+    // The movie loaded; null before a load and after a refused one.
+    const player::MovieDef* movie() const { return def_.get(); }
     // The player of the movie running; null before a load and after a
     // refused one.
     player::Player* player() const { return player_.get(); }

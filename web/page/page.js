@@ -4,10 +4,13 @@
 // replay, and shows the error page when the movie cannot be played.
 //
 // Query: ?replay=URL plays a recorded game first (then a game of one's own
-// starts at the title); &speed=max runs the game as fast as it goes (for
-// tests and measurements). settings.json beside the page names the portal the
+// starts at the title). For tests and measurements: speed=max runs the game
+// as fast as it goes; stop=T runs it so up to tick T and holds it there;
+// seed=N seeds a game of one's own. settings.json beside the page names the portal the
 // score is posted to: {"portal": "same-origin"} (the server that serves the
 // page) or {"portal": "HOST[:PORT]"}; without one, nothing is posted.
+
+import { CanvasTarget } from './canvas.js';
 
 const kMovieUrl = 'tavrun.swf';
 const kMaxReplayBytes = 1 << 20;
@@ -196,6 +199,35 @@ class Sound {
 
 // ---- the stage on the canvas ----
 
+// The movie's JPEG images, decoded by the browser before the first draw (the
+// module asks for their pixels at once when it draws them).
+async function decodeImages(m) {
+  const decodeOne = async (i) => {
+    const w = m._kw_image_width(i), h = m._kw_image_height(i);
+    if (w <= 0 || h <= 0) return;  // unreadable or too large: drawn as nothing
+    const ptr = m._kw_image_bytes(i), length = m._kw_image_length(i);
+    const blob = new Blob([m.HEAPU8.slice(ptr, ptr + length)], { type: 'image/jpeg' });
+    let image;
+    try {
+      image = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    } catch {
+      return;  // does not decode: drawn as nothing, and the module says so
+    }
+    const c = new OffscreenCanvas(image.width, image.height);
+    const ctx = c.getContext('2d', { willReadFrequently: true });
+    ctx.drawImage(image, 0, 0);
+    image.close();
+    const rgba = ctx.getImageData(0, 0, c.width, c.height).data;
+    const at = m._malloc(rgba.length);
+    m.HEAPU8.set(rgba, at);
+    m._kw_image_decoded(i, at, c.width, c.height);
+    m._free(at);
+  };
+  const all = [];
+  for (let i = 0; i < m._kw_images(); i++) all.push(decodeOne(i));
+  await Promise.all(all);
+}
+
 // The stage fitted into the canvas, centred, in device pixels: crisp at any
 // devicePixelRatio.
 function fitStage() {
@@ -222,10 +254,13 @@ function toStage(fit, event) {
 async function main() {
   const started = performance.now();
   const query = new URLSearchParams(location.search);
-  const fast = query.get('speed') === 'max';
+  const stop = Number(query.get('stop')) || 0;
+  const fast = query.get('speed') === 'max' || stop > 0;
   let module = null;
+  const target = new CanvasTarget(canvas);
   module = await createKestrimo({
     kestrimoPost: makePoster(() => module),
+    kestrimoCanvas: target,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   });
@@ -253,17 +288,31 @@ async function main() {
   }
   const ptr = m._malloc(bytes.length);
   m.HEAPU8.set(bytes, ptr);
-  const seed = crypto.getRandomValues(new Uint32Array(2));
-  const reason = m.ccall('kw_load', 'string', ['number', 'number', 'number'],
-    [ptr, bytes.length, seed[0] * 2 ** 21 + (seed[1] >>> 11)]);
+  const random = crypto.getRandomValues(new Uint32Array(2));
+  const seed = query.has('seed') ? Number(query.get('seed')) : random[0] * 2 ** 21 + (random[1] >>> 11);
+  const reason = m.ccall('kw_load', 'string', ['number', 'number', 'number'], [ptr, bytes.length, seed]);
   m._free(ptr);
   if (reason) return showError(kMovieUrl, reason);
+  await decodeImages(m);
   status.state = 'playing';
 
   const sound = new Sound(m);
   status.muted = sound.muted;
   let fit = fitStage();
-  window.addEventListener('resize', () => { fit = fitStage(); });
+  const draw = () => {
+    const t = performance.now();
+    if (m._kw_draw(canvas.width, canvas.height)) status.frames++;
+    status.lastDraw = { ms: performance.now() - t, redrawnPixels: m._kw_draw_stat(0), drawn: m._kw_draw_stat(1),
+      layersKept: m._kw_draw_stat(2), layersMade: m._kw_draw_stat(3) };
+  };
+  // A new size or pixel density: the stage fitted again and drawn whole.
+  const refit = () => {
+    fit = fitStage();
+    draw();
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', refit, { once: true });
+  };
+  window.addEventListener('resize', refit);
+  refit();
 
   // Keys: the player's six, M for mute; the first key or click starts the
   // sound. A page that loses focus lets every key go.
@@ -313,16 +362,20 @@ async function main() {
   const frame = (now) => {
     let ticks = 0;
     if (fast) {
-      // As many ticks as fit in most of a frame.
+      // As many ticks as fit in most of a frame (up to the tick to stop at).
       const until = performance.now() + 12;
-      do { m._kw_tick(); ticks++; } while (performance.now() < until);
+      while ((!stop || status.ticks + ticks < stop) && performance.now() < until) {
+        m._kw_tick();
+        ticks++;
+      }
+      if (stop && status.ticks + ticks >= stop) status.stopped = true;
     } else {
       ticks = m._kw_advance((now - last) / 1000);
     }
     last = now;
     if (ticks > 0) {
       status.ticks += ticks;
-      status.frames++;
+      draw();
       if (status.firstFrameMs === null) status.firstFrameMs = performance.now() - started;
       sound.pump();
       resultPanel();
