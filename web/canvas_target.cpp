@@ -115,7 +115,9 @@ void CanvasArt::applyDrops() {
 
 void CanvasPainter::matrix(const Matrix& m) { cmds_.insert(cmds_.end(), {m.a, m.b, m.c, m.d, m.tx, m.ty}); }
 
-void CanvasPainter::rgba(const Rgba& c) { cmds_.insert(cmds_.end(), {double(c.r), double(c.g), double(c.b), double(c.a)}); }
+void CanvasPainter::rgba(const Rgba& c) {
+    cmds_.insert(cmds_.end(), {double(c.r), double(c.g), double(c.b), double(c.a)});
+}
 
 bool CanvasPainter::paint(const Paint& p, const player::ColorXform& color) {
     if (const auto* c = std::get_if<Rgba>(&p)) {
@@ -146,7 +148,7 @@ bool CanvasPainter::paint(const Paint& p, const player::ColorXform& color) {
     cmds_.push_back(4);
     cmds_.insert(cmds_.end(), {double(b.bitmap)});
     matrix(b.toShape);
-    cmds_.insert(cmds_.end(), {double(b.smooth), double(b.repeat), double(b.limit.has_value())});
+    cmds_.insert(cmds_.end(), {double(b.smooth), double(b.repeat), double(b.deviceRows), double(b.limit.has_value())});
     const RectF limit = b.limit.value_or(RectF{});
     cmds_.insert(cmds_.end(), {limit.x, limit.y, limit.w, limit.h, std::clamp(color.aMult, 0.0, 1.0)});
     return true;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "game/game.h"
 #include "game/player/player.h"
 #include "game/player/script.h"
 #include "game/player/swf/swf.h"
@@ -66,6 +67,8 @@ EMSCRIPTEN_KEEPALIVE const char* kw_load(const std::uint8_t* bytes, int length, 
     const kestrimo::swf::StageSize size = kestrimo::swf::stageSize(movie->frameSize);
     stage = std::make_unique<kestrimo::web::WebStage>(movie, size.width, size.height);
     stage->setWarnings(&console);
+    const auto rows = kestrimo::game::deviceRowBitmaps();
+    stage->art().setDeviceRowBitmaps({rows.begin(), rows.end()});
     return give({});
 }
 

@@ -9,8 +9,7 @@ namespace kestrimo::web {
 using namespace player::render;
 
 WebStage::WebStage(std::shared_ptr<const swf::Movie> movie, double stageWidth, double stageHeight)
-    : stageWidth_(stageWidth), stageHeight_(stageHeight), images_(*movie),
-      art_(std::move(movie), registry_, images_) {}
+    : stageWidth_(stageWidth), stageHeight_(stageHeight), images_(*movie), art_(std::move(movie), registry_, images_) {}
 
 WebStage::~WebStage() { dropStaleLayers(true); }
 

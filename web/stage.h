@@ -29,6 +29,8 @@ public:
     BrowserImages& images() { return images_; }
     // Where the renderer's warnings go; not owned.
     void setWarnings(player::TraceSink* sink) { art_.setWarnings(sink); }
+    // The art, for its settings (set before the first draw).
+    player::render::ArtCache& art() { return art_; }
 
     // Draws `tree` on a canvas of `width` x `height` device pixels: the stage
     // scaled uniformly to fit, centred, the page white around it. Only what
@@ -38,9 +40,9 @@ public:
 
     struct FrameStats {
         std::int64_t redrawnPixels = 0;
-        int drawn = 0;         // shapes and layers drawn
-        int layersKept = 0;    // filtered objects drawn from the layer kept
-        int layersMade = 0;    // filtered layers made (filters run on their pixels)
+        int drawn = 0;       // shapes and layers drawn
+        int layersKept = 0;  // filtered objects drawn from the layer kept
+        int layersMade = 0;  // filtered layers made (filters run on their pixels)
     };
     const FrameStats& lastFrame() const { return stats_; }
 

@@ -208,8 +208,8 @@ export class CanvasTarget {
       return p + 10 + 5 * n;
     }
     // A bitmap: a pattern under its matrix, in the shape's space.
-    const key = c[p + 1], b = p + 2, smooth = c[p + 8], repeat = c[p + 9], limited = c[p + 10];
-    const opacity = c[p + 15];
+    const key = c[p + 1], b = p + 2, smooth = c[p + 8], repeat = c[p + 9], rows = c[p + 10], limited = c[p + 11];
+    const opacity = c[p + 16];
     const image = this.bitmaps.get(key);
     if (entry && image) {
       let cached = this.patterns.get(key);
@@ -217,14 +217,15 @@ export class CanvasTarget {
         cached = { repeat, pattern: ctx.createPattern(image, repeat ? 'repeat' : 'no-repeat') };
         this.patterns.set(key, cached);
       }
-      cached.pattern.setTransform(new DOMMatrix([c[b], c[b + 1], c[b + 2], c[b + 3], c[b + 4], c[b + 5]]));
+      const toShape = new DOMMatrix([c[b], c[b + 1], c[b + 2], c[b + 3], c[b + 4], c[b + 5]]);
+      cached.pattern.setTransform(rows ? this.onDeviceRows(toShape, c, m, s) : toShape);
       ctx.save();
       if (limited) {
         // A cut fill: only within the bitmap's grown copy.
-        ctx.setTransform(c[m], c[m + 1], c[m + 2], c[m + 3], c[m + 4] - s.x, c[m + 5] - s.y);
+        this.transform(ctx, s, c, m);
         ctx.transform(c[b], c[b + 1], c[b + 2], c[b + 3], c[b + 4], c[b + 5]);
         ctx.beginPath();
-        ctx.rect(c[p + 11], c[p + 12], c[p + 13], c[p + 14]);
+        ctx.rect(c[p + 12], c[p + 13], c[p + 14], c[p + 15]);
         ctx.clip();
       }
       this.transform(ctx, s, c, m);
@@ -234,7 +235,20 @@ export class CanvasTarget {
       draw(entry.path, entry.rule);
       ctx.restore();
     }
-    return p + 16;
+    return p + 17;
+  }
+
+  // A bitmap's matrix changed so that each of its rows covers one of the
+  // surface's pixel rows, from a whole row on, its columns as scaled: a
+  // pattern of single rows scaled to any other height beats into bands.
+  // A bitmap that does not lie straight keeps its own.
+  onDeviceRows(toShape, c, m, s) {
+    const toSurface = new DOMMatrix([c[m], c[m + 1], c[m + 2], c[m + 3], c[m + 4] - s.x, c[m + 5] - s.y]);
+    const d = toSurface.multiply(toShape);
+    if (d.b !== 0 || d.c !== 0 || d.d === 0 || toSurface.b !== 0 || toSurface.c !== 0) return toShape;
+    if (Math.abs(toSurface.a * toSurface.d) < 1e-12) return toShape;
+    const rows = new DOMMatrix([d.a, 0, 0, d.d > 0 ? 1 : -1, d.e, Math.round(d.f)]);
+    return toSurface.inverse().multiply(rows);
   }
 
   // A gradient is defined on its square, placed by its matrix. A fill is
