@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -76,7 +77,7 @@ int main() {
         }
         script += line + "\n";
     }
-    const std::string input = "/tmp/hostile_portal_input.txt";
+    const std::string input = (std::filesystem::temp_directory_path() / "hostile_portal_input.txt").string();
     std::ofstream(input) << script;
     // A few ticks past the end, so the post is out before the loop ends.
     const long ticks = end + 30;

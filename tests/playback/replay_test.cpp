@@ -156,8 +156,8 @@ TEST(ReplayFile, EventsReadBackExactlyAsWritten) {
 class Scratch {
 public:
     Scratch() {
-        char name[] = "/tmp/playback-test-XXXXXX";
-        dir_ = ::mkdtemp(name) ? name : "";
+        std::string name = (std::filesystem::temp_directory_path() / "playback-test-XXXXXX").string();
+        dir_ = ::mkdtemp(name.data()) ? name : "";
     }
     ~Scratch() { std::filesystem::remove_all(dir_); }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
