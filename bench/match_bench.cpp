@@ -11,21 +11,13 @@
 #include "game/game.h"
 #include "game/player/player.h"
 #include "game/player/services/random.h"
-#include "game/player/swf/swf.h"
 #include "game/shell/root_frames.h"
 #include "game/shell/root_timeline.h"
+#include "tests/built_movie.h"
 
 namespace {
 
 using namespace kestrimo;
-
-std::shared_ptr<const player::MovieDef> builtMovie() {
-    static std::shared_ptr<const player::MovieDef> movie = [] {
-        auto parsed = swf::readFile(KESTRIMO_MOVIE_FILE);
-        return parsed ? player::MovieDef::load(*parsed) : nullptr;
-    }();
-    return movie;
-}
 
 void startMatch(player::Player& p, int level) {
     p.root().vars<game::RootTimeline>().lv = level;
@@ -34,12 +26,7 @@ void startMatch(player::Player& p, int level) {
 }
 
 void BM_MatchTicks(benchmark::State& state) {
-    auto movie = builtMovie();
-    if (!movie) {
-        state.SkipWithError("the built movie does not read");
-        return;
-    }
-    player::Player p(movie);
+    player::Player p(builtMovie());
     player::SeededRandom random(20261216);
     p.setRandom(&random);
     if (!game::bindGame(p).empty()) {

@@ -8,28 +8,15 @@
 
 #include "game/game.h"
 #include "game/player/player.h"
-#include "game/player/swf/swf.h"
+#include "tests/built_movie.h"
 
 namespace {
 
 using namespace kestrimo;
 
-std::shared_ptr<const player::MovieDef> builtMovie() {
-    static std::shared_ptr<const player::MovieDef> movie = [] {
-        auto parsed = swf::readFile(KESTRIMO_MOVIE_FILE);
-        return parsed ? player::MovieDef::load(*parsed) : nullptr;
-    }();
-    return movie;
-}
-
 // A player with the game bound, brought to the title screen.
 std::unique_ptr<player::Player> onTitle(benchmark::State& state) {
-    auto movie = builtMovie();
-    if (!movie) {
-        state.SkipWithError("the built movie does not read");
-        return nullptr;
-    }
-    auto p = std::make_unique<player::Player>(movie);
+    auto p = std::make_unique<player::Player>(builtMovie());
     static player::FixedRandom random(player::FixedRandom::Mode::Min);
     p->setRandom(&random);
     if (!game::bindGame(*p).empty()) {

@@ -6,16 +6,20 @@
 
 #include "game/game.h"
 #include "game/player/player.h"
-#include "game/player/swf/swf.h"
 #include "playback/soak.h"
+#include "tests/built_movie.h"
 
 int main(int argc, char** argv) {
     using namespace kestrimo;
     const long ticks = argc > 1 ? std::atol(argv[1]) : 1'000'000;
     const unsigned seed = argc > 2 ? unsigned(std::atoi(argv[2])) : 1;
-    auto movie = swf::readFile(KESTRIMO_MOVIE_FILE);
-    if (!movie) return std::fprintf(stderr, "%s\n", movie.error().message().c_str()), 2;
-    player::Player p(player::MovieDef::load(std::make_shared<const swf::Movie>(std::move(*movie))));
+    std::shared_ptr<const player::MovieDef> movie;
+    try {
+        movie = builtMovie();
+    } catch (const std::exception& e) {
+        return std::fprintf(stderr, "%s\n", e.what()), 2;
+    }
+    player::Player p(movie);
     player::SeededRandom random(seed);
     p.setRandom(&random);
     if (const auto problems = game::bindGame(p, game::GameSettings{}); !problems.empty())

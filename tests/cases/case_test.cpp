@@ -16,8 +16,8 @@
 
 #include "game/game.h"
 #include "game/hold_to_rise.h"
-#include "game/player/swf/swf.h"
 #include "playback/playback.h"
+#include "tests/built_movie.h"
 
 namespace kestrimo::cases {
 namespace {
@@ -36,14 +36,6 @@ std::vector<std::string> caseFolders() {
     return out;
 }
 
-std::shared_ptr<const player::MovieDef> builtMovie() {
-    static const auto movie = [] {
-        auto parsed = swf::readFile(KESTRIMO_MOVIE_FILE);
-        return parsed ? player::MovieDef::load(*parsed) : nullptr;
-    }();
-    return movie;
-}
-
 class Case : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Case, PlaysAsExpected) {
@@ -58,9 +50,7 @@ TEST_P(Case, PlaysAsExpected) {
     ASSERT_TRUE(expected) << error;
     ASSERT_FALSE(expected->empty()) << "expected.txt lists no rows";
 
-    const auto movie = builtMovie();
-    ASSERT_TRUE(movie) << "the built movie does not read";
-    player::Player player(movie);
+    player::Player player(builtMovie());
     auto random = playback::makeRandom(*input->random);
     player.setRandom(random.get());
     ASSERT_EQ(game::bindGame(player), std::vector<std::string>{});

@@ -8,16 +8,14 @@
 
 #include "game/game.h"
 #include "game/player/player.h"
-#include "game/player/swf/swf.h"
+#include "tests/built_movie.h"
 
 namespace kestrimo::game::test {
 
 class BuiltGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto parsed = swf::readFile(KESTRIMO_MOVIE_FILE);
-        ASSERT_TRUE(parsed.ok()) << parsed.error().message();
-        player_ = std::make_unique<player::Player>(player::MovieDef::load(*parsed));
+        player_ = std::make_unique<player::Player>(builtMovie());
         player_->setRandom(&random_);
         const auto problems = bindGame(*player_, settings_);
         ASSERT_TRUE(problems.empty()) << problems.front();

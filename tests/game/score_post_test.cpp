@@ -16,11 +16,11 @@
 #include "game/player/net/http_form_poster.h"
 #include "game/player/player.h"
 #include "game/player/services/form_post.h"
-#include "game/player/swf/swf.h"
 #include "game/shell/root_frames.h"
 #include "game/shell/root_timeline.h"
 #include "game/shell/score_post.h"
 #include "game/shell/vs_burst_frames.h"
+#include "tests/built_movie.h"
 #include "tests/game/root_movie.h"
 #include "tests/player/net/test_http_server.h"
 
@@ -61,9 +61,7 @@ struct Session {
     std::unique_ptr<player::Player> player;
 
     explicit Session(const std::string& host) {
-        auto parsed = swf::readFile(KESTRIMO_MOVIE_FILE);
-        EXPECT_TRUE(parsed.ok());
-        player = std::make_unique<player::Player>(player::MovieDef::load(*parsed));
+        player = std::make_unique<player::Player>(builtMovie());
         player->setRandom(&random);
         player->setLoadVars(&service);
         player->setTraceSink(&trace);
