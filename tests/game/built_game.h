@@ -14,7 +14,9 @@ namespace kestrimo::game::test {
 
 class BuiltGame : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { startGame(); }
+    // A fresh player on the built movie with the game bound.
+    void startGame() {
         player_ = std::make_unique<player::Player>(builtMovie());
         player_->setRandom(&random_);
         const auto problems = bindGame(*player_, settings_);

@@ -31,29 +31,38 @@ protected:
 
 // Six ticks from a start: five displaced, then straight. The lowest and the
 // highest draw give the offsets' ends, -4 and 3.
-TEST_F(Effects, ShakeOffsetsAndRestart) {
-    struct Case {
-        player::FixedRandom::Mode mode;
-        double offset;
-    };
-    for (const Case c : {Case{player::FixedRandom::Mode::Min, -4}, Case{player::FixedRandom::Mode::Max, 3}}) {
-        SetUp();
-        player::FixedRandom random(c.mode);
-        player_->setRandom(&random);
-        ticks(2);
-        player_->root().gotoAndStop(root_frames::kMatch);
-        ticks(1);
-        const Offset d{c.offset, c.offset}, home{0, 0};
-        zone().i = 6;
-        EXPECT_EQ(arenaPlaces(6), (std::vector<Offset>{d, d, d, d, d, home}));
-        // A restart during a shake: five displaced ticks counted from it.
-        zone().i = 6;
-        EXPECT_EQ(arenaPlaces(2), (std::vector<Offset>{d, d}));
-        zone().i = 6;
-        EXPECT_EQ(arenaPlaces(7), (std::vector<Offset>{d, d, d, d, d, home, home}));
-        EXPECT_EQ(zone().i, 0);
-    }
+struct Shake {
+    player::FixedRandom::Mode mode;
+    double offset;
+};
+
+class EffectsByDraw : public Effects, public testing::WithParamInterface<Shake> {};
+
+TEST_P(EffectsByDraw, ShakeOffsetsAndRestart) {
+    const Shake& c = GetParam();
+    player::FixedRandom random(c.mode);
+    player_->setRandom(&random);
+    ticks(2);
+    player_->root().gotoAndStop(root_frames::kMatch);
+    ticks(1);
+    const Offset d{c.offset, c.offset}, home{0, 0};
+    zone().i = 6;
+    EXPECT_EQ(arenaPlaces(6), (std::vector<Offset>{d, d, d, d, d, home}));
+    // A restart during a shake: five displaced ticks counted from it.
+    zone().i = 6;
+    EXPECT_EQ(arenaPlaces(2), (std::vector<Offset>{d, d}));
+    zone().i = 6;
+    EXPECT_EQ(arenaPlaces(7), (std::vector<Offset>{d, d, d, d, d, home, home}));
+    EXPECT_EQ(zone().i, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Draws, EffectsByDraw,
+                         testing::Values(Shake{player::FixedRandom::Mode::Min, -4},
+                                         Shake{player::FixedRandom::Mode::Max, 3}),
+                         [](const auto& info) {
+                             return std::string(info.param.mode == player::FixedRandom::Mode::Min ? "lowest"
+                                                                                                  : "highest");
+                         });
 
 // The count on two digits while shown; the mash gauge's mask as wide as
 // `retrt` says.

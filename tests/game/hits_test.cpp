@@ -21,24 +21,27 @@ class Hits : public MatchGame {};
 // With the evade roll always lost, the opponent's hit clip faces away from
 // the punch, at 130 percent but 100 for the fourth opponent; a landed blow
 // feeds the super gauge by 5.
-TEST_F(Hits, LandedPunchFacesTheHitClipAwayAndFeedsTheGauge) {
-    for (int lv : {1, 4}) {
-        SetUp();
-        enterMatch(lv, passive_);
-        const int energy = zone().enme;
-        press(KeyCode::Z);
-        ticks(6);  // the contact frame is the punch clip's 7th
-        const int punchFacing = clip("zone.mc").childAtDepth(player_clip_depths::kMove).xscale() < 0 ? -130 : 130;
-        EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kHitZ) << lv;
-        const int expected = lv == 4 ? -punchFacing * 100 / 130 : -punchFacing;
-        EXPECT_EQ(enm().sca, expected) << lv;
-        EXPECT_EQ(clip("zone.enm").childAtDepth(opponent_depths::kPose).xscale(), expected) << lv;
-        EXPECT_EQ(zone().enme, energy - 5) << lv;
-        EXPECT_EQ(root().sco, 50) << lv;
-        EXPECT_EQ(zone().i, 5) << lv;  // the shake began this tick
-        ASSERT_TRUE(tickUntil([&] { return zone().jyu == 5; }, 10)) << lv;
-    }
+class HitsByLevel : public Hits, public testing::WithParamInterface<int> {};
+
+TEST_P(HitsByLevel, LandedPunchFacesTheHitClipAwayAndFeedsTheGauge) {
+    const int lv = GetParam();
+    enterMatch(lv, passive_);
+    const int energy = zone().enme;
+    press(KeyCode::Z);
+    ticks(6);  // the contact frame is the punch clip's 7th
+    const int punchFacing = clip("zone.mc").childAtDepth(player_clip_depths::kMove).xscale() < 0 ? -130 : 130;
+    EXPECT_EQ(clip("zone.enm").currentFrame(), opponent_frames::kHitZ);
+    const int expected = lv == 4 ? -punchFacing * 100 / 130 : -punchFacing;
+    EXPECT_EQ(enm().sca, expected);
+    EXPECT_EQ(clip("zone.enm").childAtDepth(opponent_depths::kPose).xscale(), expected);
+    EXPECT_EQ(zone().enme, energy - 5);
+    EXPECT_EQ(root().sco, 50);
+    EXPECT_EQ(zone().i, 5);  // the shake began this tick
+    ASSERT_TRUE(tickUntil([&] { return zone().jyu == 5; }, 10));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, HitsByLevel, testing::Values(1, 4),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
 
 // A punch landing after the bell: the hit clip and the gauge, but no
 // energy, score, sound or shake.
@@ -117,27 +120,33 @@ TEST_F(Hits, BothOutAtTheCutPunchsReactionTheOpponentGoesDown) {
 // The opponent's punch lands unless the player guards: the hit reaction
 // costs `powr` four ticks after the contact, 2 of the super gauge (never
 // below 0, never from a full gauge), and frees the player at its end.
-TEST_F(Hits, OpponentPunchAndTheHitReaction) {
-    struct Case {
-        int jyu, jyuAfter;
-    };
-    for (const Case c : {Case{50, 48}, Case{1, 0}, Case{100, 100}}) {
-        SetUp();
-        enterMatch(1, eager_);
-        zone().jyu = c.jyu;
-        ASSERT_TRUE(tickUntil([&] { return clip("zone.mc").currentFrame() == player_frames::kHit; }, 40));
-        EXPECT_EQ(mc().ilok, 1);
-        EXPECT_EQ(mc().sca, -130);  // the opponent's punch faced 130
-        EXPECT_EQ(zone().mce, 100);
-        ticks(4);
-        EXPECT_EQ(zone().mce, 97);
-        EXPECT_EQ(zone().jyu, c.jyuAfter);
-        ticks(3);
-        EXPECT_EQ(mc().ilok, 0);
-        EXPECT_EQ(clip("zone.mc").currentFrame(), player_frames::kStance);
-    }
-    // Guarding through the contact: nothing at all.
-    SetUp();
+struct GaugeCost {
+    int jyu, jyuAfter;
+};
+
+class HitsByGauge : public Hits, public testing::WithParamInterface<GaugeCost> {};
+
+TEST_P(HitsByGauge, OpponentPunchAndTheHitReaction) {
+    const GaugeCost& c = GetParam();
+    enterMatch(1, eager_);
+    zone().jyu = c.jyu;
+    ASSERT_TRUE(tickUntil([&] { return clip("zone.mc").currentFrame() == player_frames::kHit; }, 40));
+    EXPECT_EQ(mc().ilok, 1);
+    EXPECT_EQ(mc().sca, -130);  // the opponent's punch faced 130
+    EXPECT_EQ(zone().mce, 100);
+    ticks(4);
+    EXPECT_EQ(zone().mce, 97);
+    EXPECT_EQ(zone().jyu, c.jyuAfter);
+    ticks(3);
+    EXPECT_EQ(mc().ilok, 0);
+    EXPECT_EQ(clip("zone.mc").currentFrame(), player_frames::kStance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gauges, HitsByGauge, testing::Values(GaugeCost{50, 48}, GaugeCost{1, 0}, GaugeCost{100, 100}),
+                         [](const auto& info) { return "gauge" + std::to_string(info.param.jyu); });
+
+// Guarding through the opponent's contact: nothing at all.
+TEST_F(Hits, GuardingThroughTheContactTakesNothing) {
     enterMatch(1, eager_);
     ASSERT_TRUE(tickUntil([&] { return clip("zone.enm").currentFrame() == opponent_frames::kPunch; }, 40));
     press(KeyCode::C);

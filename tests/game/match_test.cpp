@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/fight/arena.h"
@@ -55,220 +56,240 @@ const Row kRows[] = {
     {4, 314, 180.15, 3, 6, 85, 80, 60, 80, 200, 13, 18, 10, 7, 9, 28, 100},
 };
 
-TEST_F(Match, EachLevelSetsUpItsOpponentFromTheTable) {
-    for (const Row& r : kRows) {
-        SCOPED_TRACE(r.level);
-        SetUp();
-        enterMatch(r.level);
-        player::Clip& enm = player_->clipAt("zone.enm");
-        ASSERT_TRUE(enm.exists());
-        EXPECT_EQ(enm.characterId(), r.character);
-        EXPECT_DOUBLE_EQ(enm.x(), 320);
-        EXPECT_DOUBLE_EQ(enm.y(), r.y);
-        EXPECT_NEAR(enm.xscale(), 120, 0.01);  // a 16.16 matrix
-        EXPECT_EQ(num("zone.enml"), r.knockdowns);
-        EXPECT_EQ(num("zone.enme"), r.energy);
-        EXPECT_EQ(num("zone.enm.maxe"), r.energy);
-        EXPECT_EQ(num("zone.enm.powr"), r.powr);
-        EXPECT_EQ(num("zone.enm.movp"), r.movp);
-        EXPECT_EQ(num("zone.enm.attp"), r.attp);
-        EXPECT_EQ(num("zone.enm.banp"), r.banp);
-        EXPECT_EQ(num("zone.enm.spdp"), r.spdp);
-        EXPECT_EQ(num("zone.enm.pan"), 10);
-        // Only the chosen one changed its name; the others stay off stage.
-        for (int other = 1; other <= 4; ++other) {
-            const std::string name = "zone.e" + std::to_string(other);
-            EXPECT_EQ(player_->clipAt(name).exists(), other != r.level) << name;
-            if (other != r.level) {
-                EXPECT_GT(player_->clipAt(name).x(), 640) << name;
-            }
-        }
+class MatchByLevel : public Match, public testing::WithParamInterface<Row> {};
 
-        // Its clips, pose by pose: length, and the facing the load handler
-        // rolls (every roll 0 here: the positive side).
-        const struct {
-            int frame, length;
-        } poses[] = {{opponent_frames::kIdle, r.idle},   {opponent_frames::kSway, r.sway},
-                     {opponent_frames::kPunch, r.punch}, {opponent_frames::kGuard, r.guard},
-                     {opponent_frames::kHitZ, r.hit},    {opponent_frames::kDown, r.down}};
-        for (const auto& p : poses) {
-            enm.gotoAndStop(p.frame);
-            player::Clip& clip = enm.childAtDepth(opponent_depths::kPose);
-            EXPECT_EQ(clip.totalFrames(), p.length) << "frame " << p.frame;
-            if (p.frame == opponent_frames::kSway || p.frame == opponent_frames::kPunch) {
-                EXPECT_NEAR(clip.xscale(), r.facing, 1e-9) << "frame " << p.frame;
-            }
+TEST_P(MatchByLevel, EachLevelSetsUpItsOpponentFromTheTable) {
+    const Row& r = GetParam();
+    enterMatch(r.level);
+    player::Clip& enm = player_->clipAt("zone.enm");
+    ASSERT_TRUE(enm.exists());
+    EXPECT_EQ(enm.characterId(), r.character);
+    EXPECT_DOUBLE_EQ(enm.x(), 320);
+    EXPECT_DOUBLE_EQ(enm.y(), r.y);
+    EXPECT_NEAR(enm.xscale(), 120, 0.01);  // a 16.16 matrix
+    EXPECT_EQ(num("zone.enml"), r.knockdowns);
+    EXPECT_EQ(num("zone.enme"), r.energy);
+    EXPECT_EQ(num("zone.enm.maxe"), r.energy);
+    EXPECT_EQ(num("zone.enm.powr"), r.powr);
+    EXPECT_EQ(num("zone.enm.movp"), r.movp);
+    EXPECT_EQ(num("zone.enm.attp"), r.attp);
+    EXPECT_EQ(num("zone.enm.banp"), r.banp);
+    EXPECT_EQ(num("zone.enm.spdp"), r.spdp);
+    EXPECT_EQ(num("zone.enm.pan"), 10);
+    // Only the chosen one changed its name; the others stay off stage.
+    for (int other = 1; other <= 4; ++other) {
+        const std::string name = "zone.e" + std::to_string(other);
+        EXPECT_EQ(player_->clipAt(name).exists(), other != r.level) << name;
+        if (other != r.level) {
+            EXPECT_GT(player_->clipAt(name).x(), 640) << name;
+        }
+    }
+
+    // Its clips, pose by pose: length, and the facing the load handler
+    // rolls (every roll 0 here: the positive side).
+    const struct {
+        int frame, length;
+    } poses[] = {{opponent_frames::kIdle, r.idle},   {opponent_frames::kSway, r.sway},
+                 {opponent_frames::kPunch, r.punch}, {opponent_frames::kGuard, r.guard},
+                 {opponent_frames::kHitZ, r.hit},    {opponent_frames::kDown, r.down}};
+    for (const auto& p : poses) {
+        enm.gotoAndStop(p.frame);
+        player::Clip& clip = enm.childAtDepth(opponent_depths::kPose);
+        EXPECT_EQ(clip.totalFrames(), p.length) << "frame " << p.frame;
+        if (p.frame == opponent_frames::kSway || p.frame == opponent_frames::kPunch) {
+            EXPECT_NEAR(clip.xscale(), r.facing, 1e-9) << "frame " << p.frame;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, MatchByLevel, testing::ValuesIn(kRows),
+                         [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 // One tick of presses on a free player, in the key step's order; the last
 // move in that order shows.
-TEST_F(Match, KeysFirstPressedOnOneTick) {
-    using player::KeyCode;
-    struct Press {
-        std::vector<KeyCode> keys;
-        int frame, ilok, ay, ban, sca;
-    };
-    const Press presses[] = {
-        {{KeyCode::Z}, player_frames::kPunchZ, 1, 1, 0, 0},
-        {{KeyCode::X}, player_frames::kPunchX, 1, 1, 0, 0},
-        {{KeyCode::C}, player_frames::kGuard, 1, 0, 1, 0},
-        {{KeyCode::Left}, player_frames::kSway, 1, 0, 1, 130},
-        {{KeyCode::Right}, player_frames::kSway, 1, 0, 1, -130},
-        {{KeyCode::Z, KeyCode::X}, player_frames::kPunchX, 1, 1, 0, 0},
-        {{KeyCode::Z, KeyCode::C}, player_frames::kGuard, 1, 1, 1, 0},
-        {{KeyCode::Left, KeyCode::Right}, player_frames::kSway, 1, 0, 1, -130},
-        {{KeyCode::X, KeyCode::Left}, player_frames::kSway, 1, 1, 1, 130},
-        // The super gauge is empty: Space starts nothing.
-        {{KeyCode::Space}, player_frames::kStance, 0, 0, 0, 0},
-    };
-    for (const Press& p : presses) {
-        SCOPED_TRACE(testing::PrintToString(static_cast<int>(p.keys.front())) + " and " +
-                     std::to_string(p.keys.size() - 1) + " more");
-        SetUp();
-        random_ = player::FixedRandom{player::FixedRandom::Mode::Max};  // the opponent never acts
-        enterMatch(1);
-        ticks(71);  // the fight call frees the player
-        ASSERT_EQ(num("zone.mc.ilok"), 0);
-        for (KeyCode k : p.keys) player_->keyDown(k);
-        ticks(1);
-        EXPECT_EQ(player_->clipAt("zone.mc").currentFrame(), p.frame);
-        EXPECT_EQ(num("zone.mc.ilok"), p.ilok);
-        EXPECT_EQ(num("zone.enm.ay"), p.ay);
-        EXPECT_EQ(num("zone.mc.ban"), p.ban);
-        EXPECT_EQ(num("zone.mc.sca"), p.sca);
-        // A sway mirrors by the player's facing.
-        if (p.frame == player_frames::kSway) {
-            EXPECT_NEAR(player_->clipAt("zone.mc").childAtDepth(player_clip_depths::kMove).xscale(), p.sca, 1e-9);
-        }
+struct Press {
+    const char* name;
+    std::vector<player::KeyCode> keys;
+    int frame, ilok, ay, ban, sca;
+};
+const Press kPresses[] = {
+    {"Z", {player::KeyCode::Z}, player_frames::kPunchZ, 1, 1, 0, 0},
+    {"X", {player::KeyCode::X}, player_frames::kPunchX, 1, 1, 0, 0},
+    {"C", {player::KeyCode::C}, player_frames::kGuard, 1, 0, 1, 0},
+    {"Left", {player::KeyCode::Left}, player_frames::kSway, 1, 0, 1, 130},
+    {"Right", {player::KeyCode::Right}, player_frames::kSway, 1, 0, 1, -130},
+    {"ZX", {player::KeyCode::Z, player::KeyCode::X}, player_frames::kPunchX, 1, 1, 0, 0},
+    {"ZC", {player::KeyCode::Z, player::KeyCode::C}, player_frames::kGuard, 1, 1, 1, 0},
+    {"LeftRight", {player::KeyCode::Left, player::KeyCode::Right}, player_frames::kSway, 1, 0, 1, -130},
+    {"XLeft", {player::KeyCode::X, player::KeyCode::Left}, player_frames::kSway, 1, 1, 1, 130},
+    // The super gauge is empty: Space starts nothing.
+    {"Space", {player::KeyCode::Space}, player_frames::kStance, 0, 0, 0, 0},
+};
+
+class MatchByPress : public Match, public testing::WithParamInterface<Press> {};
+
+TEST_P(MatchByPress, KeysFirstPressedOnOneTick) {
+    const Press& p = GetParam();
+    random_ = player::FixedRandom{player::FixedRandom::Mode::Max};  // the opponent never acts
+    enterMatch(1);
+    ticks(71);  // the fight call frees the player
+    ASSERT_EQ(num("zone.mc.ilok"), 0);
+    for (player::KeyCode k : p.keys) player_->keyDown(k);
+    ticks(1);
+    EXPECT_EQ(player_->clipAt("zone.mc").currentFrame(), p.frame);
+    EXPECT_EQ(num("zone.mc.ilok"), p.ilok);
+    EXPECT_EQ(num("zone.enm.ay"), p.ay);
+    EXPECT_EQ(num("zone.mc.ban"), p.ban);
+    EXPECT_EQ(num("zone.mc.sca"), p.sca);
+    // A sway mirrors by the player's facing.
+    if (p.frame == player_frames::kSway) {
+        EXPECT_NEAR(player_->clipAt("zone.mc").childAtDepth(player_clip_depths::kMove).xscale(), p.sca, 1e-9);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Presses, MatchByPress, testing::ValuesIn(kPresses),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Decisions by level: the act roll against movp, then the punch roll
 // against attp, then frame 3 or 4 for a punch, 2 or 5 for an evasion. Each
 // trial makes the opponent free with its counter one short of pan and runs
 // one tick: every roll 0 always punches (frame 3), every roll 99 never acts,
 // and a seeded source gives about the table's mix.
-TEST_F(Match, DecisionChancesPerLevel) {
+enum class Rolls { Min, Max, Seeded };
+class MatchByDecision : public Match, public testing::WithParamInterface<std::tuple<int, Rolls>> {};
+
+TEST_P(MatchByDecision, DecisionChancesPerLevel) {
     struct Chances {
         double punch, sway, guard, none;  // percent
     };
     const Chances kTable[] = {{30, 10, 10, 50}, {42, 9, 9, 40}, {52.5, 8.75, 8.75, 30}, {68, 8.5, 8.5, 15}};
     constexpr int kTrials = 2000;
-    for (int level = 1; level <= 4; ++level) {
-        for (const char* mode : {"min", "max", "seed"}) {
-            SCOPED_TRACE(std::to_string(level) + " " + mode);
-            SetUp();
-            player::SeededRandom seeded(777 + level);
-            if (std::string(mode) == "seed")
-                player_->setRandom(&seeded);
-            else
-                random_ = player::FixedRandom{std::string(mode) == "min" ? player::FixedRandom::Mode::Min
-                                                                         : player::FixedRandom::Mode::Max};
-            enterMatch(level);
-            ticks(2);
-            player::Clip& enm = player_->clipAt("zone.enm");
-            auto& record = enm.vars<Opponent>();
-            int counts[opponent_frames::kCount + 1] = {};
-            int idleAgain = 0;
-            for (int t = 0; t < kTrials; ++t) {
-                enm.gotoAndStop(opponent_frames::kIdle);
-                record.st = 1;
-                record.i = record.pan - 1;
-                // The round clock held, so that no bell holds the opponent mid-trials.
-                player_->clipAt("zone.mc").vars<PlayerClip>().gott = clock_state::kStopped;
-                ticks(1);
-                ++counts[enm.currentFrame()];
-                if (enm.currentFrame() == opponent_frames::kIdle && record.st == 1 && record.i == 0) ++idleAgain;
-            }
-            const int punches = counts[opponent_frames::kPunch] + counts[opponent_frames::kPunchAgain];
-            EXPECT_EQ(punches + counts[opponent_frames::kSway] + counts[opponent_frames::kGuard] + idleAgain, kTrials);
-            if (std::string(mode) == "min") {
-                EXPECT_EQ(counts[opponent_frames::kPunch], kTrials);
-            } else if (std::string(mode) == "max") {
-                EXPECT_EQ(idleAgain, kTrials);
-            } else {
-                const Chances& c = kTable[level - 1];
-                auto pct = [&](int n) { return 100.0 * n / kTrials; };
-                EXPECT_NEAR(pct(punches), c.punch, 4);
-                EXPECT_NEAR(pct(counts[opponent_frames::kSway]), c.sway, 3);
-                EXPECT_NEAR(pct(counts[opponent_frames::kGuard]), c.guard, 3);
-                EXPECT_NEAR(pct(idleAgain), c.none, 4);
-                EXPECT_GT(counts[opponent_frames::kPunch], 0);
-                EXPECT_GT(counts[opponent_frames::kPunchAgain], 0);
-            }
-        }
+    const auto [level, rolls] = GetParam();
+    player::SeededRandom seeded(777 + level);
+    if (rolls == Rolls::Seeded)
+        player_->setRandom(&seeded);
+    else
+        random_ =
+            player::FixedRandom{rolls == Rolls::Min ? player::FixedRandom::Mode::Min : player::FixedRandom::Mode::Max};
+    enterMatch(level);
+    ticks(2);
+    player::Clip& enm = player_->clipAt("zone.enm");
+    auto& record = enm.vars<Opponent>();
+    int counts[opponent_frames::kCount + 1] = {};
+    int idleAgain = 0;
+    for (int t = 0; t < kTrials; ++t) {
+        enm.gotoAndStop(opponent_frames::kIdle);
+        record.st = 1;
+        record.i = record.pan - 1;
+        // The round clock held, so that no bell holds the opponent mid-trials.
+        player_->clipAt("zone.mc").vars<PlayerClip>().gott = clock_state::kStopped;
+        ticks(1);
+        ++counts[enm.currentFrame()];
+        if (enm.currentFrame() == opponent_frames::kIdle && record.st == 1 && record.i == 0) ++idleAgain;
+    }
+    const int punches = counts[opponent_frames::kPunch] + counts[opponent_frames::kPunchAgain];
+    EXPECT_EQ(punches + counts[opponent_frames::kSway] + counts[opponent_frames::kGuard] + idleAgain, kTrials);
+    if (rolls == Rolls::Min) {
+        EXPECT_EQ(counts[opponent_frames::kPunch], kTrials);
+    } else if (rolls == Rolls::Max) {
+        EXPECT_EQ(idleAgain, kTrials);
+    } else {
+        const Chances& c = kTable[level - 1];
+        auto pct = [&](int n) { return 100.0 * n / kTrials; };
+        EXPECT_NEAR(pct(punches), c.punch, 4);
+        EXPECT_NEAR(pct(counts[opponent_frames::kSway]), c.sway, 3);
+        EXPECT_NEAR(pct(counts[opponent_frames::kGuard]), c.guard, 3);
+        EXPECT_NEAR(pct(idleAgain), c.none, 4);
+        EXPECT_GT(counts[opponent_frames::kPunch], 0);
+        EXPECT_GT(counts[opponent_frames::kPunchAgain], 0);
     }
 }
+
+std::string decisionName(const testing::TestParamInfo<std::tuple<int, Rolls>>& info) {
+    const Rolls rolls = std::get<1>(info.param);
+    return "level" + std::to_string(std::get<0>(info.param)) +
+           (rolls == Rolls::Min   ? "Min"
+            : rolls == Rolls::Max ? "Max"
+                                  : "Seeded");
+}
+INSTANTIATE_TEST_SUITE_P(LevelsAndRolls, MatchByDecision,
+                         testing::Combine(testing::Range(1, 5), testing::Values(Rolls::Min, Rolls::Max, Rolls::Seeded)),
+                         decisionName);
 
 // The end of a sway or a guard frees the opponent; after a player's punch
 // (ay 1) it clears ay and rolls the hurry: a roll above spdp brings the next
 // decision on the next tick. Without a punch there is no roll.
-TEST_F(Match, TheHurryRollAtTheEndOfASwayOrGuard) {
-    struct Case {
-        int frame, length, ay;
-        player::FixedRandom::Mode mode;
-        int i;  // the idle counter after the end frame's tick
-    };
-    // The behaviour handler runs after the frame scripts of its tick: a won
-    // hurry roll (i = 9) lets it decide at once (i back to 0; every roll 99:
-    // no action); otherwise it counts on from where the wait stopped (4 + 1).
-    using M = player::FixedRandom::Mode;
-    const Case cases[] = {
-        {opponent_frames::kSway, 17, 1, M::Max, 0}, {opponent_frames::kSway, 17, 1, M::Min, 5},
-        {opponent_frames::kGuard, 8, 1, M::Max, 0}, {opponent_frames::kGuard, 8, 0, M::Max, 5},
-        {opponent_frames::kSway, 17, 0, M::Min, 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.frame) + " ay " + std::to_string(c.ay) + (c.mode == M::Max ? " max" : " min"));
-        SetUp();
-        random_ = player::FixedRandom{c.mode};
-        enterMatch(1);  // spdp 40
-        ticks(2);
-        player::Clip& enm = player_->clipAt("zone.enm");
-        auto& record = enm.vars<Opponent>();
-        record.ay = c.ay;
-        record.i = 4;  // where a forced evasion found the wait
-        enm.gotoAndStop(c.frame);
-        ticks(c.length - 2);
-        EXPECT_EQ(enm.currentFrame(), c.frame);
-        EXPECT_EQ(record.st, 0);
-        ticks(1);
-        EXPECT_EQ(enm.currentFrame(), opponent_frames::kIdle);
-        EXPECT_EQ(record.st, 1);
-        EXPECT_EQ(record.ay, 0);
-        EXPECT_EQ(record.i, c.i);
-    }
+struct Hurry {
+    const char* name;
+    int frame, length, ay;
+    player::FixedRandom::Mode mode;
+    int i;  // the idle counter after the end frame's tick
+};
+// The behaviour handler runs after the frame scripts of its tick: a won
+// hurry roll (i = 9) lets it decide at once (i back to 0; every roll 99:
+// no action); otherwise it counts on from where the wait stopped (4 + 1).
+const Hurry kHurries[] = {
+    {"swayAfterAPunchWon", opponent_frames::kSway, 17, 1, player::FixedRandom::Mode::Max, 0},
+    {"swayAfterAPunchLost", opponent_frames::kSway, 17, 1, player::FixedRandom::Mode::Min, 5},
+    {"guardAfterAPunchWon", opponent_frames::kGuard, 8, 1, player::FixedRandom::Mode::Max, 0},
+    {"guardWithoutAPunch", opponent_frames::kGuard, 8, 0, player::FixedRandom::Mode::Max, 5},
+    {"swayWithoutAPunch", opponent_frames::kSway, 17, 0, player::FixedRandom::Mode::Min, 5},
+};
+
+class MatchByHurry : public Match, public testing::WithParamInterface<Hurry> {};
+
+TEST_P(MatchByHurry, TheHurryRollAtTheEndOfASwayOrGuard) {
+    const Hurry& c = GetParam();
+    random_ = player::FixedRandom{c.mode};
+    enterMatch(1);  // spdp 40
+    ticks(2);
+    player::Clip& enm = player_->clipAt("zone.enm");
+    auto& record = enm.vars<Opponent>();
+    record.ay = c.ay;
+    record.i = 4;  // where a forced evasion found the wait
+    enm.gotoAndStop(c.frame);
+    ticks(c.length - 2);
+    EXPECT_EQ(enm.currentFrame(), c.frame);
+    EXPECT_EQ(record.st, 0);
+    ticks(1);
+    EXPECT_EQ(enm.currentFrame(), opponent_frames::kIdle);
+    EXPECT_EQ(record.st, 1);
+    EXPECT_EQ(record.ay, 0);
+    EXPECT_EQ(record.i, c.i);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, MatchByHurry, testing::ValuesIn(kHurries),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The knockout raises the level: below 5 the root goes on to the next
 // opponent's introduction (the arena and the HUD gone at once); at 5 the
 // result panel shows, with the arena still behind it.
-TEST_F(Match, TheKnockoutMovesOnToTheNextOpponentOrTheResult) {
-    for (int level : {1, 3, 4}) {
-        SCOPED_TRACE(level);
-        SetUp();
-        enterMatch(level);
-        ticks(80);
-        ASSERT_EQ(player_->clipAt("mbgm").currentFrame(), match_music_frames::kOn);
-        player_->clipAt("kom").gotoAndPlay(knockout_frames::kStart);
-        EXPECT_EQ(player_->clipAt("mbgm").currentFrame(), match_music_frames::kOff);
-        ticks(34);
-        EXPECT_EQ(num("_root.lv"), level);
+class MatchByKnockout : public Match, public testing::WithParamInterface<int> {};
+
+TEST_P(MatchByKnockout, TheKnockoutMovesOnToTheNextOpponentOrTheResult) {
+    const int level = GetParam();
+    enterMatch(level);
+    ticks(80);
+    ASSERT_EQ(player_->clipAt("mbgm").currentFrame(), match_music_frames::kOn);
+    player_->clipAt("kom").gotoAndPlay(knockout_frames::kStart);
+    EXPECT_EQ(player_->clipAt("mbgm").currentFrame(), match_music_frames::kOff);
+    ticks(34);
+    EXPECT_EQ(num("_root.lv"), level);
+    EXPECT_EQ(frame(), root_frames::kMatch);
+    ticks(1);
+    EXPECT_EQ(num("_root.lv"), level + 1);
+    if (level < 4) {
+        EXPECT_EQ(frame(), root_frames::kIntroduction);
+        EXPECT_FALSE(player_->clipAt("zone").exists());
+    } else {
         EXPECT_EQ(frame(), root_frames::kMatch);
-        ticks(1);
-        EXPECT_EQ(num("_root.lv"), level + 1);
-        if (level < 4) {
-            EXPECT_EQ(frame(), root_frames::kIntroduction);
-            EXPECT_FALSE(player_->clipAt("zone").exists());
-        } else {
-            EXPECT_EQ(frame(), root_frames::kMatch);
-            EXPECT_EQ(player_->clipAt("res").currentFrame(), result_frames::kShown);
-            EXPECT_TRUE(player_->clipAt("zone").exists());
-        }
+        EXPECT_EQ(player_->clipAt("res").currentFrame(), result_frames::kShown);
+        EXPECT_TRUE(player_->clipAt("zone").exists());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, MatchByKnockout, testing::Values(1, 3, 4),
+                         [](const auto& info) { return "level" + std::to_string(info.param); });
 
 // The game over leads to the result panel 47 ticks after it starts; the
 // panel posts the score once, however often it is sent to its frame 2, and

@@ -87,7 +87,7 @@ protected:
                    << std::filesystem::absolute(name + ".new").string();
         }
 
-        SetUp();
+        startGame();  // a fresh player for the recorded game
         auto random = playback::makeRandom(*replay->input.random);
         player_->setRandom(random.get());
         for (long t = 1; t <= replay->end; ++t) {

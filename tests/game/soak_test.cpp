@@ -26,6 +26,7 @@ constexpr std::array kKeys = {KeyCode::Z, KeyCode::X, KeyCode::C, KeyCode::Left,
 
 class Soak : public MatchGame {
 protected:
+    bool playToTheResult(std::uint64_t seed);
     // What is wrong with the fight state now; empty when it is in range.
     std::string outOfRange() {
         const Arena& z = zone();
@@ -53,43 +54,62 @@ protected:
     }
 };
 
-TEST_F(Soak, SeededGamesOfRandomKeysReachTheResultPanel) {
-    int won = 0, lost = 0;
-    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        SetUp();
-        player::SeededRandom random(seed), keys(seed + 1000);
-        player_->setRandom(&random);
-        ticks(2);
-        const auto [startX, startY] = assets::stagePlace(character::kStartButton);
-        player_->click(startX, startY);
-        std::array<bool, kKeys.size()> down{};
-        long t = 2;
-        std::string fault;
-        for (; t < kTickLimit && fault.empty(); ++t) {
-            // Each key changes state now and then: short taps and holds.
-            for (std::size_t k = 0; k < kKeys.size(); ++k) {
-                if (keys.next(100) >= (down[k] ? 40 : 8)) continue;
-                down[k] = !down[k];
-                down[k] ? player_->keyDown(kKeys[k]) : player_->keyUp(kKeys[k]);
-            }
-            ticks(1);
-            if (frame() != root_frames::kMatch) continue;
-            if (clip("_root.res").currentFrame() == 2) break;
-            fault = outOfRange();
+// Plays the game of `seed` to its result panel, every tick of every match
+// checked; false (with a failure) when it leaves the ranges or never
+// gets there.
+bool Soak::playToTheResult(std::uint64_t seed) {
+    player::SeededRandom random(seed), keys(seed + 1000);
+    player_->setRandom(&random);
+    ticks(2);
+    const auto [startX, startY] = assets::stagePlace(character::kStartButton);
+    player_->click(startX, startY);
+    std::array<bool, kKeys.size()> down{};
+    long t = 2;
+    std::string fault;
+    for (; t < kTickLimit && fault.empty(); ++t) {
+        // Each key changes state now and then: short taps and holds.
+        for (std::size_t k = 0; k < kKeys.size(); ++k) {
+            if (keys.next(100) >= (down[k] ? 40 : 8)) continue;
+            down[k] = !down[k];
+            down[k] ? player_->keyDown(kKeys[k]) : player_->keyUp(kKeys[k]);
         }
-        ASSERT_EQ(fault, "") << "seed " << seed << ", tick " << t;
-        ASSERT_LT(t, kTickLimit) << "seed " << seed << ": no result panel; root frame " << frame() << ", lv "
-                                 << root().lv << ", rrr " << clip("_root.rrr").currentFrame() << ", mko " << mc().mko
-                                 << ", ko " << mc().ko << ", gott " << mc().gott << ", ilok " << mc().ilok << ", fht "
-                                 << clip("_root.fht").currentFrame() << ", supera "
-                                 << clip("zone.supera").currentFrame() << ", mc " << clip("zone.mc").currentFrame()
-                                 << ", times " << zone().times << ", wit " << mc().wit << ", tt " << mc().tt
-                                 << ", enme " << zone().enme << ", mce " << zone().mce << ", nowj " << zone().nowj;
-        (root().lv == kLevelAfterLast ? won : lost) += 1;
+        ticks(1);
+        if (frame() != root_frames::kMatch) continue;
+        if (clip("_root.res").currentFrame() == 2) break;
+        fault = outOfRange();
     }
-    // Random keys lose more often than they win, but both roads are taken.
-    EXPECT_GT(lost, 0);
-    RecordProperty("won", won);
+    EXPECT_EQ(fault, "") << "seed " << seed << ", tick " << t;
+    EXPECT_LT(t, kTickLimit) << "seed " << seed << ": no result panel; root frame " << frame() << ", lv " << root().lv
+                             << ", rrr " << clip("_root.rrr").currentFrame() << ", mko " << mc().mko << ", ko "
+                             << mc().ko << ", gott " << mc().gott << ", ilok " << mc().ilok << ", fht "
+                             << clip("_root.fht").currentFrame() << ", supera " << clip("zone.supera").currentFrame()
+                             << ", mc " << clip("zone.mc").currentFrame() << ", times " << zone().times << ", wit "
+                             << mc().wit << ", tt " << mc().tt << ", enme " << zone().enme << ", mce " << zone().mce
+                             << ", nowj " << zone().nowj;
+    player_->setRandom(&random_);  // not left on the sources that go now
+    return fault.empty() && t < kTickLimit;
+}
+
+class SoakBySeed : public Soak, public testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(SoakBySeed, ASeededGameOfRandomKeysReachesTheResultPanel) {
+    ASSERT_TRUE(playToTheResult(GetParam()));
+    RecordProperty("won", root().lv == kLevelAfterLast ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakBySeed, testing::Range<std::uint64_t>(1, 21),
+                         [](const auto& info) { return "seed" + std::to_string(info.param); });
+
+// Random keys lose more often than they win, but both roads are taken: of
+// the seeds above, the first lost game comes soon.
+TEST_F(Soak, RandomKeysLoseAGameWithinTheFirstSeeds) {
+    std::uint64_t seed = 1;
+    for (; seed <= 20; ++seed) {
+        ASSERT_TRUE(playToTheResult(seed));
+        if (root().lv != kLevelAfterLast) break;
+        startGame();  // a fresh player for the next seed
+    }
+    EXPECT_LE(seed, 20u);
 }
 
 }  // namespace
