@@ -2,7 +2,8 @@
 # the game and their suites compiled to WebAssembly with Debian's Emscripten,
 # and the page in web/. No Qt: the launcher, the QPainter drawing and the
 # builder stay native, and the movie is the one the native build made
-# (KESTRIMO_NATIVE_BUILD), so both builds play the same bytes.
+# (KESTRIMO_NATIVE_BUILD), so both builds play the same bytes; the page's
+# tests also use the native tool and portal from there.
 #
 # zlib and mpg123 come from KESTRIMO_WEB_DEPS, built by web/deps.sh from
 # Debian's source packages.
@@ -14,6 +15,7 @@ if(NOT EXISTS "${KESTRIMO_WEB_DEPS}/lib/libmpg123.a" OR NOT EXISTS "${KESTRIMO_W
 endif()
 set(KESTRIMO_MOVIE_FILE ${KESTRIMO_NATIVE_BUILD}/assets/tavrun.swf)
 set(KESTRIMO_MOVIE_TOOL ${KESTRIMO_NATIVE_BUILD}/tools/kestrimo-movie/kestrimo-movie)
+set(KESTRIMO_PORTAL_PROGRAM ${KESTRIMO_NATIVE_BUILD}/portal/kestrimo-portal)
 if(NOT EXISTS "${KESTRIMO_MOVIE_FILE}" OR NOT EXISTS "${KESTRIMO_MOVIE_TOOL}")
   message(FATAL_ERROR "KESTRIMO_NATIVE_BUILD (${KESTRIMO_NATIVE_BUILD}) holds no built movie and tool: build it first")
 endif()

@@ -5,11 +5,12 @@
 //
 // Query: ?replay=URL plays a recorded game first (then a game of one's own
 // starts at the title). For tests and measurements: speed=max runs the game
-// as fast as it goes; stop=T runs it so up to tick T and holds it there;
-// seed=N seeds a game of one's own. settings.json beside the page names the portal the
+// as fast as it goes, speed=N at N times its pace; stop=T runs it as fast as
+// it goes up to tick T and holds it there; seed=N seeds a game of one's own. settings.json beside the page names the portal the
 // score is posted to: {"portal": "same-origin"} (the server that serves the
 // page) or {"portal": "HOST[:PORT]"}; without one, nothing is posted.
 
+import { Board } from './board.js';
 import { CanvasTarget } from './canvas.js';
 
 const kMovieUrl = 'tavrun.swf';
@@ -90,7 +91,7 @@ async function portalHost() {
 
 // ---- the score post ----
 
-function makePoster(getModule) {
+function makePoster(getModule, board) {
   // Raw bytes outside printable ASCII read as if percent-encoded, as the
   // window reads a reply; the browser's form decoder does the rest.
   const escapeRaw = (bytes) => {
@@ -100,9 +101,12 @@ function makePoster(getModule) {
   };
   return async (id, url, body, maxBytes, timeoutMs) => {
     const m = getModule();
+    // A score post: the game's replay follows it to the portal's board.
+    const scorePost = /\/all\/end\.php(\?|$)/.test(url) ? board().posted(body) : null;
     const done = (kind, httpStatus, error) => {
       status.posts.push({ url, status: kind, httpStatus });
       m.ccall('kw_post_done', null, ['number', 'number', 'number', 'string'], [id, kind, httpStatus, error]);
+      if (scorePost) board().answered(scorePost);
     };
     let target;
     try {
@@ -256,16 +260,20 @@ async function main() {
   const query = new URLSearchParams(location.search);
   const stop = Number(query.get('stop')) || 0;
   const fast = query.get('speed') === 'max' || stop > 0;
+  const pace = Math.max(1, Math.min(100, Math.floor(Number(query.get('speed')) || 1)));
   let module = null;
+  let board = new Board('', status);
   const target = new CanvasTarget(canvas);
   module = await createKestrimo({
-    kestrimoPost: makePoster(() => module),
+    kestrimoPost: makePoster(() => module, () => board),
     kestrimoCanvas: target,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   });
   const m = module;
-  m.ccall('kw_start', null, ['string'], [await portalHost()]);
+  const host = await portalHost();
+  board = new Board(host, status);
+  m.ccall('kw_start', null, ['string'], [host]);
 
   const replayUrl = query.get('replay');
   if (replayUrl) {
@@ -340,6 +348,18 @@ async function main() {
   canvas.addEventListener('pointermove', (e) => m._kw_pointer(0, ...toStage(fit, e)));
   canvas.focus();
 
+  if (board.set) {
+    const link = document.getElementById('board-link');
+    link.href = board.root;
+    link.style.display = 'inline';
+    const name = document.getElementById('board-name');
+    name.value = Board.playerName;
+    name.addEventListener('change', () => { Board.playerName = name.value; });
+    // Typing a name is not playing: its keys stay in the box.
+    name.addEventListener('keydown', (e) => e.stopPropagation());
+    name.addEventListener('keyup', (e) => e.stopPropagation());
+    document.getElementById('board-name-line').style.display = 'inline';
+  }
   const afterGame = document.getElementById('after-game');
   const replayLink = document.getElementById('replay-link');
   // At the result panel, the game's replay to download.
@@ -370,7 +390,7 @@ async function main() {
       }
       if (stop && status.ticks + ticks >= stop) status.stopped = true;
     } else {
-      ticks = m._kw_advance((now - last) / 1000);
+      for (let k = 0; k < pace; k++) ticks += m._kw_advance((now - last) / 1000);
     }
     last = now;
     if (ticks > 0) {
@@ -378,6 +398,7 @@ async function main() {
       draw();
       if (status.firstFrameMs === null) status.firstFrameMs = performance.now() - started;
       sound.pump();
+      board.gameText(() => m.UTF8ToString(m._kw_replay_text()));
       resultPanel();
       if (!status.replayEnd) {
         status.replayEnd = m.UTF8ToString(m._kw_replay_end());

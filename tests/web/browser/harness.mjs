@@ -17,6 +17,7 @@ export const site = () => need('KESTRIMO_WEB_SITE');
 export const replaysDir = () => need('KESTRIMO_REPLAYS_DIR');
 export const movieTool = () => need('KESTRIMO_MOVIE_TOOL');
 export const nativeMovie = () => need('KESTRIMO_MOVIE_FILE');
+export const portalProgram = () => need('KESTRIMO_PORTAL_PROGRAM');
 
 const require = createRequire(join(need('KESTRIMO_NODE_MODULES'), 'noop.js'));
 const { chromium } = require('playwright-core');
@@ -31,16 +32,17 @@ function chromiumPath() {
 const kArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 
-// Runs `test(page, ctx)` on a page open at `path` of the served site, then
-// closes everything. ctx: {server, port, url, console (lines logged)}.
+// Runs `test(page, ctx)` on a page open at `path` of the served site (or
+// of `origin`, a server of the test's own), then closes everything. ctx:
+// {server, port, url, console (lines logged), errors}.
 export async function withPage({ path = '', routes = {}, settings = null, viewport = { width: 727, height: 605 },
-  deviceScaleFactor = 1 } = {}, test) {
-  const server = await startServer({ site: site(), routes, settings });
-  const port = server.address().port;
+  deviceScaleFactor = 1, origin = null } = {}, test) {
+  const server = origin ? null : await startServer({ site: site(), routes, settings });
+  const base = origin || `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({ executablePath: chromiumPath(), args: kArgs });
   try {
     const page = await browser.newPage({ viewport, deviceScaleFactor });
-    const ctx = { server, port, url: `http://127.0.0.1:${port}/`, console: [], errors: [] };
+    const ctx = { server, url: base, console: [], errors: [] };
     page.on('console', (m) => ctx.console.push(m.text()));
     page.on('pageerror', (e) => ctx.errors.push(e.message));
     await page.goto(ctx.url + path);
@@ -48,7 +50,7 @@ export async function withPage({ path = '', routes = {}, settings = null, viewpo
     assert.deepEqual(ctx.errors, [], 'the page threw');
   } finally {
     await browser.close();
-    server.close();
+    if (server) server.close();
   }
 }
 
@@ -72,6 +74,23 @@ export const read = (page, path) => page.evaluate((p) => window.kestrimo.read(p)
 export function stagePoint(viewport, x, y) {
   const scale = Math.min(viewport.width / 640, viewport.height / 480);
   return [(viewport.width - 640 * scale) / 2 + x * scale, (viewport.height - 480 * scale) / 2 + y * scale];
+}
+
+// A game lost to the first opponent (best with the page at a faster pace,
+// speed=...): the start button clicked, the fight button and the round
+// prompts answered with Space, nothing else, until the result panel shows.
+export async function loseAGame(page, viewport) {
+  await playing(page);
+  await waitFor(page, () => window.kestrimo.read('_root._currentframe') === '2', { what: 'the title' });
+  await page.mouse.click(...stagePoint(viewport, 556.95, 314.3));  // the start button
+  for (let i = 0; i < 6000 && !(await page.evaluate(() => window.kestrimo.resultShown)); i++) {
+    const frame = await read(page, '_root._currentframe');
+    if (frame === '6' || (frame === '7' && (await read(page, 'rrr._currentframe')) === '38')) {
+      await page.keyboard.press('Space');
+    }
+    await page.waitForTimeout(20);
+  }
+  assert.equal(await page.evaluate(() => window.kestrimo.resultShown), true, 'no result panel');
 }
 
 export { assert };

@@ -1,11 +1,17 @@
 // A finished game's score post reaches the portal the page is served by (a
 // local server here), form-encoded as the window posts it, and its reply's
 // result_var reaches the game's trace; at the result panel the game's replay
-// is offered for download.
-import { assert, playing, read, stagePoint, waitFor, withPage } from './harness.mjs';
+// is offered for download, and it follows the post to the portal.
+import { assert, loseAGame, waitFor, withPage } from './harness.mjs';
 
 const posts = [];
+const replays = [];
 const routes = {
+  '/all/replay.php': (request, response, body) => {
+    replays.push(new URLSearchParams(body.toString()));
+    response.writeHead(200, { 'Content-Type': 'application/x-www-form-urlencoded' });
+    response.end('result=proven&score=0&rank=1');
+  },
   '/all/end.php': (request, response, body) => {
     posts.push({ method: request.method, url: request.url, type: request.headers['content-type'],
       body: body.toString() });
@@ -15,19 +21,7 @@ const routes = {
 };
 const viewport = { width: 727, height: 605 };
 await withPage({ path: '?speed=max', routes, settings: { portal: 'same-origin' }, viewport }, async (page, ctx) => {
-  await playing(page);
-  await waitFor(page, () => window.kestrimo.read('_root._currentframe') === '2', { what: 'the title' });
-  await page.mouse.click(...stagePoint(viewport, 556.95, 314.3));  // the start button
-  // A player who only starts, fights and answers the round prompts loses
-  // to the first opponent; the game runs as fast as it goes.
-  for (let i = 0; i < 3000 && !(await page.evaluate(() => window.kestrimo.resultShown)); i++) {
-    const frame = await read(page, '_root._currentframe');
-    if (frame === '6' || (frame === '7' && (await read(page, 'rrr._currentframe')) === '38')) {
-      await page.keyboard.press('Space');
-    }
-    await page.waitForTimeout(20);
-  }
-  assert.equal(await page.evaluate(() => window.kestrimo.resultShown), true, 'no result panel');
+  await loseAGame(page, viewport);
   await waitFor(page, () => window.kestrimo.posts.length > 0, { what: 'the post to be answered' });
   assert.equal(posts.length, 1);
   assert.equal(posts[0].method, 'POST');
@@ -45,4 +39,13 @@ await withPage({ path: '?speed=max', routes, settings: { portal: 'same-origin' }
   assert.match(text, /^movie sha256:[0-9a-f]{64}$/m);
   assert.match(text, /^random seed:\d+$/m);
   assert.match(text, /^\d+ end$/m);
+
+  // The replay after the post, with the score the movie posted.
+  await waitFor(page, () => window.kestrimo.board, { what: "the portal's answer to the replay" });
+  assert.equal(replays.length, 1);
+  assert.equal(replays[0].get('score'), '0');
+  assert.equal(replays[0].get('replay'), text);
+  assert.equal(replays[0].has('name'), false, 'no name given: anonymous');
+  assert.equal(await page.locator('#board-answer').textContent(), 'proven: 0, rank 1');
+  assert.equal(await page.locator('#board-link').getAttribute('href'), '/');
 });
