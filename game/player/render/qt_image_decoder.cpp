@@ -22,8 +22,11 @@ ImageDecoder::Result QtImageDecoder::decode(std::span<const std::uint8_t> bytes,
         return {{}, "image bitmap has an unreadable or unusable size"};
     QImage img = reader.read();
     if (img.isNull()) return {{}, "image bitmap does not decode: " + reader.errorString().toStdString()};
-    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (img.isNull()) return {{}, "out of memory for an image bitmap"};
+    // In place where Qt can (a JPEG's RGB32 is one already, bar its format
+    // name): the pixels are copied once more below.
+    img.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull() || img.format() != QImage::Format_ARGB32_Premultiplied)
+        return {{}, "out of memory for an image bitmap"};
     // What was read must be what was announced: the size checks hold for it.
     if (img.width() != announced.width() || img.height() != announced.height())
         return {{}, "image bitmap decoded to another size than it announced"};
