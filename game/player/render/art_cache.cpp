@@ -124,7 +124,7 @@ ArtCache::BitmapEntry* ArtCache::decoded(std::uint16_t id) {
         } else {
             decodedPixels_ += pixels;
             e.pixels = std::make_shared<const Pixels>(std::move(d.pixels));
-            e.key = registry_.addBitmap(e.pixels);
+            e.key = addPixels(e.pixels);
         }
     }
     if (!e.pixels) return nullptr;
@@ -146,7 +146,7 @@ void ArtCache::release(std::uint16_t id) {
     BitmapEntry& e = it->second;
     decodedPixels_ -= std::int64_t(e.pixels->width) * e.pixels->height;
     forgetTinted(e.key);
-    registry_.dropBitmap(e.key);
+    dropPixels(e.key);
     e.pixels.reset();
     e.key = kNoBitmap;
     e.decoded = false;
@@ -198,7 +198,7 @@ const BitmapPaint* ArtCache::fillBitmap(FillPart& part) {
         return nullptr;
     }
     part.ownImage = true;
-    paint.bitmap = registry_.addBitmap(part.image);
+    paint.bitmap = addPixels(part.image);
     paint.toShape = Matrix::translation(-left, -top) * paint.toShape;
     if (cut) paint.limit = RectF{0, 0, double(part.image->width), double(part.image->height)};
     // The grown copy is what this fill draws from now on; the bitmap as
@@ -234,37 +234,42 @@ BitmapKey ArtCache::tinted(const BitmapPaint& paint, const ColorXform& color) {
             return t.key;
         }
     }
-    // The base pixels: a fill's own copy, or a decoded bitmap.
-    SharedPixels base;
-    for (const auto& [id, b] : bitmaps_)
-        if (b.key == paint.bitmap) base = b.pixels;
-    if (!base)
-        for (const auto& [id, h] : held_)
-            for (const FillPart* f : h.fills)
-                if (std::get<BitmapPaint>(f->paint).bitmap == paint.bitmap) base = f->image;
-    if (!base) return kNoBitmap;
+    const auto base = pixels_.find(paint.bitmap);
+    if (base == pixels_.end()) return kNoBitmap;
     Tint fresh{paint.bitmap, color, nullptr, kNoBitmap, frame_};
     try {
-        fresh.pixels = std::make_shared<const Pixels>(transformedCopy(color, *base));
+        fresh.pixels = std::make_shared<const Pixels>(transformedCopy(color, *base->second));
     } catch (const std::bad_alloc&) {
         return kNoBitmap;
     }
-    fresh.key = registry_.addBitmap(fresh.pixels);
+    fresh.key = addPixels(fresh.pixels);
     if (tints_.size() < kTintedCacheSize) {
         tints_.push_back(std::move(fresh));
         return tints_.back().key;
     }
     auto oldest = std::min_element(tints_.begin(), tints_.end(),
                                    [](const Tint& a, const Tint& b) { return a.lastUse < b.lastUse; });
-    registry_.dropBitmap(oldest->key);
+    dropPixels(oldest->key);
     *oldest = std::move(fresh);
     return oldest->key;
+}
+
+BitmapKey ArtCache::addPixels(SharedPixels pixels) {
+    const BitmapKey key = registry_.addBitmap(pixels);
+    if (key != kNoBitmap) pixels_[key] = std::move(pixels);
+    return key;
+}
+
+void ArtCache::dropPixels(BitmapKey key) {
+    if (key == kNoBitmap) return;
+    registry_.dropBitmap(key);
+    pixels_.erase(key);
 }
 
 void ArtCache::forgetTinted(BitmapKey base) {
     std::erase_if(tints_, [&](const Tint& t) {
         if (t.base != base) return false;
-        registry_.dropBitmap(t.key);
+        dropPixels(t.key);
         return true;
     });
 }
@@ -273,7 +278,7 @@ void ArtCache::dropPartImage(FillPart& part) {
     auto& paint = std::get<BitmapPaint>(part.paint);
     if (part.ownImage) {
         forgetTinted(paint.bitmap);
-        registry_.dropBitmap(paint.bitmap);
+        dropPixels(paint.bitmap);
     }
     part.image.reset();
     part.ownImage = false;

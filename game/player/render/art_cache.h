@@ -135,6 +135,9 @@ private:
     void letGo(std::uint16_t id, ShapeEntry& e);
     void letGo(std::uint16_t id, Held& h);
     void forgetTinted(BitmapKey base);
+    // Pixels handed to the registry, and what each key names.
+    BitmapKey addPixels(SharedPixels pixels);
+    void dropPixels(BitmapKey key);
     void dropPartImage(FillPart& part);
 
     std::shared_ptr<const swf::Movie> movie_;
@@ -148,6 +151,7 @@ private:
     std::unordered_map<std::uint16_t, BitmapEntry> bitmaps_;
     std::unordered_map<std::uint16_t, Held> held_;
     std::vector<Tint> tints_;
+    std::unordered_map<BitmapKey, SharedPixels> pixels_;
     std::int64_t decodedPixels_ = 0;
     std::uint64_t frame_ = 0;
 };

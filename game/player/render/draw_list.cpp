@@ -215,14 +215,14 @@ struct DrawList::Walk {
         // inner items once any layers inside it have put theirs there.
         const std::size_t depth = list.depth_++;
         if (list.gathering_.size() <= depth) list.gathering_.resize(depth + 1);
-        std::vector<DrawItem>& content_items = list.gathering_[depth];
-        content_items.clear();
-        Walk inside{list, art, item.layerArea, stageScale, &content_items, true};
+        std::vector<DrawItem>& gathered = list.gathering_[depth];
+        gathered.clear();
+        Walk inside{list, art, item.layerArea, stageScale, &gathered, true};
         if (n.characterId != 0) inside.shape(n.characterId, t, ColorXform{}, -1, key);
         if (!n.children.empty()) inside.children(n.children, t, ColorXform{}, -1, key);
         --list.depth_;
         item.innerBegin = static_cast<std::uint32_t>(list.inner_.size());
-        list.inner_.insert(list.inner_.end(), content_items.begin(), content_items.end());
+        list.inner_.insert(list.inner_.end(), gathered.begin(), gathered.end());
         item.innerEnd = static_cast<std::uint32_t>(list.inner_.size());
         out->push_back(item);
     }
