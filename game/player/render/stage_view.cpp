@@ -9,9 +9,6 @@
 #include <cmath>
 #include <utility>
 
-#include "game/player/render/color.h"
-#include "game/player/render/digest.h"
-
 namespace kestrimo::player::render {
 
 namespace {
@@ -118,13 +115,9 @@ private:
 
 StageView::StageView(MovieArt& art, QSizeF stage)
     : frameTask_(std::make_unique<FrameTask>(*this)), art_(art), stage_(stage),
-      cache_(kMinBudget, [&art](BitmapKey raster) { art.store().dropBitmap(raster); }) {}
+      cached_(art.cache(), art.store(), kMinBudget) {}
 
-StageView::~StageView() {
-    // Its rasters and layers are the art's drawing target's bitmaps.
-    clearLayers();
-    cache_.clear();
-}
+StageView::~StageView() = default;
 
 void StageView::redrawOnPool(const Geometry& g) {
     QThreadPool* pool = QThreadPool::globalInstance();
@@ -153,7 +146,7 @@ std::size_t StageView::budgetFor(QSize buffer) {
 
 void StageView::setCacheBudget(std::size_t bytes) {
     budgetFixed_ = true;
-    cache_.setBudget(bytes);
+    cached_.rasters().setBudget(bytes);
 }
 
 StageView::Geometry StageView::geometryFor(const QRectF& target, const QTransform& deviceTransform) const {
@@ -222,9 +215,8 @@ void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& t
         target_.reset();
         if (painter_.isActive()) painter_.end();
         buffer_ = QImage(g.buffer.size(), QImage::Format_ARGB32_Premultiplied);
-        cache_.clear();
-        clearLayers();
-        if (!budgetFixed_) cache_.setBudget(budgetFor(g.buffer.size()));
+        cached_.clear();
+        if (!budgetFixed_) cached_.rasters().setBudget(budgetFor(g.buffer.size()));
         bufferValid_ = false;
     }
     if (buffer_.isNull()) return;
@@ -248,133 +240,16 @@ void StageView::paint(QPainter& painter, const RenderNode& tree, const QRectF& t
 }
 
 void StageView::redraw(const Geometry& g, const Damage& damage) {
-    stats_ = FrameStats{};
-    if (damage.empty()) return;
-    cache_.nextFrame();
-    art_.cache().nextFrame();
-    dropStaleLayers();
-    if (!painter_.isActive() && !begin(painter_, buffer_, freshHints_)) return;
-    resetPainterState(painter_, freshHints_ | QPainter::Antialiasing);
     if (!target_) target_ = std::make_unique<QtPainter>(painter_, art_.store(), QtPainter::Start::Own);
-    target_->nextFrame();
     const QColor bg = art_.background().value_or(Qt::white);
     const Rgba background{std::uint8_t(bg.red()), std::uint8_t(bg.green()), std::uint8_t(bg.blue()), 255};
     const RectF stage{g.stageInBuffer.x(), g.stageInBuffer.y(), g.stageInBuffer.width(), g.stageInBuffer.height()};
-    StagePainter painter(*target_, art_.cache(), next_);
-    for (const IntRect& r : damage) {
-        stats_.redrawnPixels += r.area();
-        // The fills cover the rectangle exactly (the stage's edge, which may
-        // fall inside a pixel, smoothed as under a clip to the rectangle),
-        // so only the shapes need the clip.
-        target_->clearRect(r);
-        // Nothing is drawn past the stage's edge, cut as the direct drawing
-        // cuts it.
-        const RectF area = RectF{double(r.x), double(r.y), double(r.w), double(r.h)}.intersected(stage);
-        if (area.isEmpty()) continue;
-        target_->fillRect(area, background);
-        target_->pushClip(area);
-        for (const DrawItem& item : next_.items()) {
-            if (!item.bounds.intersects(r)) continue;
-            painter.setClip(item.clip);
-            drawItem(painter, item);
-        }
-        painter.popClips();
-        target_->popClip();
+    const bool drawing = !damage.empty() && (painter_.isActive() || begin(painter_, buffer_, freshHints_));
+    if (drawing) {
+        resetPainterState(painter_, freshHints_ | QPainter::Antialiasing);
+        target_->nextFrame();
     }
-}
-
-void StageView::drawItem(StagePainter& stage, const DrawItem& item) {
-    if (item.kind == DrawItem::Kind::Layer)
-        drawLayer(stage, item);
-    else
-        drawShape(stage, item);
-}
-
-void StageView::drawLayer(StagePainter& stage, const DrawItem& item) {
-    // The layer depends on the scale its filters are sized for as well.
-    const std::uint64_t key = mixReal(item.state, next_.stageScale());
-    auto place = [](const KeptBitmap& k) { return Matrix::translation(k.area.x, k.area.y); };
-    if (auto it = layers_.find(key); it != layers_.end()) {
-        it->second.lastUse = cache_.frame();
-        ++stats_.layersKept;
-        target_->drawBitmap(it->second.layer.bitmap, place(it->second.layer), it->second.layer.opacity, false);
-        return;
-    }
-    ++stats_.drawn;
-    if (item.layerMode != DrawItem::LayerMode::Filtered) {
-        stage.paintItem(item);
-        return;
-    }
-    target_->beginLayer(item.layerArea);
-    stage.paintLayerContent(item);
-    const KeptBitmap layer = target_->keepLayer(LayerEffects{next_.filters(item), item.color}, false);
-    if (layer.bitmap == kNoBitmap) return;
-    target_->drawBitmap(layer.bitmap, place(layer), layer.opacity, false);
-    if (layerBytes_ + layer.bytes <= kLayerBudget) {
-        layerBytes_ += layer.bytes;
-        layers_.emplace(key, KeptLayer{layer, cache_.frame()});
-    } else {
-        art_.store().dropBitmap(layer.bitmap);
-    }
-}
-
-void StageView::drawShape(StagePainter& stage, const DrawItem& item) {
-    const RectF bounds = art_.cache().shapeBounds(item.shapeId);
-    // A shape that fades as a whole shares one raster over all its alphas,
-    // composited with the alpha as opacity.
-    ColorXform color = item.color;
-    double opacity = 1;
-    if (classify(color) == ColorXformKind::AlphaOnly && art_.cache().fadesAsAWhole(item.shapeId)) {
-        opacity = color.aMult;
-        color = ColorXform{};
-    }
-    const RasterPlacement place = placeRaster(item.shapeId, bounds, item.toDevice, color);
-    const RasterCache::Entry* entry = cache_.find(place.key);
-    if (!entry) {
-        const IntRect area = alignedRect(place.local.mapRect(bounds)).adjusted(-1, -1, 1, 1);
-        const auto bytes = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4;
-        if (cache_.admit(place.key, bytes)) {
-            // Drawn on a layer of its own at the raster's place near the
-            // origin, kept as what it drew.
-            target_->beginLayer(area);
-            stage.items().shape(item.shapeId, place.local, color);
-            const KeptBitmap raster = target_->keepLayer(LayerEffects{}, true);
-            if (raster.bitmap != kNoBitmap) {
-                entry = cache_.insert(place.key, raster);
-                if (entry)
-                    ++stats_.rasterised;
-                else
-                    art_.store().dropBitmap(raster.bitmap);
-            }
-        }
-    }
-    if (entry) {
-        ++stats_.copied;
-        const KeptBitmap& r = entry->raster;
-        target_->drawBitmap(r.bitmap, Matrix::translation(place.originX + r.area.x, place.originY + r.area.y), opacity,
-                            false);
-    } else {
-        ++stats_.drawn;
-        stage.items().shape(item.shapeId, item.toDevice, item.color);
-    }
-}
-
-void StageView::dropStaleLayers() {
-    for (auto it = layers_.begin(); it != layers_.end();) {
-        if (cache_.frame() - it->second.lastUse > kLayerStaleFrames) {
-            layerBytes_ -= it->second.layer.bytes;
-            art_.store().dropBitmap(it->second.layer.bitmap);
-            it = layers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void StageView::clearLayers() {
-    for (const auto& [key, kept] : layers_) art_.store().dropBitmap(kept.layer.bitmap);
-    layers_.clear();
-    layerBytes_ = 0;
+    cached_.redraw(*target_, next_, drawing ? damage : Damage{}, stage, background);
 }
 
 }  // namespace kestrimo::player::render

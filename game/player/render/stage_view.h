@@ -7,10 +7,9 @@
 //   damaged area: what moved, changed frame or changed colour), copying
 //   shapes from rasters made once for their scale, rotation and colour
 //   transform (see RasterCache) rather than filling them again, and
-//   filtered objects from layers kept while they hold still. A frame where
-//   nothing changed costs a copy of the buffer. Rasters and kept layers are
-//   the drawing target's bitmaps, made and drawn through the same interface
-//   as everything else.
+//   filtered objects from layers kept while they hold still (CachedStage,
+//   through the drawing interface like everything else). A frame where
+//   nothing changed costs a copy of the buffer.
 #pragma once
 
 #include <QImage>
@@ -22,15 +21,11 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
-#include <unordered_map>
-#include <vector>
 
+#include "game/player/render/cached_stage.h"
 #include "game/player/render/draw_list.h"
 #include "game/player/render/movie_art.h"
 #include "game/player/render/qt_painter.h"
-#include "game/player/render/raster_cache.h"
-#include "game/player/render/stage_painter.h"
 #include "game/player/render_tree.h"
 
 namespace kestrimo::player::render {
@@ -91,19 +86,10 @@ public:
     // size (see budgetFor). Setting one keeps it across resizes.
     void setCacheBudget(std::size_t bytes);
     static std::size_t budgetFor(QSize buffer);
-    const RasterCache& cache() const { return cache_; }
+    const RasterCache& cache() const { return cached_.rasters(); }
     // What the last paint did, for benchmarks and tests.
-    struct FrameStats {
-        qint64 redrawnPixels = 0;  // device pixels of the damaged area
-        int copied = 0;            // shapes copied from a raster
-        int rasterised = 0;        // rasters made
-        int drawn = 0;             // shapes and layers drawn from their paths
-        int layersKept = 0;        // filtered layers composited from the one kept
-    };
-    // The kept layers' memory bound, and how long an unused one stays.
-    static constexpr std::size_t kLayerBudget = 8u << 20;
-    static constexpr std::uint64_t kLayerStaleFrames = 60;
-    const FrameStats& lastFrame() const { return stats_; }
+    using FrameStats = CachedStage::FrameStats;
+    const FrameStats& lastFrame() const { return cached_.lastFrame(); }
 
 private:
     struct Geometry {
@@ -130,9 +116,6 @@ private:
     std::unique_ptr<FrameTask> frameTask_;
     void paintDirect(QPainter& painter, const RenderNode& tree, const QRectF& target);
     void redraw(const Geometry& g, const Damage& damage);
-    void drawItem(StagePainter& stage, const DrawItem& item);
-    void drawLayer(StagePainter& stage, const DrawItem& item);
-    void drawShape(StagePainter& stage, const DrawItem& item);
 
     MovieArt& art_;
     QSizeF stage_;
@@ -155,22 +138,9 @@ private:
     bool prepared_ = false;
     Geometry preparedFor_;
     Damage damage_;
-    RasterCache cache_;
+    // What is redrawn from: rasters and kept layers, the target's bitmaps.
+    CachedStage cached_;
     bool budgetFixed_ = false;
-    FrameStats stats_;
-    // A filtered object's layer (filters are the dearest thing to draw),
-    // kept by the state of its draw item: the same object, transform,
-    // colour and subtree give the same layer, so one that holds still is
-    // filtered once, not on every frame that redraws the area under it.
-    // Kept by the raster cache's frame clock.
-    struct KeptLayer {
-        KeptBitmap layer;
-        std::uint64_t lastUse = 0;
-    };
-    std::unordered_map<std::uint64_t, KeptLayer> layers_;
-    std::size_t layerBytes_ = 0;
-    void dropStaleLayers();
-    void clearLayers();
 };
 
 }  // namespace kestrimo::player::render

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/player/render/art_cache.h"
+#include "game/player/render/cached_stage.h"
 #include "game/player/render/draw_list.h"
 #include "game/player/render/stage_painter.h"
 #include "tests/player/render/movie_fixtures.h"
@@ -81,10 +82,12 @@ public:
                         std::to_string(area.x) + "," + std::to_string(area.y));
     }
     void endLayer(const LayerEffects& effects) override { lines.push_back("end layer" + effectsText(effects)); }
+    // A kept layer gets a key of its own (from 100, apart from the art's).
     KeptBitmap keepLayer(const LayerEffects& effects, bool) override {
-        lines.push_back("keep layer" + effectsText(effects));
-        return {};
+        lines.push_back("keep layer" + effectsText(effects) + " as " + std::to_string(++kept));
+        return KeptBitmap{kept, IntRect{0, 0, 1, 1}, 1, 4};
     }
+    BitmapKey kept = 99;
 
     const RecordingRegistry* registry = nullptr;
     std::vector<std::string> lines;
@@ -201,6 +204,44 @@ TEST(RenderWalk, ArtIsRegisteredOnceAndTheClippedFillsCopyGrownToWhatTheShapeCov
     walk(movie, rootOf({node(4, 1), node(5, 2), node(4, 3, translate(0, 30))}), registry);
     EXPECT_EQ(registry.lines, (std::vector<std::string>{"add shape 4, 1 paths", "add shape 5, 1 paths",
                                                         "add bitmap 1 2x2", "add bitmap 2 5x5"}));
+}
+
+TEST(RenderWalk, AKeptFrameRedrawsFromRastersAndKeptLayers) {
+    // A shape and a glowing sprite holding still, redrawn whole three times:
+    // the shape is filled, then (seen again) rasterised, then copied; the
+    // sprite's layer is filtered once and kept.
+    const swf::Movie movie = movieOf({rectShape(1, 0, 0, px(10), px(10), solid(255, 0, 0))});
+    RenderNode glowing = sprite(2, translate(40, 0), {node(1, 1)});
+    glowing.filters.push_back(glow(swf::Rgba{0, 0, 255, 255}, 4, 1));
+    const RenderNode root = rootOf({node(1, 1), glowing});
+    RecordingRegistry registry;
+    NoImageDecoder decoder;
+    ArtCache art(std::make_shared<const swf::Movie>(movie), registry, decoder);
+    CachedStage cached(art, registry, 1u << 20);
+    DrawList list;
+    list.build(art, root, Matrix{}, IntRect{0, 0, 64, 64}, 1);
+    Damage all;
+    all.add(IntRect{0, 0, 64, 64});
+    const std::vector<std::vector<std::string>> frames = {
+        {"fill 1.0 rgba(255,0,0,255) at 0,0", "begin layer 14x14 at 38,-2", "fill 1.0 rgba(255,0,0,255) at 40,0",
+         "keep layer glow 4 as 100", "draw bitmap 100 at 0,0 opacity 1"},
+        {"begin layer 12x12 at -1,-1", "fill 1.0 rgba(255,0,0,255) at 0,0", "keep layer as 101",
+         "draw bitmap 101 at 0,0 opacity 1", "draw bitmap 100 at 0,0 opacity 1"},
+        {"draw bitmap 101 at 0,0 opacity 1", "draw bitmap 100 at 0,0 opacity 1"},
+    };
+    RecordingPainter painter;
+    painter.kept = 99;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f + 1));
+        painter.lines.clear();
+        cached.redraw(painter, list, all, RectF{0, 0, 64, 48}, Rgba{255, 255, 255, 255});
+        std::vector<std::string> want = {"clear rect", "fill rect", "push clip"};
+        want.insert(want.end(), frames[f].begin(), frames[f].end());
+        want.push_back("pop");
+        EXPECT_EQ(painter.lines, want);
+    }
+    EXPECT_EQ(cached.lastFrame().copied, 1);
+    EXPECT_EQ(cached.lastFrame().layersKept, 1);
 }
 
 }  // namespace
