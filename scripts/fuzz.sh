@@ -15,12 +15,12 @@ shift 2
 case "$target" in reader|play|mp3|form_reply|replay) ;; *) echo "unknown target: $target" >&2; exit 2;; esac
 
 "$here/scripts/setup.sh" --packages-only
+# The fuzz build tree (clang, -DKESTRIMO_FUZZ=ON) is the "fuzz" preset of
+# CMakePresets.json.
 build="$here/build-fuzz"
-if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKESTRIMO_FUZZ=ON
-fi
-cmake --build "$build" --target "fuzz_$target" fuzz_seeds
+cd "$here"
+[[ -f "$build/build.ninja" ]] || cmake --preset fuzz
+cmake --build --preset fuzz --target "fuzz_$target" fuzz_seeds
 seeds="$build/seeds"
 [[ -d "$seeds/$target" ]] || "$build/fuzz/fuzz_seeds" "$seeds" "$here"
 corpus="$build/corpus/$target"

@@ -24,12 +24,11 @@ fi
 
 [[ "${1:-}" == "--packages-only" ]] && exit 0
 
-build="$here/build"
-if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
+# The build tree is the "plain" preset of CMakePresets.json (build/).
+cd "$here"
+[[ -f build/build.ninja ]] || cmake --preset plain
 if [[ "${1:-}" == "--target" ]]; then
-  cmake --build "$build" --target "$2"
+  cmake --build --preset plain --target "$2"
 else
-  cmake --build "$build"
+  cmake --build --preset plain
 fi
