@@ -162,8 +162,8 @@ Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size,
         if (options.trace) {
             const auto& f = surface.view()->lastFrame();
             std::printf("  %4d %7.3f ms px %7lld copied %3d rasterised %3d drawn %3d cache %zu KB/%zu\n", tick, t2 - t1,
-                        f.redrawnPixels, f.copied, f.rasterised, f.drawn, surface.view()->cache().bytes() / 1024,
-                        surface.view()->cache().size());
+                        static_cast<long long>(f.redrawnPixels), f.copied, f.rasterised, f.drawn,
+                        surface.view()->cache().bytes() / 1024, surface.view()->cache().size());
         }
         if (tick > kWarmFrames) {
             s.tickCpu.push_back(t1 - t0);

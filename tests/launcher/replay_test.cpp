@@ -263,7 +263,10 @@ TEST(Replay, AGameRecordedAcrossPausesReplaysTickForTick) {
             ASSERT_FALSE(w.game->paused());
         };
         w.ticks(2, played);
-        const auto [sx, sy] = game::test::stagePlace(game::character::kStartButton);
+        // Not a structured binding: a lambda may not capture one before C++20's
+        // later compilers (clang 14 refuses).
+        const std::pair<double, double> start = game::test::stagePlace(game::character::kStartButton);
+        const double sx = start.first, sy = start.second;
         paused([&] { QTest::mouseClick(w.box, Qt::LeftButton, {}, w.onStage(sx, sy)); });
         ASSERT_EQ(w.player().root().currentFrame(), 2) << "the click while paused did nothing";
         QTest::mouseClick(w.box, Qt::LeftButton, {}, w.onStage(sx, sy));
