@@ -15,8 +15,9 @@ bash "$here/web/deps.sh" "$web"
 # emcc's JavaScript optimiser finds Debian's acorn through NODE_PATH.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # Node 20 loads emcc's output only without its experimental fetch, and
-# refuses the emulator flag emcmake would set.
-emcmake cmake -S "$here" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# refuses the emulator flag emcmake would set. Built for size: the module is
+# downloaded by every player, and its ticks take a tenth of a millisecond.
+emcmake cmake -S "$here" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DKESTRIMO_WEB_DEPS="$web/deps/prefix" -DKESTRIMO_NATIVE_BUILD="$here/build" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
 cmake --build "$web"

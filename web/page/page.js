@@ -27,7 +27,7 @@ const status = {
   state: 'loading',     // loading, playing, failed
   ticks: 0,             // ticks run since the page loaded
   frames: 0,            // frames drawn
-  firstFrameMs: null,   // from the page's start to the first frame drawn
+  firstFrameMs: null,   // from the page's navigation to the first frame drawn
   replayEnd: '',        // where a replay stood at its end
   resultShown: false,
   sound: null,          // the worklet's figures, when asked
@@ -256,10 +256,9 @@ function toStage(fit, event) {
 // ---- the game ----
 
 async function main() {
-  const started = performance.now();
   const query = new URLSearchParams(location.search);
   const stop = Number(query.get('stop')) || 0;
-  const fast = query.get('speed') === 'max' || stop > 0;
+  const fast = query.get('speed') === 'max';
   const pace = Math.max(1, Math.min(100, Math.floor(Number(query.get('speed')) || 1)));
   let module = null;
   let board = new Board('', status);
@@ -378,25 +377,41 @@ async function main() {
     afterGame.style.display = text ? 'block' : 'none';
   };
 
+  // For measurements: each frame's work (its ticks and its drawing), the
+  // last few thousand frames that ran a tick.
+  const kWorkKept = 4096;
+  status.work = [];
+  let holdAt = stop;
+  // Runs as fast as it goes up to tick `t` and holds there (stop=T later on).
+  status.holdAt = (t) => {
+    holdAt = t;
+    status.stopped = false;
+  };
   let last = performance.now();
   const frame = (now) => {
+    const begun = performance.now();
     let ticks = 0;
-    if (fast) {
-      // As many ticks as fit in most of a frame (up to the tick to stop at).
-      const until = performance.now() + 12;
-      while ((!stop || status.ticks + ticks < stop) && performance.now() < until) {
+    if (fast || holdAt) {
+      // As many ticks as fit in most of a frame (up to the tick to hold at).
+      const until = begun + 12;
+      while ((!holdAt || status.ticks + ticks < holdAt) && performance.now() < until) {
         m._kw_tick();
         ticks++;
       }
-      if (stop && status.ticks + ticks >= stop) status.stopped = true;
+      if (holdAt && status.ticks + ticks >= holdAt) status.stopped = true;
     } else {
       for (let k = 0; k < pace; k++) ticks += m._kw_advance((now - last) / 1000);
     }
     last = now;
     if (ticks > 0) {
       status.ticks += ticks;
+      const ticked = performance.now();
       draw();
-      if (status.firstFrameMs === null) status.firstFrameMs = performance.now() - started;
+      const drawn = performance.now();
+      // From the page's navigation on.
+      if (status.firstFrameMs === null) status.firstFrameMs = drawn;
+      status.work.push({ ticks, tickMs: ticked - begun, drawMs: drawn - ticked });
+      if (status.work.length > kWorkKept) status.work.shift();
       sound.pump();
       board.gameText(() => m.UTF8ToString(m._kw_replay_text()));
       resultPanel();
