@@ -4,6 +4,7 @@
 
 #include "assets/layouts.h"
 #include "game/characters.h"
+#include "game/fight/player_frames.h"
 
 namespace kestrimo::assets::fight {
 
@@ -295,18 +296,21 @@ void definePlayerMoves(Dictionary& dict, const effects::Shapes& fx) {
     define(ch::kMoveStance, stance());
     define(ch::kMoveSway, sway());
     define(ch::kMovePunchZ, punchZ(), [&](Frames& f) {
-        effects::placeOver(f, rig::kFirstEffectDepth, fx.speedArc, 5, 7, [&](int frame) {
+        // The arc of the swing over the two frames before the contact, fading on it.
+        constexpr int kContact = game::punch_z_frames::kContact, kFrom = kContact - 2;
+        effects::placeOver(f, rig::kFirstEffectDepth, fx.speedArc, kFrom, kContact, [&](int frame) {
             effects::Look l;
             l.at = at(4, -88);
-            l.scaleX = l.scaleY = kSize * (0.8 + 0.1 * (frame - 5));
-            l.rotation = -20 + 10 * (frame - 5);
-            l.alpha = frame == 7 ? 140 : 230;
+            l.scaleX = l.scaleY = kSize * (0.8 + 0.1 * (frame - kFrom));
+            l.rotation = -20 + 10 * (frame - kFrom);
+            l.alpha = frame == kContact ? 140 : 230;
             return l;
         });
     });
     define(ch::kMovePunchX, punchX());
-    define(ch::kMoveGuard, guard(),
-           [&](Frames& f) { effects::guardFlash(f, fx, dict, rig::kFirstEffectDepth, 2, at(0, -96), 1.6 * kSize); });
+    define(ch::kMoveGuard, guard(), [&](Frames& f) {
+        effects::guardFlash(f, fx, dict, rig::kFirstEffectDepth, game::guard_frames::kFlash, at(0, -96), 1.6 * kSize);
+    });
     define(ch::kMoveHit, hit(), [&](Frames& f) {
         effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4, onHead(hit(), -20, -92), kSize);
     });
@@ -314,8 +318,9 @@ void definePlayerMoves(Dictionary& dict, const effects::Shapes& fx) {
         effects::impactBurst(f, fx, rig::kFirstEffectDepth, 1, 4, onHead(hit2(), 0, -100), 1.1 * kSize);
     });
     define(ch::kMoveSuperCombo, superCombo(), [&](Frames& f) {
-        for (int blow : {6, 14}) {
-            const double side = blow == 6 ? 1 : -1;
+        namespace sf = game::super_combo_frames;
+        for (int blow : {sf::kFirstBlow, sf::kSecondBlow}) {
+            const double side = blow == sf::kFirstBlow ? 1 : -1;
             effects::placeOver(f, rig::kFirstEffectDepth, fx.speedArc, blow - 2, blow, [&, side](int frame) {
                 effects::Look l;
                 l.at = at(8 * side, -92);
