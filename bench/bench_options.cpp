@@ -41,6 +41,8 @@ bool parseOptions(const QStringList& args, Options& options, std::string& error)
         } else if (a == QLatin1String("--startup")) {
             options.startupRuns = v.toInt(&ok);
             ok = ok && options.startupRuns > 0;
+        } else if (a == QLatin1String("--ahead")) {
+            options.ahead = v.toInt(&ok) != 0;
         } else if (a == QLatin1String("--against")) {
             options.against = v;
         } else if (a == QLatin1String("--trace")) {

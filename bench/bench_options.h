@@ -29,6 +29,7 @@ struct Options {
     bool direct = false;       // every frame drawn whole, without the view's caches
     int cacheMb = 0;           // the raster cache's bound; 0: the view's choice
     bool trace = false;        // a line per frame: what was redrawn, copied, made
+    bool ahead = true;         // the spare time after each frame lent to the surface, as the box lends it
     int startupRuns = 0;       // > 0: the start-up mode, this many runs of the program
     QString against;           // the start-up mode: another program, started by turns with ours
 };

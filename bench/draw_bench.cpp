@@ -10,9 +10,10 @@
 // the slowest of the few after it, which the warm-up leaves out of the
 // figures.
 //
-//   draw_bench [--sizes 727x605,1920x1080] [--scene title|introduction|match|game] [--png DIR --every N]
+//   draw_bench [--sizes 727x605,1920x1080] [--scene title|introduction|match|road|game] [--png DIR --every N]
 //              [--direct 1] (every frame drawn whole, uncached) [--raster-threads N]
 //              [--cache-mb N] (the raster cache's bound) [--trace 1] (what each frame drew)
+//              [--ahead 0] (no next screens made ready in the spare time after each frame)
 //   draw_bench --window SECONDS [--scene NAME]   (the real box at 30 ticks/s)
 //   draw_bench --startup RUNS [--against PROGRAM] (the program, start to first frame; by turns with another)
 #include <QApplication>
@@ -98,6 +99,8 @@ struct ScreenStart {
 struct Samples {
     std::vector<double> drawCpu, drawWall, tickCpu, allocs, viewAllocs, tickAllocs;
     std::vector<ScreenStart> screens;
+    double aheadCpu = 0;  // the spare time's work, in all
+    int ticks = 0;
 };
 
 const char* screenName(int rootFrame) {
@@ -139,12 +142,14 @@ Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size,
     int lastRootFrame = 0;
     for (int tick = 1; tick <= ticks; ++tick) {
         applyInput(surface, scene, tick);
+        const std::uint64_t madeBefore = surface.view()->art().cache().made().total();
         const std::uint64_t a0 = allocationCount();
         const double t0 = processCpuMs();
         // As the box's clock does: a replay's events go in first.
         surface.tickOnce();
         const double t1 = processCpuMs();
         if (replayed && surface.mode() != launcher::SurfaceMode::Replaying) break;  // played to its end
+        ++s.ticks;
         const std::uint64_t a1 = allocationCount();
         const double w1 = wallMs();
         const std::uint64_t viewAllocs = paintFrame(surface, frame, stage);
@@ -161,9 +166,26 @@ Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size,
         lastRootFrame = rootFrame;
         if (options.trace) {
             const auto& f = surface.view()->lastFrame();
-            std::printf("  %4d %7.3f ms px %7lld copied %3d rasterised %3d drawn %3d cache %zu KB/%zu\n", tick, t2 - t1,
-                        static_cast<long long>(f.redrawnPixels), f.copied, f.rasterised, f.drawn,
-                        surface.view()->cache().bytes() / 1024, surface.view()->cache().size());
+            const auto made = surface.view()->art().cache().made().total();
+            std::printf("  %4d %7.3f ms px %7lld copied %3d rasterised %3d drawn %3d cache %zu KB/%zu bitmaps %zu KB "
+                        "art made %llu"
+                        " ahead made %llu left %zu\n",
+                        tick, t2 - t1, static_cast<long long>(f.redrawnPixels), f.copied, f.rasterised, f.drawn,
+                        surface.view()->cache().bytes() / 1024, surface.view()->cache().size(),
+                        surface.view()->art().heldBitmapBytes() / 1024,
+                        static_cast<unsigned long long>(made - madeBefore),
+                        static_cast<unsigned long long>(surface.view()->madeAhead()), surface.view()->workLeftAhead());
+        }
+        // The time a window has to spare after this frame, lent as the box
+        // lends it (its last 10 ms before the next tick kept, at most 12 ms).
+        if (options.ahead) {
+            const double spare = std::min(12.0, 1000.0 / 30 - 10 - (w2 - w1) - (t1 - t0));
+            if (spare > 0) {
+                const double c0 = processCpuMs();
+                surface.idle(std::chrono::steady_clock::now() +
+                             std::chrono::microseconds(static_cast<long long>(spare * 1000)));
+                s.aheadCpu += processCpuMs() - c0;
+            }
         }
         if (tick > kWarmFrames) {
             s.tickCpu.push_back(t1 - t0);
@@ -188,11 +210,12 @@ Samples runScene(const swf::Movie& movie, const Scene& scene, const QSize& size,
 void report(const Scene& scene, const QSize& size, const Samples& s) {
     std::printf(
         "%-13s %4dx%-4d  draw cpu ms median %6.3f p99 %6.3f max %6.3f | wall median %6.3f p99 %6.3f"
-        " | allocs/frame median %4.0f max %5.0f (view median %3.0f mean %5.1f) | tick us median %5.1f allocs %3.0f\n",
+        " | allocs/frame median %4.0f max %5.0f (view median %3.0f mean %5.1f) | tick us median %5.1f allocs %3.0f"
+        " | ahead cpu %.2f ms/frame\n",
         scene.name.c_str(), size.width(), size.height(), percentile(s.drawCpu, 0.5), percentile(s.drawCpu, 0.99),
         percentile(s.drawCpu, 1.0), percentile(s.drawWall, 0.5), percentile(s.drawWall, 0.99),
         percentile(s.allocs, 0.5), percentile(s.allocs, 1.0), percentile(s.viewAllocs, 0.5), mean(s.viewAllocs),
-        percentile(s.tickCpu, 0.5) * 1e3, percentile(s.tickAllocs, 0.5));
+        percentile(s.tickCpu, 0.5) * 1e3, percentile(s.tickAllocs, 0.5), s.ticks ? s.aheadCpu / s.ticks : 0.0);
     for (const ScreenStart& f : s.screens) {
         std::printf("  first frame  %-15s %4dx%-4d  tick %5d root frame %d: draw cpu ms %6.2f wall %6.2f",
                     screenName(f.rootFrame), size.width(), size.height(), f.tick, f.rootFrame, f.cpu, f.wall);

@@ -24,6 +24,21 @@ void press(std::vector<ScriptedEvent>& out, int tick, KeyCode code, int held) {
     out.push_back(key(tick + held, Kind::Up, code));
 }
 
+// Boxing from tick `from` to the scene's end, every key in turn every 40
+// ticks: jabs and hooks, a guard, a sway each way, and, if `mash`, Space
+// mashed as if down.
+void box(Scene& scene, int from, bool mash) {
+    for (int t = from; t + 40 < scene.ticks; t += 40) {
+        press(scene.input, t, KeyCode::Z, 3);
+        press(scene.input, t + 8, KeyCode::X, 3);
+        press(scene.input, t + 16, KeyCode::C, 6);
+        press(scene.input, t + 24, (t / 40) % 2 ? KeyCode::Left : KeyCode::Right, 5);
+        if (!mash) continue;
+        press(scene.input, t + 32, KeyCode::Space, 1);
+        press(scene.input, t + 35, KeyCode::Space, 1);
+    }
+}
+
 }  // namespace
 
 std::vector<Scene> scenes() {
@@ -33,20 +48,22 @@ std::vector<Scene> scenes() {
     const auto [fightX, fightY] = assets::stagePlace(game::character::kFightButton);
     all.push_back({"introduction", 300, {{kStartTick, Kind::Click, 0, startX, startY}}, {}});
 
-    // The match: into it as a player gets there, then one round of boxing:
-    // jabs and hooks, guards, sways both ways, and Space mashed as if down.
+    // The match: into it as a player gets there, then one round of boxing.
     Scene match{"match", 900, {{kStartTick, Kind::Click, 0, startX, startY}}, {}};
     for (int t = kStartTick + 1; t <= kStartTick + kFightTicks; ++t)
         match.input.push_back({t, Kind::Click, 0, fightX, fightY});
-    for (int t = 60; t + 40 < match.ticks; t += 40) {
-        press(match.input, t, KeyCode::Z, 3);
-        press(match.input, t + 8, KeyCode::X, 3);
-        press(match.input, t + 16, KeyCode::C, 6);
-        press(match.input, t + 24, (t / 40) % 2 ? KeyCode::Left : KeyCode::Right, 5);
-        press(match.input, t + 32, KeyCode::Space, 1);
-        press(match.input, t + 35, KeyCode::Space, 1);
-    }
+    box(match, 60, true);
     all.push_back(std::move(match));
+
+    // The same road at a player's pace: two seconds on the title, a second
+    // on the introduction before the fight button, then the match boxed as
+    // above. The screens that come are got ready while these wait.
+    constexpr int kTitleWait = 60, kIntroductionWait = 30;
+    Scene road{"road", 900, {{kTitleWait, Kind::Click, 0, startX, startY}}, {}};
+    for (int t = kTitleWait + kIntroductionWait; t <= kTitleWait + kIntroductionWait + kFightTicks; ++t)
+        road.input.push_back({t, Kind::Click, 0, fightX, fightY});
+    box(road, 180, false);
+    all.push_back(std::move(road));
 #ifdef KESTRIMO_REPLAYS_DIR
     all.push_back({"game", 0, {}, KESTRIMO_REPLAYS_DIR "/won_game.txt"});
 #endif

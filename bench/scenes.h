@@ -25,8 +25,9 @@ struct Scene {
 };
 
 // The title screen left alone; the introduction of the first opponent; a
-// match boxed with every key in a repeating pattern; a whole won game, as
-// recorded (when the benchmark knows where the recordings are).
+// match boxed with every key in a repeating pattern; that road again at a
+// player's pace (waits on the title and the introduction); a whole won
+// game, as recorded (when the benchmark knows where the recordings are).
 std::vector<Scene> scenes();
 
 }  // namespace kestrimo::bench

@@ -89,6 +89,7 @@ QString GameSurface::load(swf::Movie movie) {
     // sounds with it; its game, if recorded, is written.
     if (mode_ == SurfaceMode::Playing) writeGame(&ReplayRecorder::finish);
     mode_ = SurfaceMode::Idle;
+    ahead_.stop();
     player_.reset();
     view_.reset();
     if (options_.sound) options_.sound->stopAll();
@@ -171,6 +172,7 @@ std::vector<std::string> GameSurface::startGame() {
     if (!problems.empty()) return problems;
     mode_ = SurfaceMode::Playing;
     if (options_.recorder) options_.recorder->startRun(seed, holdToRise, options_.movieIdentity);
+    ahead_.startGame(def_, "seed:" + std::to_string(seed), holdToRise);
     return {};
 }
 
@@ -182,6 +184,7 @@ std::vector<std::string> GameSurface::startReplay() {
     mode_ = SurfaceMode::Replaying;
     replaySpeed_ = 1;
     showReplaySign();
+    ahead_.startReplay(def_, replay_->input);
     return {};
 }
 
@@ -245,6 +248,7 @@ void GameSurface::tickOnce() {
     if (mode_ == SurfaceMode::Replaying) {
         playback::applyInput(replay_->input, next, *player_);
         player_->tick();
+        ahead_.ticked(*player_, view_.get());
         // Played to its end: the replay is done with, and the movie starts
         // over at the title.
         if (long(player_->tickCount()) >= replay_->end) endReplay();
@@ -252,6 +256,7 @@ void GameSurface::tickOnce() {
     }
     flushPointerMove();
     player_->tick();
+    ahead_.ticked(*player_, view_.get());
     const int frame = player_->root().currentFrame();
     const int before = std::exchange(lastRootFrame_, frame);
     if (frame == game::root_frames::kTitle && before != frame) startupMark("title");
@@ -302,6 +307,12 @@ void GameSurface::advance(int ticks) {
     for (int i = 0; i < due && player_ && mode_ == mode; ++i) tickOnce();
 }
 
+void GameSurface::idle(std::chrono::steady_clock::time_point until) {
+    if (player_ && view_ && !paused_) ahead_.idle(until, *view_);
+}
+
+bool GameSurface::gettingReady() const { return ahead_.busy() || (view_ && view_->workLeftAhead() > 0); }
+
 const player::RenderNode& GameSurface::tree() {
     if (treeTick_ != player_->tickCount()) {
         player_->buildRenderTree(tree_);
@@ -338,6 +349,7 @@ QRect GameSurface::changedArea(const QRectF& target, double dpr) {
 void GameSurface::input(const InputEvent& event) {
     if (!player_ || mode_ != SurfaceMode::Playing || paused_) return;
     if (options_.recorder) options_.recorder->event(long(player_->tickCount()) + 1, event);
+    ahead_.event(long(player_->tickCount()) + 1, event);
     playback::applyEvent(event, *player_);
 }
 

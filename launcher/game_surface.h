@@ -22,6 +22,7 @@
 #include "game/player/render_tree.h"
 #include "game/shell/progress.h"
 #include "launcher/runtime/movie_surface.h"
+#include "launcher/screen_ahead.h"
 #include "launcher/stage_signs.h"
 #include "playback/playback.h"
 
@@ -79,6 +80,10 @@ public:
     // Refuses a movie the game's scripts do not fit, naming every problem.
     QString load(swf::Movie movie) override;
     void advance(int ticks) override;
+    // Gets the screens that may come next ready (screen_ahead.h).
+    void idle(std::chrono::steady_clock::time_point until) override;
+    // Whether that has work left, for the time it is next given.
+    bool gettingReady() const;
     void paint(QPainter& painter, const QRectF& target) override;
     QRect changedArea(const QRectF& target, double dpr) override;
     int keyCode(int qtKey) const override;
@@ -199,6 +204,7 @@ private:
     bool paused_ = false;
     int replaySpeed_ = 1;
     StageSigns signs_;
+    ScreenAhead ahead_;
     QObject connections_;  // ends the connections to the settings with the surface
 };
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <span>
 #include <utility>
@@ -169,7 +170,20 @@ void BrowserBox::onFrameTimer() {
                            .ticksInFrame = due});
     }
     ticks_ += std::uint64_t(due);
+    giveSpareTime();
     armFrameTimer();
+}
+
+void BrowserBox::giveSpareTime() {
+    // Some of the time to the next tick, never its end: a wake that comes
+    // late, or a frame dearer than this one, must still find the tick on time.
+    constexpr auto kMargin = std::chrono::milliseconds(10);
+    constexpr auto kMost = std::chrono::milliseconds(12);
+    const TickRecord::Time from = now();
+    const TickRecord::Time until = std::min(schedule_.next() - kMargin, from + kMost);
+    if (until <= from || schedule_.paused()) return;
+    surface_->idle(
+        std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(until)));
 }
 
 void BrowserBox::releaseHeldKeys() {

@@ -93,6 +93,8 @@ private:
     void fail(const QString& reason);
     void onFrameTimer();
     void armFrameTimer();
+    // Lends the surface time to spare before the next tick (MovieSurface::idle).
+    void giveSpareTime();
     void releaseHeldKeys();
 
     std::unique_ptr<MovieSurface> surface_;

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include <chrono>
+
 #include "game/player/services/keys.h"
 #include "game/player/swf/types.h"
 
@@ -72,6 +74,9 @@ public:
     // Runs `ticks` frame ticks, those the frame clock found due (one a frame
     // unless the box woke late).
     virtual void advance(int ticks) = 0;
+    // Time to spare after a frame, until `until`, before the next tick: a
+    // surface may get what is to come ready meanwhile.
+    virtual void idle(std::chrono::steady_clock::time_point /*until*/) {}
     // Paints the whole stage scaled into `target` (widget pixels).
     virtual void paint(QPainter& painter, const QRectF& target) = 0;
     // What of `target` the next paint would change, for a widget of device

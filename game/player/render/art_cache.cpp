@@ -58,6 +58,7 @@ ArtCache::ShapeEntry* ArtCache::entryOf(std::uint16_t id) {
 }
 
 void ArtCache::convert(std::uint16_t id, ShapeEntry& e) {
+    ++made_.shapes;
     e.geometry = convertShape(*e.def);
     registry_.addShape(id, e.geometry->paths);
     // The drawing target keeps its own form of the paths; the art needs
@@ -84,6 +85,11 @@ ShapeGeometry* ArtCache::shape(std::uint16_t id) {
     return &*e->geometry;
 }
 
+void ArtCache::keep(std::uint16_t id) {
+    auto it = shapes_.find(id);
+    if (it != shapes_.end() && it->second.geometry) it->second.lastUse = frame_;
+}
+
 ArtCache::Held& ArtCache::use(std::uint16_t id) {
     Held& h = held_[id];
     h.lastUse = frame_;
@@ -99,6 +105,7 @@ ArtCache::BitmapEntry* ArtCache::decoded(std::uint16_t id) {
     }
     BitmapEntry& e = it->second;
     if (!e.decoded) {
+        ++made_.bitmaps;
         e.decoded = true;
         DecodedBitmap d;
         try {
@@ -192,6 +199,7 @@ const BitmapPaint* ArtCache::fillBitmap(FillPart& part) {
     const Pixels& img = *e->pixels;
     const int left = grow(-reach.left()), top = grow(-reach.top());
     const int right = grow(reach.right() - img.width), bottom = grow(reach.bottom() - img.height);
+    ++made_.copies;
     try {
         part.image = std::make_shared<const Pixels>(extendEdges(img, left, top, right, bottom));
     } catch (const std::bad_alloc&) {
@@ -236,6 +244,7 @@ BitmapKey ArtCache::tinted(const BitmapPaint& paint, const ColorXform& color) {
     }
     const auto base = pixels_.find(paint.bitmap);
     if (base == pixels_.end()) return kNoBitmap;
+    ++made_.copies;
     Tint fresh{paint.bitmap, color, nullptr, kNoBitmap, frame_};
     try {
         fresh.pixels = std::make_shared<const Pixels>(transformedCopy(color, *base->second));

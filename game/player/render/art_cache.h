@@ -90,6 +90,18 @@ public:
     static constexpr std::uint64_t kStaleFrames = 60;
     static constexpr std::uint64_t kShapeStaleFrames = 150;
 
+    // What the cache has made since it was built: shapes converted to paths,
+    // bitmaps decoded, and copies made of them (grown for clipped fills,
+    // colour-transformed). A frame whose art is ready adds nothing.
+    struct Made {
+        std::uint64_t shapes = 0, bitmaps = 0, copies = 0;
+        std::uint64_t total() const { return shapes + bitmaps + copies; }
+    };
+    const Made& made() const { return made_; }
+    // Keeps shape `id`'s converted paths from going stale, as a draw from
+    // them would, without converting it if it is not converted.
+    void keep(std::uint16_t id);
+
     // Bytes of bitmap pixels held now: decoded bitmaps, their grown copies
     // for clipped fills and their colour-transformed copies.
     std::size_t heldBitmapBytes() const;
@@ -154,6 +166,7 @@ private:
     std::unordered_map<BitmapKey, SharedPixels> pixels_;
     std::int64_t decodedPixels_ = 0;
     std::uint64_t frame_ = 0;
+    Made made_;
 };
 
 }  // namespace kestrimo::player::render

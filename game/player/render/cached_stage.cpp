@@ -12,6 +12,7 @@ CachedStage::CachedStage(ArtCache& art, ArtRegistry& registry, std::size_t raste
 CachedStage::~CachedStage() { clear(); }
 
 void CachedStage::clear() {
+    dropAhead();
     rasters_.clear();
     clearLayers();
 }
@@ -49,12 +50,23 @@ void CachedStage::redraw(Painter& painter, const DrawList& list, const Damage& d
     }
 }
 
-void CachedStage::drawLayer(Painter& painter, StagePainter& stage, const DrawList& list, const DrawItem& item) {
+std::uint64_t CachedStage::layerKey(const DrawItem& item, const DrawList& list) {
     // The layer depends on the scale its filters are sized for as well.
-    const std::uint64_t key = mixReal(item.state, list.stageScale());
+    return mixReal(item.state, list.stageScale());
+}
+
+KeptBitmap CachedStage::makeLayer(Painter& painter, StagePainter& stage, const DrawList& list, const DrawItem& item) {
+    painter.beginLayer(item.layerArea);
+    stage.paintLayerContent(item);
+    return painter.keepLayer(LayerEffects{list.filters(item), item.color}, false);
+}
+
+void CachedStage::drawLayer(Painter& painter, StagePainter& stage, const DrawList& list, const DrawItem& item) {
+    const std::uint64_t key = layerKey(item, list);
     auto place = [](const KeptBitmap& k) { return Matrix::translation(k.area.x, k.area.y); };
     if (auto it = layers_.find(key); it != layers_.end()) {
         it->second.lastUse = rasters_.frame();
+        it->second.ahead = 0;
         ++stats_.layersKept;
         painter.drawBitmap(it->second.layer.bitmap, place(it->second.layer), it->second.layer.opacity, false);
         return;
@@ -64,9 +76,7 @@ void CachedStage::drawLayer(Painter& painter, StagePainter& stage, const DrawLis
         stage.paintItem(item);
         return;
     }
-    painter.beginLayer(item.layerArea);
-    stage.paintLayerContent(item);
-    const KeptBitmap layer = painter.keepLayer(LayerEffects{list.filters(item), item.color}, false);
+    const KeptBitmap layer = makeLayer(painter, stage, list, item);
     if (layer.bitmap == kNoBitmap) return;
     painter.drawBitmap(layer.bitmap, place(layer), layer.opacity, false);
     if (layerBytes_ + layer.bytes <= kLayerBudget) {
@@ -77,41 +87,46 @@ void CachedStage::drawLayer(Painter& painter, StagePainter& stage, const DrawLis
     }
 }
 
-void CachedStage::drawShape(Painter& painter, StagePainter& stage, const DrawItem& item) {
+CachedStage::ShapeRaster CachedStage::shapeRaster(const DrawItem& item) {
+    ShapeRaster r;
     const RectF bounds = art_.shapeBounds(item.shapeId);
-    // A shape that fades as a whole shares one raster over all its alphas,
-    // composited with the alpha as opacity.
-    ColorXform color = item.color;
-    double opacity = 1;
-    if (classify(color) == ColorXformKind::AlphaOnly && art_.fadesAsAWhole(item.shapeId)) {
-        opacity = color.aMult;
-        color = ColorXform{};
+    r.color = item.color;
+    if (classify(r.color) == ColorXformKind::AlphaOnly && art_.fadesAsAWhole(item.shapeId)) {
+        r.opacity = r.color.aMult;
+        r.color = ColorXform{};
     }
-    const RasterPlacement place = placeRaster(item.shapeId, bounds, item.toDevice, color);
-    const RasterCache::Entry* entry = rasters_.find(place.key);
-    if (!entry) {
-        const IntRect area = alignedRect(place.local.mapRect(bounds)).adjusted(-1, -1, 1, 1);
-        const auto bytes = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4;
-        if (rasters_.admit(place.key, bytes)) {
-            // Drawn on a layer of its own at the raster's place near the
-            // origin, kept as what it drew.
-            painter.beginLayer(area);
-            stage.items().shape(item.shapeId, place.local, color);
-            const KeptBitmap raster = painter.keepLayer(LayerEffects{}, true);
-            if (raster.bitmap != kNoBitmap) {
-                entry = rasters_.insert(place.key, raster);
-                if (entry)
-                    ++stats_.rasterised;
-                else
-                    registry_.dropBitmap(raster.bitmap);
-            }
+    r.place = placeRaster(item.shapeId, bounds, item.toDevice, r.color);
+    r.area = alignedRect(r.place.local.mapRect(bounds)).adjusted(-1, -1, 1, 1);
+    r.bytes = static_cast<std::size_t>(r.area.w) * static_cast<std::size_t>(r.area.h) * 4;
+    return r;
+}
+
+KeptBitmap CachedStage::makeRaster(Painter& painter, ItemPainter& items, const DrawItem& item, const ShapeRaster& r) {
+    // Drawn on a layer of its own at the raster's place near the origin,
+    // kept as what it drew.
+    painter.beginLayer(r.area);
+    items.shape(item.shapeId, r.place.local, r.color);
+    return painter.keepLayer(LayerEffects{}, true);
+}
+
+void CachedStage::drawShape(Painter& painter, StagePainter& stage, const DrawItem& item) {
+    const ShapeRaster r = shapeRaster(item);
+    const RasterCache::Entry* entry = rasters_.find(r.place.key);
+    if (!entry && rasters_.admit(r.place.key, r.bytes)) {
+        const KeptBitmap raster = makeRaster(painter, stage.items(), item, r);
+        if (raster.bitmap != kNoBitmap) {
+            entry = rasters_.insert(r.place.key, raster);
+            if (entry)
+                ++stats_.rasterised;
+            else
+                registry_.dropBitmap(raster.bitmap);
         }
     }
     if (entry) {
         ++stats_.copied;
-        const KeptBitmap& r = entry->raster;
-        painter.drawBitmap(r.bitmap, Matrix::translation(place.originX + r.area.x, place.originY + r.area.y), opacity,
-                           false);
+        const KeptBitmap& k = entry->raster;
+        painter.drawBitmap(k.bitmap, Matrix::translation(r.place.originX + k.area.x, r.place.originY + k.area.y),
+                           r.opacity, false);
     } else {
         ++stats_.drawn;
         stage.items().shape(item.shapeId, item.toDevice, item.color);
@@ -120,7 +135,7 @@ void CachedStage::drawShape(Painter& painter, StagePainter& stage, const DrawIte
 
 void CachedStage::dropStaleLayers() {
     for (auto it = layers_.begin(); it != layers_.end();) {
-        if (rasters_.frame() - it->second.lastUse > kLayerStaleFrames) {
+        if (it->second.ahead == 0 && rasters_.frame() - it->second.lastUse > kLayerStaleFrames) {
             layerBytes_ -= it->second.layer.bytes;
             registry_.dropBitmap(it->second.layer.bitmap);
             it = layers_.erase(it);
@@ -134,6 +149,107 @@ void CachedStage::clearLayers() {
     for (const auto& [key, kept] : layers_) registry_.dropBitmap(kept.layer.bitmap);
     layers_.clear();
     layerBytes_ = 0;
+}
+
+// ---- work ahead ----
+
+void CachedStage::prepareAhead(const DrawList& list, bool whole) {
+    bool layers = false;
+    auto keepMasks = [&](int clip) {
+        for (; clip >= 0; clip = list.clips()[std::size_t(clip)].parent)
+            for (const MaskPart& part : list.maskParts(list.clips()[std::size_t(clip)]))
+                if (aheadMasks_.insert(part.shape).second) art_.shape(part.shape);
+    };
+    for (const DrawItem& item : list.items()) {
+        keepMasks(item.clip);
+        AheadJob job{item, list.stageScale()};
+        job.whole = whole;
+        if (item.kind == DrawItem::Kind::Shape) {
+            const RasterKey key = shapeRaster(item).place.key;
+            if (rasters_.has(key)) continue;
+            job.key = key.hash();
+        } else {
+            if (item.layerMode != DrawItem::LayerMode::Filtered) continue;
+            job.key = layerKey(item, list);
+            if (layers_.count(job.key)) continue;
+            job.list = aheadFirstList_ + std::int64_t(aheadLists_.size());
+            layers = true;
+        }
+        if (aheadQueued_.insert(job.key).second) aheadJobs_.push_back(job);
+    }
+    if (layers) aheadLists_.push_back(list);
+}
+
+bool CachedStage::workAhead(Painter& painter, std::chrono::steady_clock::time_point until) {
+    for (std::uint16_t id : aheadMasks_) art_.keep(id);
+    const auto rasterShare = static_cast<std::size_t>(double(rasters_.budget()) * kAheadShare);
+    while (!aheadJobs_.empty() && std::chrono::steady_clock::now() < until) {
+        const AheadJob job = aheadJobs_.front();
+        aheadJobs_.pop_front();
+        if (job.item.kind == DrawItem::Kind::Shape) {
+            const ShapeRaster r = shapeRaster(job.item);
+            // Made ahead only where it would be kept when drawn.
+            if (rasters_.has(r.place.key) || r.bytes > rasters_.budget() / 4) continue;
+            ItemPainter items(painter, art_, job.stageScale);
+            const auto began = std::chrono::steady_clock::now();
+            const KeptBitmap raster = makeRaster(painter, items, job.item, r);
+            const bool worth = job.whole || std::chrono::steady_clock::now() - began >= kAheadWorth;
+            if (worth && rasters_.insertAhead(r.place.key, raster, rasterShare, aheadBatch_))
+                ++madeAhead_;
+            else if (raster.bitmap != kNoBitmap)
+                registry_.dropBitmap(raster.bitmap);
+            continue;
+        }
+        const DrawList& list = aheadLists_[std::size_t(job.list - aheadFirstList_)];
+        if (!layers_.count(job.key)) {
+            StagePainter stage(painter, art_, list);
+            const KeptBitmap layer = makeLayer(painter, stage, list, job.item);
+            if (layer.bitmap != kNoBitmap && layerBytes_ + layer.bytes <= kLayerBudget) {
+                layerBytes_ += layer.bytes;
+                layers_.emplace(job.key, KeptLayer{layer, rasters_.frame(), aheadBatch_});
+                ++madeAhead_;
+            } else if (layer.bitmap != kNoBitmap) {
+                registry_.dropBitmap(layer.bitmap);
+            }
+        }
+        // Lists go once no job left needs them (jobs come in their lists' order).
+        std::int64_t needed = aheadFirstList_ + std::int64_t(aheadLists_.size());
+        for (const AheadJob& left : aheadJobs_) {
+            if (left.list < 0) continue;
+            needed = left.list;
+            break;
+        }
+        while (!aheadLists_.empty() && aheadFirstList_ < needed) {
+            aheadLists_.pop_front();
+            ++aheadFirstList_;
+        }
+    }
+    return !aheadJobs_.empty();
+}
+
+void CachedStage::dropAhead() {
+    aheadJobs_.clear();
+    aheadLists_.clear();
+    aheadFirstList_ = 0;
+    aheadQueued_.clear();
+    aheadMasks_.clear();
+}
+
+void CachedStage::screenChanged() {
+    dropAhead();
+    releaseAhead(aheadBatch_ - 1);
+    ++aheadBatch_;
+}
+
+void CachedStage::screenSettled() { releaseAhead(aheadBatch_ - 1); }
+
+void CachedStage::releaseAhead(std::uint32_t batch) {
+    rasters_.releaseAhead(batch);
+    for (auto& [key, kept] : layers_) {
+        if (kept.ahead == 0 || kept.ahead > batch) continue;
+        kept.ahead = 0;
+        kept.lastUse = rasters_.frame();
+    }
 }
 
 }  // namespace kestrimo::player::render

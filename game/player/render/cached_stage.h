@@ -8,9 +8,12 @@
 // through QtPainter; another target keeps its frame its own way.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "game/player/render/draw_list.h"
 #include "game/player/render/painter.h"
@@ -47,7 +50,37 @@ public:
     // advances no clock.
     void redraw(Painter& painter, const DrawList& list, const Damage& damage, const RectF& stage, Rgba background);
 
-    // Lets go of every raster and layer (their scale is gone).
+    // ---- frames to come, made ready in spare time ----
+    // Adds what `list` (a frame to come, flattened for the device the frames
+    // shown now are drawn on) will show to the work to do ahead: the rasters
+    // of its shapes and the layers of its filtered objects that are not kept
+    // already, each once, their paths converted and bitmaps decoded on the
+    // way, and the paths of the masks they show through. What is made ahead
+    // is kept until a frame copies it (up to kAheadShare of the raster
+    // budget, and within the layers' own): all of a `whole` frame's (a new
+    // screen's first), of the others only what took kAheadWorth or more to
+    // draw, as what is cheaper to draw costs its frame little then.
+    void prepareAhead(const DrawList& list, bool whole);
+    // Does that work on `painter` (the one frames are redrawn on, between
+    // two of them) until `until`; whether any is left. Keeps the masks'
+    // paths from going stale meanwhile.
+    bool workAhead(Painter& painter, std::chrono::steady_clock::time_point until);
+    // A new screen has come: the work not done is dropped (it was for the
+    // screens that could follow the last one), what was made for this one
+    // stays kept until it has settled, and what was made before that ages
+    // as anything else. The work added from now on is for what follows this.
+    void screenChanged();
+    // The new screen's first frames are past: what was made for them and
+    // not copied ages as anything else (it was for a way not taken).
+    void screenSettled();
+    std::size_t workLeftAhead() const { return aheadJobs_.size(); }
+    // Rasters and layers made ahead since this was made.
+    std::uint64_t madeAhead() const { return madeAhead_; }
+    static constexpr double kAheadShare = 0.75;
+    static constexpr std::chrono::microseconds kAheadWorth{250};
+
+    // Lets go of every raster and layer (their scale is gone), and of the
+    // work ahead.
     void clear();
     RasterCache& rasters() { return rasters_; }
     const RasterCache& rasters() const { return rasters_; }
@@ -61,6 +94,32 @@ public:
 private:
     void drawLayer(Painter& painter, StagePainter& stage, const DrawList& list, const DrawItem& item);
     void drawShape(Painter& painter, StagePainter& stage, const DrawItem& item);
+    // A shape item's raster: where the cache keeps it, the colour it is made
+    // with and the opacity it is copied at (a shape that fades as a whole
+    // shares one raster over all its alphas), and its size.
+    struct ShapeRaster {
+        RasterPlacement place;
+        ColorXform color;
+        double opacity = 1;
+        IntRect area;
+        std::size_t bytes = 0;
+    };
+    ShapeRaster shapeRaster(const DrawItem& item);
+    KeptBitmap makeRaster(Painter& painter, ItemPainter& items, const DrawItem& item, const ShapeRaster& r);
+    // A filtered layer's key among the kept ones, for the list it is in.
+    static std::uint64_t layerKey(const DrawItem& item, const DrawList& list);
+    KeptBitmap makeLayer(Painter& painter, StagePainter& stage, const DrawList& list, const DrawItem& item);
+    // Work ahead: a shape's raster, or a layer of the list it names (lists
+    // are kept while a job needs them).
+    struct AheadJob {
+        DrawItem item;
+        double stageScale = 1;   // of the list it came in
+        std::uint64_t key = 0;   // the raster's hash or the layer's key
+        std::int64_t list = -1;  // for a layer: its list's number
+        bool whole = true;       // kept however cheap it was to draw
+    };
+    void dropAhead();
+    void releaseAhead(std::uint32_t batch);
     void dropStaleLayers();
     void clearLayers();
 
@@ -75,9 +134,18 @@ private:
     struct KeptLayer {
         KeptBitmap layer;
         std::uint64_t lastUse = 0;
+        std::uint32_t ahead = 0;  // made ahead in this batch, kept until drawn (as a raster made ahead)
     };
     std::unordered_map<std::uint64_t, KeptLayer> layers_;
     std::size_t layerBytes_ = 0;
+
+    std::deque<AheadJob> aheadJobs_;
+    std::deque<DrawList> aheadLists_;
+    std::int64_t aheadFirstList_ = 0;  // the number of aheadLists_.front()
+    std::unordered_set<std::uint64_t> aheadQueued_;
+    std::unordered_set<std::uint16_t> aheadMasks_;  // mask shapes kept converted
+    std::uint64_t madeAhead_ = 0;
+    std::uint32_t aheadBatch_ = 1;  // the batch work ahead makes now (one a screen)
 };
 
 }  // namespace kestrimo::player::render

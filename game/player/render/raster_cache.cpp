@@ -63,6 +63,7 @@ RasterCache::RasterCache(std::size_t budgetBytes, std::function<void(BitmapKey)>
 
 RasterCache::Entries::iterator RasterCache::erase(Entries::iterator it) {
     bytes_ -= it->second.raster.bytes;
+    if (it->second.ahead != 0) aheadBytes_ -= it->second.raster.bytes;
     if (drop_) drop_(it->second.raster.bitmap);
     return entries_.erase(it);
 }
@@ -72,13 +73,17 @@ const RasterCache::Entry* RasterCache::find(const RasterKey& key) {
     if (it == entries_.end()) return nullptr;
     it->second.lastUse = frame_;
     ++it->second.uses;
+    if (it->second.ahead != 0) {
+        it->second.ahead = 0;
+        aheadBytes_ -= it->second.raster.bytes;
+    }
     return &it->second;
 }
 
 void RasterCache::nextFrame() {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastUse + kStaleFrames < frame_)
+        if (it->second.ahead == 0 && it->second.lastUse + kStaleFrames < frame_)
             it = erase(it);
         else
             ++it;
@@ -93,7 +98,7 @@ std::uint64_t RasterCache::reuseFrames(std::size_t bytes) const {
     return std::clamp<std::uint64_t>(frames, 2, kStaleFrames);
 }
 
-bool RasterCache::yields(const Entry& e, std::uint32_t count) const { return e.uses < count; }
+bool RasterCache::yields(const Entry& e, std::uint32_t count) const { return e.ahead == 0 && e.uses < count; }
 
 std::size_t RasterCache::yieldingBytes(std::uint32_t count) const {
     std::size_t out = 0;
@@ -122,6 +127,42 @@ const RasterCache::Entry* RasterCache::insert(const RasterKey& key, const KeptBi
     Entry& e = entries_[key];
     e = Entry{raster, frame_, admitted_};
     return &e;
+}
+
+const RasterCache::Entry* RasterCache::insertAhead(const RasterKey& key, const KeptBitmap& raster,
+                                                   std::size_t aheadBudget, std::uint32_t batch) {
+    const std::size_t size = raster.bytes;
+    if (raster.bitmap == kNoBitmap || size > budget_ / 4 || aheadBytes_ + size > aheadBudget) return nullptr;
+    if (entries_.count(key)) return nullptr;
+    // Room is made only from rasters the last two frames did not copy (least
+    // used first), never from those the screen shown now copies, nor from
+    // those made ahead.
+    while (bytes_ + size > budget_) {
+        auto victim = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            const Entry& e = it->second;
+            if (e.ahead != 0 || e.lastUse + 1 >= frame_) continue;
+            if (victim == entries_.end() || e.uses < victim->second.uses ||
+                (e.uses == victim->second.uses && e.lastUse < victim->second.lastUse))
+                victim = it;
+        }
+        if (victim == entries_.end()) return nullptr;
+        erase(victim);
+    }
+    bytes_ += size;
+    aheadBytes_ += size;
+    Entry& e = entries_[key];
+    e = Entry{raster, frame_, 0, std::max<std::uint32_t>(batch, 1)};
+    return &e;
+}
+
+void RasterCache::releaseAhead(std::uint32_t batch) {
+    for (auto& [key, e] : entries_) {
+        if (e.ahead == 0 || e.ahead > batch) continue;
+        e.ahead = 0;
+        e.lastUse = frame_;
+        aheadBytes_ -= e.raster.bytes;
+    }
 }
 
 void RasterCache::evictTo(std::size_t bytes, std::uint32_t count) {

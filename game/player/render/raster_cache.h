@@ -72,6 +72,10 @@ public:
         KeptBitmap raster;          // its area relative to the placement origin
         std::uint64_t lastUse = 0;  // frame
         std::uint32_t uses = 0;     // halved every kDecayFrames
+        // Made ahead for a frame still to come (the number of the batch it
+        // was made in; 0: not): kept, whatever its age or use, until that
+        // frame copies it or its batch is let go, then it ages as any other.
+        std::uint32_t ahead = 0;
     };
 
     // `drop` lets go of a raster's bitmap when the cache does.
@@ -79,6 +83,8 @@ public:
 
     // The raster for `key`, or null; a hit counts as a use.
     const Entry* find(const RasterKey& key);
+    // Whether there is one, without counting a use.
+    bool has(const RasterKey& key) const { return entries_.count(key) != 0; }
     // Rasters not used for this many frames are dropped.
     static constexpr std::uint64_t kStaleFrames = 60;
     // How many frames may pass between two sightings of a key for a raster
@@ -97,6 +103,17 @@ public:
     // Keeps `raster` for `key`, dropping stale rasters to make room; null
     // (and nothing kept: the caller still holds the raster) when there is none.
     const Entry* insert(const RasterKey& key, const KeptBitmap& raster);
+
+    // Keeps `raster` for `key`, made ahead in batch `batch` (see
+    // Entry::ahead), if that leaves rasters made ahead within `aheadBudget`
+    // bytes, and there is room in the budget without pushing out a raster
+    // the last two frames copied or another made ahead; null (nothing kept)
+    // otherwise. A raster made ahead is never pushed out for another.
+    const Entry* insertAhead(const RasterKey& key, const KeptBitmap& raster, std::size_t aheadBudget,
+                             std::uint32_t batch);
+    // The rasters made ahead in batches up to `batch` now age as any other.
+    void releaseAhead(std::uint32_t batch);
+    std::size_t aheadBytes() const { return aheadBytes_; }
 
     void clear();
     void setBudget(std::size_t budgetBytes);
@@ -130,6 +147,7 @@ private:
     std::uint32_t admitted_ = 0;  // the count of the key admit() last let in
     std::size_t budget_;
     std::size_t bytes_ = 0;
+    std::size_t aheadBytes_ = 0;
     std::function<void(BitmapKey)> drop_;
 };
 

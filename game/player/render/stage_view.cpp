@@ -113,9 +113,24 @@ private:
     StageView& view_;
 };
 
+// Work ahead as a task for the drawing pool, as a frame's redraw is.
+class StageView::AheadTask : public QRunnable {
+public:
+    explicit AheadTask(StageView& view) : view_(view) { setAutoDelete(false); }
+    std::chrono::steady_clock::time_point until;
+    QSemaphore done;
+    void run() override {
+        view_.cached_.workAhead(*view_.target_, until);
+        done.release();
+    }
+
+private:
+    StageView& view_;
+};
+
 StageView::StageView(MovieArt& art, QSizeF stage)
-    : frameTask_(std::make_unique<FrameTask>(*this)), art_(art), stage_(stage),
-      cached_(art.cache(), art.store(), kMinBudget) {}
+    : frameTask_(std::make_unique<FrameTask>(*this)), aheadTask_(std::make_unique<AheadTask>(*this)), art_(art),
+      stage_(stage), cached_(art.cache(), art.store(), kMinBudget) {}
 
 StageView::~StageView() = default;
 
@@ -250,6 +265,24 @@ void StageView::redraw(const Geometry& g, const Damage& damage) {
         target_->nextFrame();
     }
     cached_.redraw(*target_, next_, drawing ? damage : Damage{}, stage, background);
+}
+
+void StageView::prepareAhead(const RenderNode& tree, bool whole) {
+    if (mode_ != Mode::Cached || !bufferValid_) return;
+    const Geometry& g = geometry_;
+    aheadList_.build(art_.cache(), tree, toMatrix(g.stageToBuffer), IntRect{0, 0, g.buffer.width(), g.buffer.height()},
+                     g.stageScale);
+    cached_.prepareAhead(aheadList_, whole);
+}
+
+bool StageView::workAhead(std::chrono::steady_clock::time_point until) {
+    if (!target_ || !painter_.isActive()) return cached_.workLeftAhead() > 0;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->maxThreadCount() != 1) return cached_.workAhead(*target_, until);
+    aheadTask_->until = until;
+    pool->start(aheadTask_.get());
+    aheadTask_->done.acquire();
+    return cached_.workLeftAhead() > 0;
 }
 
 }  // namespace kestrimo::player::render

@@ -19,6 +19,7 @@
 #include <QSizeF>
 #include <QTransform>
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 
@@ -68,6 +69,7 @@ public:
 
     void setMode(Mode mode);
     Mode mode() const { return mode_; }
+    MovieArt& art() const { return art_; }
 
     // Paints the stage showing `tree` into `target` (the painter's
     // coordinates): scaled uniformly to fit, centred, over the movie's
@@ -90,6 +92,19 @@ public:
     // What the last paint did, for benchmarks and tests.
     using FrameStats = CachedStage::FrameStats;
     const FrameStats& lastFrame() const { return cached_.lastFrame(); }
+
+    // ---- frames to come, made ready in spare time (CachedStage) ----
+    // Adds what `tree` will show, drawn as the last paint drew (the same
+    // buffer and scale), to the work to do ahead; nothing before the first
+    // paint. See CachedStage::prepareAhead.
+    void prepareAhead(const RenderNode& tree, bool whole = true);
+    // Does that work until `until`, on the drawing thread as a frame's
+    // drawing is done; whether any is left.
+    bool workAhead(std::chrono::steady_clock::time_point until);
+    void screenChanged() { cached_.screenChanged(); }
+    void screenSettled() { cached_.screenSettled(); }
+    std::size_t workLeftAhead() const { return cached_.workLeftAhead(); }
+    std::uint64_t madeAhead() const { return cached_.madeAhead(); }
 
 private:
     struct Geometry {
@@ -114,6 +129,9 @@ private:
     void redrawOnPool(const Geometry& g);
     class FrameTask;
     std::unique_ptr<FrameTask> frameTask_;
+    class AheadTask;
+    std::unique_ptr<AheadTask> aheadTask_;
+    DrawList aheadList_;  // a frame to come, flattened to find what it needs
     void paintDirect(QPainter& painter, const RenderNode& tree, const QRectF& target);
     void redraw(const Geometry& g, const Damage& damage);
 
