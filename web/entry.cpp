@@ -66,7 +66,7 @@ EMSCRIPTEN_KEEPALIVE const char* kw_load(const std::uint8_t* bytes, int length, 
     const auto& movie = session->movie()->sharedSource();
     const kestrimo::swf::StageSize size = kestrimo::swf::stageSize(movie->frameSize);
     stage = std::make_unique<kestrimo::web::WebStage>(movie, size.width, size.height);
-    stage->setWarnings(&console);
+    stage->art().setWarnings(&console);
     const auto rows = kestrimo::game::deviceRowBitmaps();
     stage->art().setDeviceRowBitmaps({rows.begin(), rows.end()});
     return give({});
@@ -91,16 +91,19 @@ EMSCRIPTEN_KEEPALIVE int kw_draw(int width, int height) {
     return stage->draw(tree, width, height) ? 1 : 0;
 }
 
-// What the last draw did: device pixels drawn again, shapes and layers
-// drawn, filtered layers drawn from the one kept, and made.
+// What the last draw did: device pixels drawn again, shapes copied from a
+// raster, rasters made, shapes and layers drawn from their paths, filtered
+// layers drawn from the one kept; and the layers filtered so far.
 EMSCRIPTEN_KEEPALIVE double kw_draw_stat(int which) {
     if (!stage) return 0;
     const auto& f = stage->lastFrame();
     switch (which) {
     case 0: return double(f.redrawnPixels);
-    case 1: return f.drawn;
-    case 2: return f.layersKept;
-    case 3: return f.layersMade;
+    case 1: return f.copied;
+    case 2: return f.rasterised;
+    case 3: return f.drawn;
+    case 4: return f.layersKept;
+    case 5: return double(stage->filteredLayers());
     }
     return 0;
 }

@@ -26,6 +26,11 @@ const makeCanvas = (w, h) => {
 
 const css = (r, g, b, a) => `rgba(${r},${g},${b},${a / 255})`;
 
+// A canvas drawn once and then only drawn from, as an image that never
+// changes (an ImageBitmap, where there are offscreen canvases): a cheaper
+// source to draw than a canvas, and its memory freed at once when closed.
+const still = (c) => (c.transferToImageBitmap ? c.transferToImageBitmap() : c);
+
 export class CanvasTarget {
   constructor(canvas) {
     this.canvas = canvas;
@@ -67,10 +72,12 @@ export class CanvasTarget {
   addBitmap(key, rgba, w, h) {
     const c = makeCanvas(w, h);
     c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
-    this.bitmaps.set(key, c);
+    this.bitmaps.set(key, still(c));
   }
 
   dropBitmap(key) {
+    const image = this.bitmaps.get(key);
+    if (image && image.close) image.close();
     this.bitmaps.delete(key);
     this.patterns.delete(key);
   }
@@ -313,28 +320,39 @@ export class CanvasTarget {
   }
 
   // Clears an area whatever the clips are: they are taken off and put back.
+  // The stage's own canvas has no clear: there the page's white shows.
   clear(s, x, y, w, h) {
     const ctx = s.ctx;
     for (let k = 0; k < s.clips.length; k++) ctx.restore();
     ctx.setTransform(1, 0, 0, 1, -s.x, -s.y);
-    ctx.clearRect(x, y, w, h);
+    if (s === this.surfaces[0]) {
+      ctx.fillStyle = '#fff';
+      ctx.fillRect(x, y, w, h);
+    } else {
+      ctx.clearRect(x, y, w, h);
+    }
     for (const clip of s.clips) this.applyClip(s, clip);
   }
 
   beginLayer(x, y, w, h) {
     let canvas = null;
     if (w > 0 && h > 0) {
-      const at = this.spare.findIndex((c) => c.width >= w && c.height >= h && c.width * c.height <= 4 * w * h);
+      // A canvas of this size again, or a new one.
+      const at = this.spare.findIndex((c) => c.width === w && c.height === h);
       canvas = at >= 0 ? this.spare.splice(at, 1)[0] : makeCanvas(w, h);
     }
-    // Layers are read back for their filters: kept in memory the CPU reaches.
-    const ctx = canvas ? canvas.getContext('2d', { willReadFrequently: true }) : null;
+    const ctx = canvas ? canvas.getContext('2d') : null;
     if (ctx) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.clearRect(0, 0, w, h);
     }
     // A layer with no area draws nowhere.
     this.surfaces.push({ canvas, ctx: ctx || this.nowhere(), x, y, w, h, clips: [] });
+  }
+
+  spareCanvas(canvas) {
+    this.spare.push(canvas);
+    if (this.spare.length > 16) this.spare.shift();
   }
 
   nowhere() {
@@ -356,25 +374,19 @@ export class CanvasTarget {
     const ctx = under.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = opacity;
-    ctx.drawImage(s.canvas, 0, 0, s.w, s.h, s.x - under.x, s.y - under.y, s.w, s.h);
+    ctx.drawImage(s.canvas, s.x - under.x, s.y - under.y);
     ctx.globalAlpha = 1;
-    this.spare.push(s.canvas);
-    if (this.spare.length > 8) this.spare.shift();
+    this.spareCanvas(s.canvas);
   }
 
   keepLayer(key) {
     if (this.surfaces.length < 2) return;
     const s = this.popLayer();
-    // The layer's own canvas becomes the bitmap, cut to its area.
-    let image = s.canvas;
-    if (!image) {
-      image = makeCanvas(1, 1);
-    } else if (image.width !== s.w || image.height !== s.h) {
-      const exact = makeCanvas(s.w, s.h);
-      exact.getContext('2d').drawImage(image, 0, 0);
-      this.spare.push(image);
-      image = exact;
-    }
+    // What the layer drew becomes the bitmap; its canvas, emptied, can be
+    // drawn on again.
+    if (!s.canvas) return this.bitmaps.set(key, makeCanvas(1, 1));
+    const image = still(s.canvas);
+    if (image !== s.canvas) this.spareCanvas(s.canvas);
     this.bitmaps.set(key, image);
   }
 

@@ -309,8 +309,9 @@ async function main() {
   const draw = () => {
     const t = performance.now();
     if (m._kw_draw(canvas.width, canvas.height)) status.frames++;
-    status.lastDraw = { ms: performance.now() - t, redrawnPixels: m._kw_draw_stat(0), drawn: m._kw_draw_stat(1),
-      layersKept: m._kw_draw_stat(2), layersMade: m._kw_draw_stat(3) };
+    status.lastDraw = { ms: performance.now() - t, redrawnPixels: m._kw_draw_stat(0), copied: m._kw_draw_stat(1),
+      rasterised: m._kw_draw_stat(2), drawn: m._kw_draw_stat(3), layersKept: m._kw_draw_stat(4),
+      filteredSoFar: m._kw_draw_stat(5) };
   };
   // A new size or pixel density: the stage fitted again and drawn whole.
   const refit = () => {
