@@ -57,7 +57,7 @@ public:
     // already, each once, their paths converted and bitmaps decoded on the
     // way, and the paths of the masks they show through. What is made ahead
     // is kept until a frame copies it (up to kAheadShare of the raster
-    // budget, and within the layers' own): all of a `whole` frame's (a new
+    // budget beside it, and within the layers' own): all of a `whole` frame's (a new
     // screen's first), of the others only what took kAheadWorth or more to
     // draw, as what is cheaper to draw costs its frame little then.
     void prepareAhead(const DrawList& list, bool whole);
@@ -76,7 +76,7 @@ public:
     std::size_t workLeftAhead() const { return aheadJobs_.size(); }
     // Rasters and layers made ahead since this was made.
     std::uint64_t madeAhead() const { return madeAhead_; }
-    static constexpr double kAheadShare = 0.75;
+    static constexpr double kAheadShare = 0.5;
     static constexpr std::chrono::microseconds kAheadWorth{250};
 
     // Lets go of every raster and layer (their scale is gone), and of the

@@ -114,7 +114,7 @@ bool RasterCache::admit(const RasterKey& key, std::size_t bytes) {
     slot = Sighting{h, frame_, again ? slot.count + 1 : 1};
     if (!again || bytes > budget_ / 4) return false;
     admitted_ = slot.count;
-    return bytes_ + bytes <= budget_ || bytes_ - yieldingBytes(slot.count) + bytes <= budget_;
+    return shownBytes() + bytes <= budget_ || shownBytes() - yieldingBytes(slot.count) + bytes <= budget_;
 }
 
 const RasterCache::Entry* RasterCache::insert(const RasterKey& key, const KeptBitmap& raster) {
@@ -122,7 +122,7 @@ const RasterCache::Entry* RasterCache::insert(const RasterKey& key, const KeptBi
     if (raster.bitmap == kNoBitmap || size > budget_ / 4) return nullptr;
     if (auto it = entries_.find(key); it != entries_.end()) erase(it);
     evictTo(budget_ - size, std::max<std::uint32_t>(admitted_, 1));
-    if (bytes_ + size > budget_) return nullptr;
+    if (shownBytes() + size > budget_) return nullptr;
     bytes_ += size;
     Entry& e = entries_[key];
     e = Entry{raster, frame_, admitted_};
@@ -134,21 +134,6 @@ const RasterCache::Entry* RasterCache::insertAhead(const RasterKey& key, const K
     const std::size_t size = raster.bytes;
     if (raster.bitmap == kNoBitmap || size > budget_ / 4 || aheadBytes_ + size > aheadBudget) return nullptr;
     if (entries_.count(key)) return nullptr;
-    // Room is made only from rasters the last two frames did not copy (least
-    // used first), never from those the screen shown now copies, nor from
-    // those made ahead.
-    while (bytes_ + size > budget_) {
-        auto victim = entries_.end();
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            const Entry& e = it->second;
-            if (e.ahead != 0 || e.lastUse + 1 >= frame_) continue;
-            if (victim == entries_.end() || e.uses < victim->second.uses ||
-                (e.uses == victim->second.uses && e.lastUse < victim->second.lastUse))
-                victim = it;
-        }
-        if (victim == entries_.end()) return nullptr;
-        erase(victim);
-    }
     bytes_ += size;
     aheadBytes_ += size;
     Entry& e = entries_[key];
@@ -166,10 +151,10 @@ void RasterCache::releaseAhead(std::uint32_t batch) {
 }
 
 void RasterCache::evictTo(std::size_t bytes, std::uint32_t count) {
-    while (bytes_ > bytes && !entries_.empty()) {
+    while (shownBytes() > bytes && !entries_.empty()) {
         auto victim = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (count != 0 && !yields(it->second, count)) continue;
+            if (it->second.ahead != 0 || (count != 0 && !yields(it->second, count))) continue;
             if (victim == entries_.end() || it->second.uses < victim->second.uses ||
                 (it->second.uses == victim->second.uses && it->second.lastUse < victim->second.lastUse))
                 victim = it;

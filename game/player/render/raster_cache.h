@@ -106,14 +106,17 @@ public:
 
     // Keeps `raster` for `key`, made ahead in batch `batch` (see
     // Entry::ahead), if that leaves rasters made ahead within `aheadBudget`
-    // bytes, and there is room in the budget without pushing out a raster
-    // the last two frames copied or another made ahead; null (nothing kept)
-    // otherwise. A raster made ahead is never pushed out for another.
+    // bytes; null (nothing kept) otherwise. Rasters made ahead are kept
+    // beside the budget, which holds what the frames shown now copy, and
+    // neither pushes the other out. Once copied or let go, one counts in
+    // the budget; the budget may then be passed until rasters go stale.
     const Entry* insertAhead(const RasterKey& key, const KeptBitmap& raster, std::size_t aheadBudget,
                              std::uint32_t batch);
     // The rasters made ahead in batches up to `batch` now age as any other.
     void releaseAhead(std::uint32_t batch);
     std::size_t aheadBytes() const { return aheadBytes_; }
+    // What the budget holds: every raster but those still made ahead.
+    std::size_t shownBytes() const { return bytes_ - aheadBytes_; }
 
     void clear();
     void setBudget(std::size_t budgetBytes);
