@@ -180,8 +180,11 @@ void CachedStage::prepareAhead(const DrawList& list, bool whole) {
     if (layers) aheadLists_.push_back(list);
 }
 
-bool CachedStage::workAhead(Painter& painter, std::chrono::steady_clock::time_point until) {
+void CachedStage::keepAhead() {
     for (std::uint16_t id : aheadMasks_) art_.keep(id);
+}
+
+bool CachedStage::workAhead(Painter& painter, std::chrono::steady_clock::time_point until) {
     const auto rasterShare = static_cast<std::size_t>(double(rasters_.budget()) * kAheadShare);
     while (!aheadJobs_.empty() && std::chrono::steady_clock::now() < until) {
         const AheadJob job = aheadJobs_.front();

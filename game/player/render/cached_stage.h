@@ -62,9 +62,11 @@ public:
     // draw, as what is cheaper to draw costs its frame little then.
     void prepareAhead(const DrawList& list, bool whole);
     // Does that work on `painter` (the one frames are redrawn on, between
-    // two of them) until `until`; whether any is left. Keeps the masks'
-    // paths from going stale meanwhile.
+    // two of them) until `until`; whether any is left.
     bool workAhead(Painter& painter, std::chrono::steady_clock::time_point until);
+    // Keeps the paths of the masks what was made ahead shows through from
+    // going stale while its screen is awaited (call with the spare time).
+    void keepAhead();
     // A new screen has come: the work not done is dropped (it was for the
     // screens that could follow the last one), what was made for this one
     // stays kept until it has settled, and what was made before that ages

@@ -276,7 +276,10 @@ void StageView::prepareAhead(const RenderNode& tree, bool whole) {
 }
 
 bool StageView::workAhead(std::chrono::steady_clock::time_point until) {
-    if (!target_ || !painter_.isActive()) return cached_.workLeftAhead() > 0;
+    cached_.keepAhead();
+    // No hand-over to the drawing thread for nothing: most frames have no
+    // work ahead.
+    if (cached_.workLeftAhead() == 0 || !target_ || !painter_.isActive()) return cached_.workLeftAhead() > 0;
     QThreadPool* pool = QThreadPool::globalInstance();
     if (pool->maxThreadCount() != 1) return cached_.workAhead(*target_, until);
     aheadTask_->until = until;
