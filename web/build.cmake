@@ -52,6 +52,6 @@ add_subdirectory(web)
 # under Node (CMAKE_CROSSCOMPILING_EMULATOR) and read the files of the
 # checkout and of the native build by their real paths.
 add_link_options(-sNODERAWFS=1 -sEXIT_RUNTIME=1)
-foreach(dir hostile player/swf player/services player/core game playback cases web)
+foreach(dir hostile player/swf player/services player/core player/render game playback cases web)
   add_subdirectory(tests/${dir})
 endforeach()
