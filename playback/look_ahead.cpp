@@ -32,6 +32,8 @@ bool LookAhead::startWay() {
     ahead_ = 0;
     firstFrame_ = 0;
     changedAt_ = -1;
+    lastFrame_ = 0;
+    lastChange_ = 0;
     return true;
 }
 
@@ -48,7 +50,7 @@ LookAhead::State LookAhead::step(Clock::time_point until, std::vector<Shown>& ou
                 p.tick();
                 continue;
             }
-            if (firstFrame_ == 0) firstFrame_ = p.root().currentFrame();
+            if (firstFrame_ == 0) firstFrame_ = lastFrame_ = p.root().currentFrame();
             ++ahead_;
             const Way& way = ways_[way_];
             if (known_) {
@@ -57,11 +59,16 @@ LookAhead::State LookAhead::step(Clock::time_point until, std::vector<Shown>& ou
                 p.click(way.click->first, way.click->second);
             }
             p.tick();
-            if (changedAt_ < 0 && p.root().currentFrame() != firstFrame_) changedAt_ = ahead_;
+            const int frame = p.root().currentFrame();
+            if (changedAt_ < 0 && frame != firstFrame_) changedAt_ = ahead_;
+            // A screen that passes on to the next at once (a knockout's to
+            // the introduction) makes that one's first frame a first too.
+            if (frame != lastFrame_) lastChange_ = ahead_;
+            lastFrame_ = frame;
             if (changedAt_ >= 0) {
                 out.emplace_back();
                 p.buildRenderTree(out.back().tree);
-                out.back().sinceChange = int(ahead_ - changedAt_);
+                out.back().sinceChange = int(ahead_ - lastChange_);
             }
             const bool shownAll = changedAt_ >= 0 && ahead_ - changedAt_ + 1 >= reach_.shown;
             const bool gaveUp = changedAt_ < 0 && ahead_ >= reach_.untilChange;

@@ -57,7 +57,7 @@ public:
     State state() const { return state_; }
 
     // A future frame: its render tree, and how many ticks it comes after
-    // the screen changed (0: the new screen's first frame).
+    // the screen last changed (0: a new screen's first frame).
     struct Shown {
         player::RenderNode tree;
         int sinceChange = 0;
@@ -87,6 +87,8 @@ private:
     long ahead_ = 0;       // ticks of this way past now
     int firstFrame_ = 0;   // the root's frame at now
     long changedAt_ = -1;  // the tick past now the screen changed on
+    int lastFrame_ = 0;    // the root's frame at the last tick
+    long lastChange_ = 0;  // the tick past now it last changed on
 };
 
 }  // namespace kestrimo::playback

@@ -240,7 +240,6 @@ void CachedStage::dropAhead() {
 
 void CachedStage::screenChanged() {
     dropAhead();
-    releaseAhead(aheadBatch_ - 1);
     ++aheadBatch_;
 }
 

@@ -68,11 +68,12 @@ public:
     // going stale while its screen is awaited (call with the spare time).
     void keepAhead();
     // A new screen has come: the work not done is dropped (it was for the
-    // screens that could follow the last one), what was made for this one
-    // stays kept until it has settled, and what was made before that ages
-    // as anything else. The work added from now on is for what follows this.
+    // screens that could follow the last one), and what was made stays kept
+    // until the screen has settled (one screen may pass on to the next at
+    // once, as a knockout's does to the introduction). The work added from
+    // now on is for what follows this.
     void screenChanged();
-    // The new screen's first frames are past: what was made for them and
+    // The new screen's first frames are past: what was made before it and
     // not copied ages as anything else (it was for a way not taken).
     void screenSettled();
     std::size_t workLeftAhead() const { return aheadJobs_.size(); }
