@@ -187,8 +187,9 @@ TEST_F(Box, PausedNoTickRunsAndResumedTheClockGoesOn) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i].tick, i + 1);
         EXPECT_GE(records[i].ran, records[i].due - FrameSchedule::kEarlyWake);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(records[i].due - records[i - 1].due, FrameSchedule::period() - std::chrono::nanoseconds(1));
+        }
     }
     EXPECT_EQ(box->emptyFires(), 0u);
 }

@@ -37,7 +37,8 @@ struct Program {
     PlaySettings play{file};
     KeyBindings bindings{file};
     RecordBook records{dir.filePath(QStringLiteral("records"))};
-    OptionsMenu options{rt, {.settings = {.sound = &sound, .play = &play, .bindings = &bindings}, .records = &records}};
+    OptionsMenu options{
+        rt, {.settings = {.sound = &sound, .play = &play, .bindings = &bindings}, .records = &records, .movie = {}}};
     std::unique_ptr<MainWindowHandlers> handlers;
 
     Program() {

@@ -27,7 +27,9 @@ struct Frames {
     Frames() {
         auto movie = swf::readFile(KESTRIMO_MOVIE_FILE);
         EXPECT_TRUE(movie) << movie.error().message();
-        if (movie) EXPECT_TRUE(surface.load(std::move(*movie)).isEmpty());
+        if (movie) {
+            EXPECT_TRUE(surface.load(std::move(*movie)).isEmpty());
+        }
         frame.fill(Qt::white);
     }
     void tickAndPaint() {

@@ -195,7 +195,9 @@ TEST(ReplayFile, FilesThatNeverEndOrEndTooLateAreRefused) {
     constexpr bool kFifo = true;
 #endif
     const std::string fifo = scratch.path("fifo");
-    if (kFifo) ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    if (kFifo) {
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    }
     // Past the size bound without taking the disk: a file with a hole.
     const std::string large = scratch.write("large.txt", "random seed:1\n");
     ASSERT_EQ(::truncate(large.c_str(), off_t(bounds::kMaxReplayBytes) + 1), 0);

@@ -26,9 +26,9 @@ ArtCache::ArtCache(std::shared_ptr<const swf::Movie> movie, ArtRegistry& registr
         if (auto* s = std::get_if<swf::DefineShape>(&tag)) {
             shapes_[s->id].def = s;
         } else if (auto* b = std::get_if<swf::DefineBitsLossless>(&tag)) {
-            bitmaps_[b->id] = BitmapEntry{b};
+            bitmaps_[b->id].def = b;
         } else if (auto* j = std::get_if<swf::DefineBitsJpeg>(&tag)) {
-            bitmaps_[j->id] = BitmapEntry{j};
+            bitmaps_[j->id].def = j;
         } else if (const auto* bg = std::get_if<swf::SetBackgroundColor>(&tag)) {
             if (!background_) background_ = Rgba{bg->color.r, bg->color.g, bg->color.b, 255};
         }
