@@ -17,6 +17,11 @@ QFont signFont(double pixels, bool bold) {
     QFont font(QStringLiteral("Droid Sans Fallback"));
     font.setPixelSize(std::max(1, int(pixels)));
     font.setBold(bold);
+    // Unhinted, as the font's outlines are (at these sizes, on a plate, no
+    // different to see): the automatic hinter would first measure sample
+    // glyphs spread over the whole font file for its Chinese letters,
+    // which keeps 1.7 MB of that file in memory.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
