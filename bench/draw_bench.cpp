@@ -10,7 +10,7 @@
 // the slowest of the few after it, which the warm-up leaves out of the
 // figures.
 //
-//   draw_bench [--sizes 727x605,1920x1080] [--scene title|introduction|match|road|game] [--png DIR --every N]
+//   draw_bench [--sizes 727x605,1920x1080] [--scene title|introduction|match|road|long-road|game] [--png DIR --every N]
 //              [--direct 1] (every frame drawn whole, uncached) [--raster-threads N]
 //              [--cache-mb N] (the raster cache's bound) [--trace 1] (what each frame drew)
 //              [--ahead 0] (no next screens made ready in the spare time after each frame)

@@ -57,13 +57,17 @@ std::vector<Scene> scenes() {
 
     // The same road at a player's pace: two seconds on the title, a second
     // on the introduction before the fight button, then the match boxed as
-    // above. The screens that come are got ready while these wait.
-    constexpr int kTitleWait = 60, kIntroductionWait = 30;
-    Scene road{"road", 900, {{kTitleWait, Kind::Click, 0, startX, startY}}, {}};
-    for (int t = kTitleWait + kIntroductionWait; t <= kTitleWait + kIntroductionWait + kFightTicks; ++t)
-        road.input.push_back({t, Kind::Click, 0, fightX, fightY});
-    box(road, 180, false);
-    all.push_back(std::move(road));
+    // above. The screens that come are got ready while these wait. The long
+    // road waits 15 s and 10 s, longer than what nothing draws from is kept.
+    auto road = [&](std::string name, int titleWait, int introductionWait) {
+        const int fight = titleWait + introductionWait;
+        Scene scene{std::move(name), fight + 810, {{titleWait, Kind::Click, 0, startX, startY}}, {}};
+        for (int t = fight; t <= fight + kFightTicks; ++t) scene.input.push_back({t, Kind::Click, 0, fightX, fightY});
+        box(scene, fight + 90, false);
+        return scene;
+    };
+    all.push_back(road("road", 60, 30));
+    all.push_back(road("long-road", 450, 300));
 #ifdef KESTRIMO_REPLAYS_DIR
     all.push_back({"game", 0, {}, KESTRIMO_REPLAYS_DIR "/won_game.txt"});
 #endif

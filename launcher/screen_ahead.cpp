@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/player/render/stage_view.h"
+#include "launcher/memory_policy.h"
 
 namespace kestrimo::launcher {
 
@@ -15,6 +16,10 @@ namespace {
 constexpr playback::LookAhead::Reach kPlayed{.untilChange = 60, .shown = 60};
 constexpr playback::LookAhead::Reach kRecorded{.untilChange = 1800, .shown = 60};
 constexpr long kSettleTicks = 8;
+// A recorded game's next screen is got ready when it is this near (three
+// seconds), not as soon as it is seen, so that what is made for it is not
+// held for the minute before it comes.
+constexpr long kRecordedLead = 90;
 
 }  // namespace
 
@@ -39,7 +44,9 @@ void ScreenAhead::stop() {
     now_ = 0;
     screen_ = 0;
     changedAt_ = -1;
+    startAt_ = 0;
     started_ = false;
+    working_ = false;
     look_.reset();
     shown_.clear();
 }
@@ -54,12 +61,17 @@ void ScreenAhead::ticked(player::Player& game, player::render::StageView* view) 
     if (changedAt_ >= 0 && now_ - changedAt_ >= kPlayed.shown) {
         changedAt_ = -1;
         if (view) view->screenSettled();
+        // What the screen before held (its art, let go as the new one's
+        // first frames went by, and what was got ready for ways not taken)
+        // goes back to the system.
+        returnFreedMemory();
     }
     const int frame = game.root().currentFrame();
     if (frame == screen_) return;
     // A new screen: what was looked ahead for the last one is done with.
     screen_ = frame;
     changedAt_ = now_;
+    startAt_ = 0;
     look_.reset();
     shown_.clear();
     if (view) view->screenChanged();
@@ -70,23 +82,42 @@ void ScreenAhead::idle(Clock::time_point until, player::render::StageView& view)
     // A new screen first keeps what it draws itself (the view's rasters
     // need a frame or two to earn their place); the work ahead fills what
     // room is left.
-    if (started_ && now_ - changedAt_ < kSettleTicks) return;
+    if (started_ && (now_ - changedAt_ < kSettleTicks || now_ < startAt_)) return;
     if (started_) {
         started_ = false;
+        working_ = true;
         look_ = std::make_unique<playback::LookAhead>(
             playback::LookAhead::Game{movie_, input_.random.value_or(""), input_.holdToRise, input_, now_},
             known_ ? kRecorded : kPlayed, known_);
     }
-    if (look_ && look_->step(until, shown_) != playback::LookAhead::State::Working) look_.reset();
-    // The pictures looked ahead become work for the view, as time allows
-    // (each is flattened once to find what it needs).
-    std::size_t handed = 0;
-    while (handed < shown_.size() && Clock::now() < until) {
-        const playback::LookAhead::Shown& frame = shown_[handed++];
-        view.prepareAhead(frame.tree, frame.sinceChange == 0);
+    // The pictures looked ahead become work for the view one by one, as
+    // they come (each is flattened once to find what it needs), so that no
+    // more than one is held.
+    while (Clock::now() < until) {
+        if (!shown_.empty()) {
+            view.prepareAhead(shown_.front().tree, shown_.front().sinceChange == 0);
+            shown_.clear();
+            continue;
+        }
+        if (!look_) break;
+        const playback::LookAhead::State state = look_->step(until, shown_, 1);
+        if (const auto in = look_->changeIn(); known_ && in && *in > kRecordedLead) {
+            look_.reset();
+            shown_.clear();
+            started_ = true;
+            startAt_ = now_ + *in - kRecordedLead;
+            break;
+        }
+        if (state != playback::LookAhead::State::Working) look_.reset();
     }
-    shown_.erase(shown_.begin(), shown_.begin() + std::ptrdiff_t(handed));
-    view.workAhead(until);
+    const bool left = view.workAhead(until);
+    if (working_ && !started_ && !look_ && shown_.empty() && !left) {
+        // Done until the next screen: what the work held to find what to
+        // make, and the players it looked ahead on, go back to the system.
+        working_ = false;
+        view.finishAhead();
+        returnFreedMemory();
+    }
 }
 
 }  // namespace kestrimo::launcher

@@ -37,11 +37,12 @@ bool LookAhead::startWay() {
     return true;
 }
 
-LookAhead::State LookAhead::step(Clock::time_point until, std::vector<Shown>& out) {
+LookAhead::State LookAhead::step(Clock::time_point until, std::vector<Shown>& out, std::size_t most) {
     // Ticks between two looks at the clock: a few dozen microseconds.
     constexpr int kTicksPerLook = 32;
+    const std::size_t had = out.size();
     while (state_ == State::Working) {
-        for (int i = 0; i < kTicksPerLook && state_ == State::Working; ++i) {
+        for (int i = 0; i < kTicksPerLook && state_ == State::Working && out.size() - had < most; ++i) {
             player::Player& p = *player_;
             const long tick = long(p.tickCount()) + 1;
             if (tick <= game_.now) {
@@ -80,7 +81,7 @@ LookAhead::State LookAhead::step(Clock::time_point until, std::vector<Shown>& ou
                 state_ = State::Failed;
             }
         }
-        if (Clock::now() >= until) break;
+        if (Clock::now() >= until || out.size() - had >= most) break;
     }
     return state_;
 }

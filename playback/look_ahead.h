@@ -12,6 +12,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,9 +63,12 @@ public:
         player::RenderNode tree;
         int sinceChange = 0;
     };
-    // Plays on until `until` or until every way is done, adding the frames
-    // shown to `out`.
-    State step(Clock::time_point until, std::vector<Shown>& out);
+    // Plays on until `until`, until every way is done or until `most`
+    // frames have been added to `out`, adding the frames shown.
+    State step(Clock::time_point until, std::vector<Shown>& out, std::size_t most = SIZE_MAX);
+    // How many ticks from now the way played now changes the screen, once
+    // it has (a recorded game's one way: when its next screen comes).
+    std::optional<long> changeIn() const { return changedAt_ < 0 ? std::nullopt : std::optional<long>(changedAt_); }
 
     // The ways on, and the one being played.
     std::size_t ways() const { return ways_.size(); }

@@ -85,9 +85,30 @@ ShapeGeometry* ArtCache::shape(std::uint16_t id) {
     return &*e->geometry;
 }
 
+void ArtCache::ready(std::uint16_t id) {
+    ShapeGeometry* geometry = shape(id);
+    if (!geometry) return;
+    for (StyleGroup& g : geometry->groups) {
+        for (FillPart& f : g.fills)
+            if (f.isBitmap) fillBitmap(f);
+        for (LinePart& l : g.lines)
+            if (l.isBitmap) lineBitmap(l);
+    }
+}
+
 void ArtCache::keep(std::uint16_t id) {
     auto it = shapes_.find(id);
-    if (it != shapes_.end() && it->second.geometry) it->second.lastUse = frame_;
+    if (it == shapes_.end() || !it->second.geometry) return;
+    it->second.lastUse = frame_;
+    auto keepBitmap = [&](std::uint16_t bitmapId) {
+        if (auto h = held_.find(bitmapId); h != held_.end()) h->second.lastUse = frame_;
+    };
+    for (const StyleGroup& g : it->second.geometry->groups) {
+        for (const FillPart& f : g.fills)
+            if (f.isBitmap && f.imageReady) keepBitmap(f.bitmapId);
+        for (const LinePart& l : g.lines)
+            if (l.isBitmap && l.imageReady) keepBitmap(l.bitmapId);
+    }
 }
 
 ArtCache::Held& ArtCache::use(std::uint16_t id) {

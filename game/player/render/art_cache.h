@@ -98,8 +98,12 @@ public:
         std::uint64_t total() const { return shapes + bitmaps + copies; }
     };
     const Made& made() const { return made_; }
-    // Keeps shape `id`'s converted paths from going stale, as a draw from
-    // them would, without converting it if it is not converted.
+    // Shape `id` converted and the bitmaps it fills and lines with decoded,
+    // as drawing it would leave them (a use of each), without drawing it.
+    void ready(std::uint16_t id);
+    // Keeps shape `id`'s converted paths, and the bitmaps they draw from,
+    // from going stale, as a draw from them would, without converting or
+    // decoding what is not.
     void keep(std::uint16_t id);
 
     // Bytes of bitmap pixels held now: decoded bitmaps, their grown copies

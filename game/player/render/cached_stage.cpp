@@ -1,5 +1,7 @@
 #include "game/player/render/cached_stage.h"
 
+#include <algorithm>
+
 #include "game/player/render/art_cache.h"
 #include "game/player/render/color.h"
 #include "game/player/render/digest.h"
@@ -66,7 +68,7 @@ void CachedStage::drawLayer(Painter& painter, StagePainter& stage, const DrawLis
     auto place = [](const KeptBitmap& k) { return Matrix::translation(k.area.x, k.area.y); };
     if (auto it = layers_.find(key); it != layers_.end()) {
         it->second.lastUse = rasters_.frame();
-        it->second.ahead = 0;
+        settleLayer(it->second);
         ++stats_.layersKept;
         painter.drawBitmap(it->second.layer.bitmap, place(it->second.layer), it->second.layer.opacity, false);
         return;
@@ -149,11 +151,12 @@ void CachedStage::clearLayers() {
     for (const auto& [key, kept] : layers_) registry_.dropBitmap(kept.layer.bitmap);
     layers_.clear();
     layerBytes_ = 0;
+    aheadLayerBytes_ = 0;
 }
 
 // ---- work ahead ----
 
-void CachedStage::prepareAhead(const DrawList& list, bool whole) {
+void CachedStage::prepareAhead(const DrawList& list, bool first) {
     bool layers = false;
     auto keepMasks = [&](int clip) {
         for (; clip >= 0; clip = list.clips()[std::size_t(clip)].parent)
@@ -163,7 +166,7 @@ void CachedStage::prepareAhead(const DrawList& list, bool whole) {
     for (const DrawItem& item : list.items()) {
         keepMasks(item.clip);
         AheadJob job{item, list.stageScale()};
-        job.whole = whole;
+        job.whole = first;
         if (item.kind == DrawItem::Kind::Shape) {
             const RasterKey key = shapeRaster(item).place.key;
             if (rasters_.has(key)) continue;
@@ -182,22 +185,40 @@ void CachedStage::prepareAhead(const DrawList& list, bool whole) {
 
 void CachedStage::keepAhead() {
     for (std::uint16_t id : aheadMasks_) art_.keep(id);
+    for (std::uint16_t id : aheadReady_) art_.keep(id);
+}
+
+std::size_t CachedStage::aheadBound() const {
+    return static_cast<std::size_t>(double(rasters_.budget()) * kAheadShare);
 }
 
 bool CachedStage::workAhead(Painter& painter, std::chrono::steady_clock::time_point until) {
-    const auto rasterShare = static_cast<std::size_t>(double(rasters_.budget()) * kAheadShare);
+    const std::size_t bound = aheadBound();
     while (!aheadJobs_.empty() && std::chrono::steady_clock::now() < until) {
         const AheadJob job = aheadJobs_.front();
         aheadJobs_.pop_front();
         if (job.item.kind == DrawItem::Kind::Shape) {
             const ShapeRaster r = shapeRaster(job.item);
-            // Made ahead only where it would be kept when drawn.
-            if (rasters_.has(r.place.key) || r.bytes > rasters_.budget() / 4) continue;
+            if (rasters_.has(r.place.key)) continue;
+            // Its paths converted and bitmaps decoded whatever comes of its
+            // raster: a first frame's kept so until its screen comes, so
+            // that a long wait leaves its first frame nothing to make.
+            art_.ready(job.item.shapeId);
+            if (job.whole) aheadReady_.insert(job.item.shapeId);
+            // A raster is made only where it could be kept: within the
+            // bound, which a later frame's cannot take from a first
+            // frame's, and as kept when drawn.
+            const std::size_t room = bound - std::min(bound, aheadLayerBytes_);
+            if (r.bytes > rasters_.budget() / 4 || r.bytes > room ||
+                (!job.whole && rasters_.aheadBytes() + r.bytes > room))
+                continue;
             ItemPainter items(painter, art_, job.stageScale);
             const auto began = std::chrono::steady_clock::now();
             const KeptBitmap raster = makeRaster(painter, items, job.item, r);
-            const bool worth = job.whole || std::chrono::steady_clock::now() - began >= kAheadWorth;
-            if (worth && rasters_.insertAhead(r.place.key, raster, rasterShare, aheadBatch_))
+            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - began;
+            // What it saves a frame that copies it, per KB it holds.
+            const double worth = took.count() * 1024.0 / double(std::max<std::size_t>(r.bytes, 1));
+            if (took >= kAheadWorth && rasters_.insertAhead(r.place.key, raster, room, aheadBatch_, worth, job.whole))
                 ++madeAhead_;
             else if (raster.bitmap != kNoBitmap)
                 registry_.dropBitmap(raster.bitmap);
@@ -207,8 +228,11 @@ bool CachedStage::workAhead(Painter& painter, std::chrono::steady_clock::time_po
         if (!layers_.count(job.key)) {
             StagePainter stage(painter, art_, list);
             const KeptBitmap layer = makeLayer(painter, stage, list, job.item);
-            if (layer.bitmap != kNoBitmap && layerBytes_ + layer.bytes <= kLayerBudget) {
+            const bool room = layerBytes_ + layer.bytes <= kLayerBudget &&
+                              rasters_.aheadBytes() + aheadLayerBytes_ + layer.bytes <= bound;
+            if (layer.bitmap != kNoBitmap && room) {
                 layerBytes_ += layer.bytes;
+                aheadLayerBytes_ += layer.bytes;
                 layers_.emplace(job.key, KeptLayer{layer, rasters_.frame(), aheadBatch_});
                 ++madeAhead_;
             } else if (layer.bitmap != kNoBitmap) {
@@ -231,11 +255,22 @@ bool CachedStage::workAhead(Painter& painter, std::chrono::steady_clock::time_po
 }
 
 void CachedStage::dropAhead() {
-    aheadJobs_.clear();
-    aheadLists_.clear();
+    // Let go, not only emptied: the work for one screen's ways can be large,
+    // and is done with.
+    aheadJobs_ = {};
+    aheadLists_ = {};
     aheadFirstList_ = 0;
-    aheadQueued_.clear();
-    aheadMasks_.clear();
+    aheadQueued_ = {};
+    aheadMasks_ = {};
+    aheadReady_ = {};
+}
+
+void CachedStage::finishAhead() {
+    if (!aheadJobs_.empty()) return;
+    aheadJobs_ = {};
+    aheadLists_ = {};
+    aheadFirstList_ = 0;
+    aheadQueued_ = {};
 }
 
 void CachedStage::screenChanged() {
@@ -249,9 +284,15 @@ void CachedStage::releaseAhead(std::uint32_t batch) {
     rasters_.releaseAhead(batch);
     for (auto& [key, kept] : layers_) {
         if (kept.ahead == 0 || kept.ahead > batch) continue;
-        kept.ahead = 0;
+        settleLayer(kept);
         kept.lastUse = rasters_.frame();
     }
+}
+
+void CachedStage::settleLayer(KeptLayer& kept) {
+    if (kept.ahead == 0) return;
+    kept.ahead = 0;
+    aheadLayerBytes_ -= kept.layer.bytes;
 }
 
 }  // namespace kestrimo::player::render

@@ -52,21 +52,28 @@ public:
 
     // ---- frames to come, made ready in spare time ----
     // Adds what `list` (a frame to come, flattened for the device the frames
-    // shown now are drawn on) will show to the work to do ahead: the rasters
-    // of its shapes and the layers of its filtered objects that are not kept
-    // already, each once, their paths converted and bitmaps decoded on the
-    // way, and the paths of the masks they show through. What is made ahead
-    // is kept until a frame copies it (up to kAheadShare of the raster
-    // budget beside it, and within the layers' own): all of a `whole` frame's (a new
-    // screen's first), of the others only what took kAheadWorth or more to
-    // draw, as what is cheaper to draw costs its frame little then.
-    void prepareAhead(const DrawList& list, bool whole);
+    // shown now are drawn on) will show to the work to do ahead, each thing
+    // once: its shapes' paths converted and bitmaps decoded, the paths of
+    // the masks they show through, and the rasters of its shapes and the
+    // layers of its filtered objects that are not kept already. A `first`
+    // frame is a new screen's first, whose drawing is all new: its art stays
+    // ready until that screen comes, and its rasters go before any later
+    // frame's. What is made ahead is kept until a frame draws from it,
+    // within aheadBound() (see RasterCache::insertAhead): the rasters that
+    // save most drawing for the memory they hold, and only those that save
+    // kAheadWorth or more.
+    void prepareAhead(const DrawList& list, bool first);
     // Does that work on `painter` (the one frames are redrawn on, between
     // two of them) until `until`; whether any is left.
     bool workAhead(Painter& painter, std::chrono::steady_clock::time_point until);
-    // Keeps the paths of the masks what was made ahead shows through from
-    // going stale while its screen is awaited (call with the spare time).
+    // Keeps the art made ready for first frames, and the paths of the masks
+    // what was made ahead shows through, from going stale while its screen
+    // is awaited (call with the spare time).
     void keepAhead();
+    // No more frames to come will be added until the next screen: the
+    // memory the work kept to find what they need goes (what was made
+    // stays).
+    void finishAhead();
     // A new screen has come: the work not done is dropped (it was for the
     // screens that could follow the last one), and what was made stays kept
     // until the screen has settled (one screen may pass on to the next at
@@ -79,7 +86,13 @@ public:
     std::size_t workLeftAhead() const { return aheadJobs_.size(); }
     // Rasters and layers made ahead since this was made.
     std::uint64_t madeAhead() const { return madeAhead_; }
-    static constexpr double kAheadShare = 0.5;
+    // What is made ahead takes at most this share of the raster budget, in
+    // it: a few hundred KB at the window's size, enough for what is dearest
+    // to draw of the next screen's first frame.
+    static constexpr double kAheadShare = 1.0 / 32;
+    std::size_t aheadBound() const;
+    // Bytes of rasters and layers made ahead and not drawn yet.
+    std::size_t aheadBytes() const { return rasters_.aheadBytes() + aheadLayerBytes_; }
     static constexpr std::chrono::microseconds kAheadWorth{250};
 
     // Lets go of every raster and layer (their scale is gone), and of the
@@ -119,7 +132,7 @@ private:
         double stageScale = 1;   // of the list it came in
         std::uint64_t key = 0;   // the raster's hash or the layer's key
         std::int64_t list = -1;  // for a layer: its list's number
-        bool whole = true;       // kept however cheap it was to draw
+        bool whole = true;       // of a first frame
     };
     void dropAhead();
     void releaseAhead(std::uint32_t batch);
@@ -139,14 +152,17 @@ private:
         std::uint64_t lastUse = 0;
         std::uint32_t ahead = 0;  // made ahead in this batch, kept until drawn (as a raster made ahead)
     };
+    void settleLayer(KeptLayer& kept);  // no longer made ahead
     std::unordered_map<std::uint64_t, KeptLayer> layers_;
     std::size_t layerBytes_ = 0;
+    std::size_t aheadLayerBytes_ = 0;  // of layers made ahead, not drawn yet
 
     std::deque<AheadJob> aheadJobs_;
     std::deque<DrawList> aheadLists_;
     std::int64_t aheadFirstList_ = 0;  // the number of aheadLists_.front()
     std::unordered_set<std::uint64_t> aheadQueued_;
     std::unordered_set<std::uint16_t> aheadMasks_;  // mask shapes kept converted
+    std::unordered_set<std::uint16_t> aheadReady_;  // first frames' shapes kept ready
     std::uint64_t madeAhead_ = 0;
     std::uint32_t aheadBatch_ = 1;  // the batch work ahead makes now (one a screen)
 };

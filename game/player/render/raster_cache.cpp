@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/player/render/digest.h"
 
@@ -114,7 +115,7 @@ bool RasterCache::admit(const RasterKey& key, std::size_t bytes) {
     slot = Sighting{h, frame_, again ? slot.count + 1 : 1};
     if (!again || bytes > budget_ / 4) return false;
     admitted_ = slot.count;
-    return shownBytes() + bytes <= budget_ || shownBytes() - yieldingBytes(slot.count) + bytes <= budget_;
+    return bytes_ + bytes <= budget_ || bytes_ - yieldingBytes(slot.count) + bytes <= budget_;
 }
 
 const RasterCache::Entry* RasterCache::insert(const RasterKey& key, const KeptBitmap& raster) {
@@ -122,7 +123,7 @@ const RasterCache::Entry* RasterCache::insert(const RasterKey& key, const KeptBi
     if (raster.bitmap == kNoBitmap || size > budget_ / 4) return nullptr;
     if (auto it = entries_.find(key); it != entries_.end()) erase(it);
     evictTo(budget_ - size, std::max<std::uint32_t>(admitted_, 1));
-    if (shownBytes() + size > budget_) return nullptr;
+    if (bytes_ + size > budget_) return nullptr;
     bytes_ += size;
     Entry& e = entries_[key];
     e = Entry{raster, frame_, admitted_};
@@ -130,14 +131,38 @@ const RasterCache::Entry* RasterCache::insert(const RasterKey& key, const KeptBi
 }
 
 const RasterCache::Entry* RasterCache::insertAhead(const RasterKey& key, const KeptBitmap& raster,
-                                                   std::size_t aheadBudget, std::uint32_t batch) {
+                                                   std::size_t aheadBound, std::uint32_t batch, double worth,
+                                                   bool first) {
     const std::size_t size = raster.bytes;
-    if (raster.bitmap == kNoBitmap || size > budget_ / 4 || aheadBytes_ + size > aheadBudget) return nullptr;
-    if (entries_.count(key)) return nullptr;
+    aheadBound = std::min(aheadBound, budget_);
+    if (raster.bitmap == kNoBitmap || size > budget_ / 4 || size > aheadBound || entries_.count(key)) return nullptr;
+    if (aheadBytes_ + size > aheadBound) {
+        // Room made by rasters made ahead that are worth less, least first;
+        // none go unless enough can.
+        std::vector<Entries::iterator> cheaper;
+        std::size_t freed = 0;
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            const Entry& e = it->second;
+            if (e.ahead == 0 || e.first > first || (e.first == first && e.worth >= worth)) continue;
+            cheaper.push_back(it);
+            freed += e.raster.bytes;
+        }
+        if (aheadBytes_ - freed + size > aheadBound) return nullptr;
+        std::sort(cheaper.begin(), cheaper.end(), [](auto a, auto b) {
+            return std::pair(a->second.first, a->second.worth) < std::pair(b->second.first, b->second.worth);
+        });
+        for (auto it : cheaper) {
+            if (aheadBytes_ + size <= aheadBound) break;
+            erase(it);
+        }
+    }
+    // Then room in the budget, from what the frames shown now use least.
+    evictTo(budget_ - size, 0);
+    if (bytes_ + size > budget_) return nullptr;
     bytes_ += size;
     aheadBytes_ += size;
     Entry& e = entries_[key];
-    e = Entry{raster, frame_, 0, std::max<std::uint32_t>(batch, 1)};
+    e = Entry{raster, frame_, 0, std::max<std::uint32_t>(batch, 1), worth, first};
     return &e;
 }
 
@@ -151,7 +176,7 @@ void RasterCache::releaseAhead(std::uint32_t batch) {
 }
 
 void RasterCache::evictTo(std::size_t bytes, std::uint32_t count) {
-    while (shownBytes() > bytes && !entries_.empty()) {
+    while (bytes_ > bytes && !entries_.empty()) {
         auto victim = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if (it->second.ahead != 0 || (count != 0 && !yields(it->second, count))) continue;

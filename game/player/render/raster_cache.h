@@ -76,6 +76,10 @@ public:
         // was made in; 0: not): kept, whatever its age or use, until that
         // frame copies it or its batch is let go, then it ages as any other.
         std::uint32_t ahead = 0;
+        // Made ahead: the drawing it saves, microseconds per KB, and whether
+        // for a screen's first frame (those go before the frames after it).
+        double worth = 0;
+        bool first = false;
     };
 
     // `drop` lets go of a raster's bitmap when the cache does.
@@ -105,17 +109,20 @@ public:
     const Entry* insert(const RasterKey& key, const KeptBitmap& raster);
 
     // Keeps `raster` for `key`, made ahead in batch `batch` (see
-    // Entry::ahead), if that leaves rasters made ahead within `aheadBudget`
-    // bytes; null (nothing kept) otherwise. Rasters made ahead are kept
-    // beside the budget, which holds what the frames shown now copy, and
-    // neither pushes the other out. Once copied or let go, one counts in
-    // the budget; the budget may then be passed until rasters go stale.
-    const Entry* insertAhead(const RasterKey& key, const KeptBitmap& raster, std::size_t aheadBudget,
-                             std::uint32_t batch);
+    // Entry::ahead), worth `worth` (the drawing it saves, microseconds per
+    // KB); null (nothing kept) when there is no room. Rasters made ahead
+    // count in the budget, up to `aheadBound` bytes of it: within that bound
+    // one pushes out rasters made ahead that are worth less (a first frame's
+    // are worth more than any later frame's), and within the budget what
+    // the frames shown now use least; a raster shown now never pushes one
+    // made ahead out. So what is made ahead costs no memory beyond the
+    // budget, and takes at most that bound from the frames shown now.
+    const Entry* insertAhead(const RasterKey& key, const KeptBitmap& raster, std::size_t aheadBound,
+                             std::uint32_t batch, double worth, bool first);
     // The rasters made ahead in batches up to `batch` now age as any other.
     void releaseAhead(std::uint32_t batch);
     std::size_t aheadBytes() const { return aheadBytes_; }
-    // What the budget holds: every raster but those still made ahead.
+    // What the frames shown now keep: every raster but those still made ahead.
     std::size_t shownBytes() const { return bytes_ - aheadBytes_; }
 
     void clear();

@@ -267,12 +267,18 @@ void StageView::redraw(const Geometry& g, const Damage& damage) {
     cached_.redraw(*target_, next_, drawing ? damage : Damage{}, stage, background);
 }
 
-void StageView::prepareAhead(const RenderNode& tree, bool whole) {
+void StageView::prepareAhead(const RenderNode& tree, bool first) {
     if (mode_ != Mode::Cached || !bufferValid_) return;
     const Geometry& g = geometry_;
     aheadList_.build(art_.cache(), tree, toMatrix(g.stageToBuffer), IntRect{0, 0, g.buffer.width(), g.buffer.height()},
                      g.stageScale);
-    cached_.prepareAhead(aheadList_, whole);
+    cached_.prepareAhead(aheadList_, first);
+}
+
+void StageView::finishAhead() {
+    if (cached_.workLeftAhead() > 0) return;
+    cached_.finishAhead();
+    aheadList_ = DrawList{};
 }
 
 bool StageView::workAhead(std::chrono::steady_clock::time_point until) {

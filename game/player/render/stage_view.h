@@ -97,14 +97,21 @@ public:
     // Adds what `tree` will show, drawn as the last paint drew (the same
     // buffer and scale), to the work to do ahead; nothing before the first
     // paint. See CachedStage::prepareAhead.
-    void prepareAhead(const RenderNode& tree, bool whole = true);
+    void prepareAhead(const RenderNode& tree, bool first = true);
     // Does that work until `until`, on the drawing thread as a frame's
     // drawing is done; whether any is left.
     bool workAhead(std::chrono::steady_clock::time_point until);
-    void screenChanged() { cached_.screenChanged(); }
+    // No more frames to come until the next screen, and the work is done:
+    // what it kept to find what they need goes.
+    void finishAhead();
+    void screenChanged() {
+        cached_.screenChanged();
+        aheadList_ = DrawList{};
+    }
     void screenSettled() { cached_.screenSettled(); }
     std::size_t workLeftAhead() const { return cached_.workLeftAhead(); }
     std::uint64_t madeAhead() const { return cached_.madeAhead(); }
+    std::size_t aheadBytes() const { return cached_.aheadBytes(); }
 
 private:
     struct Geometry {

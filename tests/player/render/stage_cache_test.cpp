@@ -455,5 +455,43 @@ TEST(RasterCache, AFullCacheTakesANewRasterOnlyForOneUsedMoreOften) {
     EXPECT_LE(cache.bytes(), cache.budget());
 }
 
+TEST(RasterCache, RastersMadeAheadTakeAtMostTheirBoundOfTheBudgetTheWorthiestFirst) {
+    std::vector<BitmapKey> dropped;
+    const std::size_t size = 100 * 100 * 4;
+    RasterCache cache(10 * size, [&](BitmapKey k) { dropped.push_back(k); });
+    const std::size_t bound = 3 * size;
+    // Eight rasters shown now, the first used most.
+    for (std::uint16_t id = 1; id <= 8; ++id) {
+        ASSERT_NE(cache.insert(keyOf(id), raster(id, size)), nullptr);
+        for (int use = 0; use < 9 - id; ++use) cache.find(keyOf(id));
+    }
+    auto ahead = [&](std::uint16_t id, double worth, bool first) {
+        return cache.insertAhead(keyOf(id), raster(id, size), bound, 1, worth, first) != nullptr;
+    };
+    EXPECT_TRUE(ahead(21, 5, false));  // in the room left free
+    EXPECT_TRUE(ahead(22, 1, false));
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_TRUE(ahead(23, 3, true));  // the budget is full: the raster shown now used least goes
+    EXPECT_EQ(dropped, std::vector<BitmapKey>{8});
+    EXPECT_TRUE(ahead(24, 2, false));  // the bound is full: the one made ahead worth least goes
+    EXPECT_EQ(dropped, (std::vector<BitmapKey>{8, 22}));
+    EXPECT_FALSE(ahead(25, 0.5, false));  // worth less than any: nothing goes
+    EXPECT_TRUE(ahead(26, 0.1, true));    // a first frame's goes before a later frame's
+    EXPECT_EQ(dropped, (std::vector<BitmapKey>{8, 22, 24}));
+    EXPECT_EQ(cache.aheadBytes(), bound);
+    EXPECT_EQ(cache.bytes(), cache.budget());
+    // A raster shown now takes room from the others shown, never from those made ahead.
+    cache.admit(keyOf(9), size);
+    for (int i = 0; i < 20; ++i) cache.admit(keyOf(9), size);
+    ASSERT_NE(cache.insert(keyOf(9), raster(9, size)), nullptr);
+    for (std::uint16_t id : {21, 23, 26}) EXPECT_TRUE(cache.has(keyOf(id)));
+    EXPECT_LE(cache.bytes(), cache.budget());
+    // Let go, they age as any other.
+    cache.releaseAhead(1);
+    EXPECT_EQ(cache.aheadBytes(), 0u);
+    for (std::uint64_t f = 0; f <= RasterCache::kStaleFrames + 1; ++f) cache.nextFrame();
+    for (std::uint16_t id : {21, 23, 26}) EXPECT_FALSE(cache.has(keyOf(id)));
+}
+
 }  // namespace
 }  // namespace kestrimo::player::render::test
