@@ -5,13 +5,18 @@
 // them plays on as it would without them.
 #pragma once
 
+#include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 #include <QTimer>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
+class QFont;
 class QPainter;
 
 namespace kestrimo::launcher {
@@ -43,6 +48,23 @@ public:
 
 private:
     void tell();
+    enum class Anchor { Centre, BelowCentre, Top, Bottom, AboveBottom };
+    // A line of text on a dark rounded plate, as drawn for a stage; `size`
+    // is the letters' height as a share of the stage's.
+    struct Plate {
+        QString text;
+        double size = 0;
+        bool bold = false;
+        Anchor anchor = Anchor::Centre;
+        QRectF stage;
+        double dpr = 1;
+        QImage picture;  // its device pixels, from `corner`
+        QPoint corner;
+    };
+    static QRectF plateRect(const QRectF& stage, const QFont& font, const QString& text, Anchor anchor);
+    // Draws a plate, kept in `slot` (one a sign).
+    void plate(QPainter& painter, const QRectF& stage, const QString& text, double size, bool bold, Anchor anchor,
+               std::size_t slot) const;
 
     std::function<void()> changed_;
     std::optional<QString> paused_;
@@ -50,6 +72,7 @@ private:
     QString banner_;
     QString moment_;
     QTimer momentTimer_;
+    mutable std::vector<Plate> plates_;
 };
 
 }  // namespace kestrimo::launcher
