@@ -4,10 +4,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QUrl>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <span>
 #include <utility>
 
@@ -242,11 +244,22 @@ void BrowserBox::paintEvent(QPaintEvent*) {
     // is the box before anything plays, and behind the error page. In
     // fullscreen the screen around the stage is black, as a film's bars.
     const bool fullScreen = window()->isFullScreen();
-    painter.fillRect(rect(), fullScreen ? Qt::black : Qt::white);
+    const QColor page = fullScreen ? Qt::black : Qt::white;
     if (state_ == BoxState::Playing && surface_) {
-        surface_->paint(painter, stageRect());
+        // The stage covers its whole pixels itself: only the page around
+        // it, and the pixels its edge cuts, are filled first (on a dense
+        // screen, all of the box).
+        const QRectF stage = stageRect();
+        const QRect inside(QPoint(int(std::ceil(stage.left())), int(std::ceil(stage.top()))),
+                           QPoint(int(std::floor(stage.right())) - 1, int(std::floor(stage.bottom())) - 1));
+        if (devicePixelRatioF() == 1.0)
+            for (const QRect& r : QRegion(rect()).subtracted(QRegion(inside))) painter.fillRect(r, page);
+        else
+            painter.fillRect(rect(), page);
+        surface_->paint(painter, stage);
         return;
     }
+    painter.fillRect(rect(), page);
     if (state_ != BoxState::Failed) return;
     painter.setPen(fullScreen ? Qt::white : Qt::black);
     const QRect text = rect().adjusted(16, 16, -16, -16);

@@ -77,7 +77,8 @@ public:
     // Time to spare after a frame, until `until`, before the next tick: a
     // surface may get what is to come ready meanwhile.
     virtual void idle(std::chrono::steady_clock::time_point /*until*/) {}
-    // Paints the whole stage scaled into `target` (widget pixels).
+    // Paints the whole stage scaled into `target` (widget pixels), every
+    // pixel wholly inside it opaque: the box fills only the rest.
     virtual void paint(QPainter& painter, const QRectF& target) = 0;
     // What of `target` the next paint would change, for a widget of device
     // pixel ratio `dpr`: empty when the picture is as last painted. A

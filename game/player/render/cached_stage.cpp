@@ -1,6 +1,7 @@
 #include "game/player/render/cached_stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/player/render/art_cache.h"
 #include "game/player/render/color.h"
@@ -27,12 +28,16 @@ void CachedStage::redraw(Painter& painter, const DrawList& list, const Damage& d
     art_.nextFrame();
     dropStaleLayers();
     StagePainter items(painter, art_, list);
+    // The stage's whole pixels, which its opaque background covers: only
+    // what lies beyond them is cleared first.
+    const int left = int(std::ceil(stage.left())), top = int(std::ceil(stage.top()));
+    const IntRect whole{left, top, int(std::floor(stage.right())) - left, int(std::floor(stage.bottom())) - top};
     for (const IntRect& r : damage) {
         stats_.redrawnPixels += r.area();
         // The fills cover the rectangle exactly (the stage's edge, which may
         // fall inside a pixel, smoothed as under a clip to the rectangle),
         // so only the shapes need the clip.
-        painter.clearRect(r);
+        clearBeyond(painter, r, background.a == 255 ? whole : IntRect{});
         // Nothing is drawn past the stage's edge, cut as the direct drawing
         // cuts it.
         const RectF area = RectF{double(r.x), double(r.y), double(r.w), double(r.h)}.intersected(stage);
@@ -50,6 +55,19 @@ void CachedStage::redraw(Painter& painter, const DrawList& list, const Damage& d
         items.popClips();
         painter.popClip();
     }
+}
+
+void CachedStage::clearBeyond(Painter& painter, const IntRect& r, const IntRect& covered) {
+    const IntRect in = r.intersected(covered);
+    if (in.isEmpty()) return painter.clearRect(r);
+    const IntRect strips[] = {
+        {r.x, r.y, r.w, in.y - r.y},                        // above
+        {r.x, in.bottom(), r.w, r.bottom() - in.bottom()},  // below
+        {r.x, in.y, in.x - r.x, in.h},                      // left
+        {in.right(), in.y, r.right() - in.right(), in.h},   // right
+    };
+    for (const IntRect& strip : strips)
+        if (!strip.isEmpty()) painter.clearRect(strip);
 }
 
 std::uint64_t CachedStage::layerKey(const DrawItem& item, const DrawList& list) {

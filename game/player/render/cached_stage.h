@@ -108,6 +108,9 @@ public:
     static constexpr std::uint64_t kLayerStaleFrames = 60;
 
 private:
+    // Clears `r` but for its part in `covered` (pixels about to be filled
+    // opaque).
+    static void clearBeyond(Painter& painter, const IntRect& r, const IntRect& covered);
     void drawLayer(Painter& painter, StagePainter& stage, const DrawList& list, const DrawItem& item);
     void drawShape(Painter& painter, StagePainter& stage, const DrawItem& item);
     // A shape item's raster: where the cache keeps it, the colour it is made
