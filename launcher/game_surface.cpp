@@ -292,6 +292,8 @@ void GameSurface::tellIfBest(const game::GameOutcome& outcome) {
 }
 
 void GameSurface::advance(int ticks) {
+    // What the pads did since the last tick, in time for this one.
+    if (options_.gamepad) options_.gamepad->poll();
     if (!player_ || paused_) return;
     // The games before the recorded one in its run go by fast, many ticks
     // a frame, so that even a long run does not hold the window up.

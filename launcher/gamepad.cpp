@@ -14,9 +14,11 @@ namespace kestrimo::launcher {
 
 namespace {
 
-// Often enough that a press reaches the next tick (every 33 ms); cheap
-// when nothing is queued.
-constexpr int kPollMs = 8;
+// The game's ticks read the pads just before they run (see poll()); the
+// timer reads them only when no tick has for a while (paused, or a dialog
+// waiting for a button), so that a running game's thread wakes for its
+// ticks alone.
+constexpr int kQuietPollMs = 50;
 
 // SDL's functions, found in its library when the pads are first looked for.
 // The program does not link SDL: loading it and the score of libraries it
@@ -91,7 +93,7 @@ void Gamepad::start() {
     started_ = true;
     // Pads already there arrive as "added" events on the first poll.
     connect(&timer_, &QTimer::timeout, this, &Gamepad::poll);
-    timer_.start(kPollMs);
+    timer_.start(kQuietPollMs);
 }
 
 Gamepad::~Gamepad() {
@@ -117,6 +119,7 @@ void Gamepad::catchButtons(ButtonCatcher catcher) {
 
 void Gamepad::poll() {
     if (!started_) return;
+    timer_.start(kQuietPollMs);
     const Sdl& sdl = *static_cast<const Sdl*>(sdl_);
     const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     SDL_Event event;

@@ -55,7 +55,8 @@ public:
     // Lets go of every key the pads hold (the window lost focus).
     void releaseAll();
 
-    // Reads what SDL has queued; the timer calls it every few milliseconds.
+    // Reads what SDL has queued. The surface playing the game calls it
+    // before each tick; a timer calls it when nothing has for a while.
     void poll();
 
 private:

@@ -87,6 +87,12 @@ TEST(Gamepad, AVirtualPadPlaysAsItsBoundKeysAndIsReboundByPressingAButton) {
     EXPECT_TRUE(keys.isHeldNow(left)) << "the stick sways";
     axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     EXPECT_FALSE(keys.isHeldNow(left));
+    // A tick reads the pads before it runs: what was pressed since the last
+    // one is in it.
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1), 0) << SDL_GetError();
+    game.advance(1);
+    EXPECT_TRUE(keys.isHeldNow(z)) << "read by the tick";
+    button(SDL_CONTROLLER_BUTTON_A, false);
     button(SDL_CONTROLLER_BUTTON_BACK, true);
     button(SDL_CONTROLLER_BUTTON_BACK, false);
     EXPECT_TRUE(game.paused()) << "Back pauses";
