@@ -310,7 +310,9 @@ void GameSurface::advance(int ticks) {
 }
 
 void GameSurface::idle(std::chrono::steady_clock::time_point until) {
-    if (player_ && view_ && !paused_) ahead_.idle(until, *view_);
+    // Nothing ahead before the movie's first frame is on screen: start-up
+    // first.
+    if (player_ && view_ && !paused_ && !firstPaint_) ahead_.idle(until, *view_);
 }
 
 bool GameSurface::gettingReady() const { return ahead_.busy() || (view_ && view_->workLeftAhead() > 0); }

@@ -69,6 +69,7 @@ void ScreenAhead::ticked(player::Player& game, player::render::StageView* view) 
     const int frame = game.root().currentFrame();
     if (frame == screen_) return;
     // A new screen: what was looked ahead for the last one is done with.
+    firstScreen_ = screen_ == 0;
     screen_ = frame;
     changedAt_ = now_;
     startAt_ = 0;
@@ -82,7 +83,10 @@ void ScreenAhead::idle(Clock::time_point until, player::render::StageView& view)
     // A new screen first keeps what it draws itself (the view's rasters
     // need a frame or two to earn their place); the work ahead fills what
     // room is left.
-    if (started_ && (now_ - changedAt_ < kSettleTicks || now_ < startAt_)) return;
+    // The movie's first screen has nothing before it to settle from, and
+    // the one after it may come at once (the title, a tick later).
+    const long settle = firstScreen_ ? 0 : kSettleTicks;
+    if (started_ && (now_ - changedAt_ < settle || now_ < startAt_)) return;
     if (started_) {
         started_ = false;
         working_ = true;
@@ -95,8 +99,12 @@ void ScreenAhead::idle(Clock::time_point until, player::render::StageView& view)
     // more than one is held.
     while (Clock::now() < until) {
         if (!shown_.empty()) {
-            view.prepareAhead(shown_.front().tree, shown_.front().sinceChange == 0);
+            const bool first = shown_.front().sinceChange == 0;
+            view.prepareAhead(shown_.front().tree, first);
             shown_.clear();
+            // A first frame's work is done before the look ahead goes on:
+            // the screen it opens may come at the next tick.
+            if (first) view.workAhead(until);
             continue;
         }
         if (!look_) break;

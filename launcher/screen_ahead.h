@@ -56,11 +56,12 @@ private:
     playback::InputScript input_;
     bool known_ = false;
     long now_ = 0;
-    int screen_ = 0;        // the root's frame at the last tick
-    long changedAt_ = -1;   // the tick it came on, until its first frames are past
-    bool started_ = false;  // a look ahead is wanted from this screen
-    long startAt_ = 0;      // not before this tick (a recorded game's next screen is far)
-    bool working_ = false;  // a look ahead or its work is under way
+    int screen_ = 0;            // the root's frame at the last tick
+    bool firstScreen_ = false;  // the screen shown now is the movie's first
+    long changedAt_ = -1;       // the tick it came on, until its first frames are past
+    bool started_ = false;      // a look ahead is wanted from this screen
+    long startAt_ = 0;          // not before this tick (a recorded game's next screen is far)
+    bool working_ = false;      // a look ahead or its work is under way
     std::unique_ptr<playback::LookAhead> look_;
     std::vector<playback::LookAhead::Shown> shown_;  // frames looked ahead, not yet handed to the view
 };

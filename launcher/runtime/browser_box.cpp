@@ -94,6 +94,7 @@ void BrowserBox::navigate(const QString& urlOrPath) {
     state_ = BoxState::Playing;
     // The first tick is due at once: its frame is the movie's first.
     ticks_ = 0;
+    firstFramePending_ = true;
     schedule_.start(now());
     if (paused_) schedule_.pause(now());
     armFrameTimer();
@@ -257,6 +258,16 @@ void BrowserBox::paintEvent(QPaintEvent*) {
         else
             painter.fillRect(rect(), page);
         surface_->paint(painter, stage);
+        // The movie's first frame may reach the screen only after its tick's
+        // spare time (a window just shown paints when it is exposed): the
+        // time left to the next tick is lent once more when it has, as the
+        // next screen can come a tick later.
+        if (firstFramePending_ && ticks_ > 0) {
+            firstFramePending_ = false;
+            QTimer::singleShot(0, this, [this] {
+                if (state_ == BoxState::Playing && surface_) giveSpareTime();
+            });
+        }
         return;
     }
     painter.fillRect(rect(), page);

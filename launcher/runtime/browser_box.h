@@ -109,7 +109,8 @@ private:
     QTimer frameTimer_;  // single shot, armed for the next tick each time
     FrameSchedule schedule_;
     bool paused_ = false;
-    std::uint64_t ticks_ = 0;  // run by the frame clock since the movie opened
+    std::uint64_t ticks_ = 0;         // run by the frame clock since the movie opened
+    bool firstFramePending_ = false;  // the movie's first frame not painted yet
     std::uint64_t emptyFires_ = 0;
     TickObserver tickObserver_;
 };

@@ -1,8 +1,9 @@
 // The screens that may come next are made ready while the one shown waits:
 // after a wait on the title, short or long, the introduction's first frame
 // is drawn from what was made then, and converts, decodes and rasterises
-// nothing; without the wait it does. A recorded game's next screen is got
-// ready only once it is near.
+// nothing; without the wait it does. The title, a tick after the movie's
+// first frame, is made in that tick's spare time. A recorded game's next
+// screen is got ready only once it is near.
 #include <QImage>
 #include <QPainter>
 
@@ -91,6 +92,31 @@ TEST(ScreenAhead, AfterAWaitOnTheTitleTheIntroductionsFirstFrameIsMadeAlready) {
             EXPECT_GT(drawn.rasterised + drawn.drawn, 0);
         }
     }
+}
+
+TEST(ScreenAhead, TheTitleIsMadeInTheSpareTimeAfterTheMoviesFirstFrameAndNotBeforeItIsShown) {
+    // The title comes a tick after the movie's first frame: that tick's
+    // spare time gets it ready, but only once the first frame is on screen
+    // (start-up first).
+    Frames f;
+    ASSERT_NE(f.surface.player(), nullptr);
+    f.surface.tickOnce();
+    const std::uint64_t unshown = f.artMade();
+    f.surface.idle(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    EXPECT_EQ(f.artMade(), unshown) << "worked ahead before the first frame was shown";
+    EXPECT_EQ(f.surface.view()->madeAhead(), 0u);
+    const QRect changed = f.surface.changedArea(f.stage, 1.0);
+    {
+        QPainter painter(&f.frame);
+        painter.setClipRect(changed);
+        f.surface.paint(painter, f.stage);
+    }
+    f.surface.idle(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    EXPECT_GT(f.surface.view()->madeAhead(), 0u);
+    const std::uint64_t before = f.artMade();
+    f.tickAndPaint();
+    ASSERT_EQ(f.surface.player()->root().currentFrame(), game::root_frames::kTitle);
+    EXPECT_EQ(f.artMade(), before) << "shapes converted, bitmaps decoded or copies made";
 }
 
 TEST(ScreenAhead, ARecordedGamesNextScreenIsGotReadyOnceItIsNear) {
