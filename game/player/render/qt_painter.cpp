@@ -222,7 +222,67 @@ BitmapKey QtArtStore::addImage(QImage image) {
     return next_;
 }
 
-void QtArtStore::dropBitmap(BitmapKey key) { images_.erase(key); }
+void QtArtStore::dropBitmap(BitmapKey key) {
+    images_.erase(key);
+    rowRuns_.erase(key);
+}
+
+namespace {
+
+// Bitmaps smaller than this are copied: their fills would save little.
+constexpr std::int64_t kRowRunsLeast = 256 * 256;
+// Runs are filled a colour at a time; with more colours (a gradient) the
+// fills would cost more than the copy.
+constexpr std::size_t kRowRunColours = 4;
+
+// Whether a fill of `color` (premultiplied) puts that colour down exactly:
+// Qt fills with a colour given straight, premultiplied again.
+bool fillsExactly(QRgb color) {
+    return QColor::fromRgba(qUnpremultiply(color)).rgba64().premultiplied().toArgb32() == color;
+}
+
+std::optional<std::vector<QtArtStore::RowRun>> findRowRuns(const QImage& image) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) return std::nullopt;
+    std::vector<QtArtStore::RowRun> runs;
+    std::vector<QRgb> colours;
+    const int w = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int x0 = 0;
+        while (x0 < w && row[x0] == 0) ++x0;
+        if (x0 == w) continue;
+        int x1 = x0 + 1;
+        while (x1 < w && row[x1] == row[x0]) ++x1;
+        for (int x = x1; x < w; ++x)
+            if (row[x] != 0) return std::nullopt;
+        const QRgb c = row[x0];
+        if (std::find(colours.begin(), colours.end(), c) == colours.end()) {
+            if (colours.size() == kRowRunColours || !fillsExactly(c)) return std::nullopt;
+            colours.push_back(c);
+        }
+        QtArtStore::RowRun* last = runs.empty() ? nullptr : &runs.back();
+        if (last && last->color == c && last->area.bottom() == y - 1 && last->area.left() == x0 &&
+            last->area.right() == x1 - 1)
+            last->area.setBottom(y);
+        else
+            runs.push_back({QRect(x0, y, x1 - x0, 1), c});
+    }
+    // Filled a colour at a time.
+    std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.color < b.color; });
+    return runs;
+}
+
+}  // namespace
+
+const std::vector<QtArtStore::RowRun>* QtArtStore::rowRuns(BitmapKey key) {
+    auto it = rowRuns_.find(key);
+    if (it == rowRuns_.end()) {
+        const QImage* img = image(key);
+        if (!img || std::int64_t(img->width()) * img->height() < kRowRunsLeast) return nullptr;
+        it = rowRuns_.emplace(key, findRowRuns(*img)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
 
 const QImage* QtArtStore::image(BitmapKey key) const {
     auto it = images_.find(key);
@@ -393,6 +453,25 @@ void QtPainter::strokePath(PathRef ref, const Paint& paint, const Pen& pen, cons
     }
 }
 
+void QtPainter::fillRuns(QPainter& p, const std::vector<QtArtStore::RowRun>& runs, QPoint at) {
+    // Whole pixels, so no smoothing: each run's pixels are covered wholly.
+    const QPainter::RenderHints hints = p.renderHints();
+    const QPen pen = p.pen();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    runRects_.clear();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        runRects_.push_back(runs[i].area.translated(at));
+        if (i + 1 < runs.size() && runs[i + 1].color == runs[i].color) continue;
+        p.setBrush(QColor::fromRgba(qUnpremultiply(runs[i].color)));
+        p.drawRects(runRects_.data(), int(runRects_.size()));
+        runRects_.clear();
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen);
+    p.setRenderHints(hints);
+}
+
 void QtPainter::drawBitmap(BitmapKey key, const Matrix& toDevice, double opacity, bool smooth) {
     const QImage* image = store_.image(key);
     if (!image || opacity <= 0) return;
@@ -405,7 +484,14 @@ void QtPainter::drawBitmap(BitmapKey key, const Matrix& toDevice, double opacity
         const IntRect& area = top().area;
         p->setTransform(QTransform());
         const bool layer = surfaces_.size() > 1;
-        p->drawImage(QPointF(toDevice.tx - (layer ? area.x : 0), toDevice.ty - (layer ? area.y : 0)), *image);
+        const QPointF at(toDevice.tx - (layer ? area.x : 0), toDevice.ty - (layer ? area.y : 0));
+        const bool whole = at.x() == std::floor(at.x()) && at.y() == std::floor(at.y());
+        const std::vector<QtArtStore::RowRun>* runs =
+            opacity == 1 && before == 1 && whole ? store_.rowRuns(key) : nullptr;
+        if (runs)
+            fillRuns(*p, *runs, at.toPoint());
+        else
+            p->drawImage(at, *image);
     } else {
         p->setTransform(toSurface(toDevice));
         p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);

@@ -45,6 +45,17 @@ public:
     // Null when the key is not registered.
     const QImage* image(BitmapKey key) const;
 
+    // A large bitmap whose every row is clear but for one run of a single
+    // colour (a band of scanlines, a stripe), in a few colours: copied, it
+    // is drawn as those runs filled, which reads no pixels of the bitmap
+    // and skips its clear rows, to the same pixels as the copy.
+    struct RowRun {
+        QRect area;  // in the bitmap's pixels
+        QRgb color;  // premultiplied, as in the bitmap
+    };
+    // Its runs, looked for once; null when it is not such a bitmap.
+    const std::vector<RowRun>* rowRuns(BitmapKey key);
+
     struct PathEntry {
         QPainterPath path;
         PathUse use = PathUse::Fill;
@@ -71,6 +82,7 @@ private:
     };
     std::unordered_map<std::uint16_t, ShapeEntry> shapes_;
     std::unordered_map<BitmapKey, QImage> images_;
+    std::unordered_map<BitmapKey, std::optional<std::vector<RowRun>>> rowRuns_;
     BitmapKey next_ = kNoBitmap;
 };
 
@@ -149,8 +161,11 @@ private:
         const QImage& image() const { return scratch ? *scratch : own; }
     };
     std::optional<Finished> finishLayer(const LayerEffects& effects);
+    // A bitmap's row runs (QtArtStore::rowRuns) filled with `at` as its corner.
+    void fillRuns(QPainter& p, const std::vector<QtArtStore::RowRun>& runs, QPoint at);
 
     QtArtStore& store_;
+    std::vector<QRect> runRects_;  // scratch for fillRuns
     std::vector<Surface> surfaces_;
     std::deque<Scratch> scratch_;  // by layer depth; a deque, as painters hold their images' addresses
     struct KeptMask {

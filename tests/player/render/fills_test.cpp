@@ -1,8 +1,11 @@
 // Gradient and bitmap fills: where the gradient square lands under the fill
-// matrix, and bitmap fills clipped, repeated, tinted and with an alpha plane.
+// matrix, and bitmap fills clipped, repeated, tinted and with an alpha plane;
+// a kept bitmap of one-colour rows copied as fills.
 #include <QBuffer>
+#include <QPainter>
 
 #include "fixtures.h"
+#include "game/player/render/qt_painter.h"
 #include "game/player/swf/swf.h"
 
 namespace kestrimo::player::render::test {
@@ -210,6 +213,63 @@ TEST(RenderFills, JpegBitmapWithAndWithoutAlphaPlane) {
         EXPECT_TRUE(near(img, 9, 8, k.half, 10));
         EXPECT_TRUE(near(img, 13, 8, k.clear, 10));
         EXPECT_TRUE(near(img, 20, 8, white, 0));
+    }
+}
+
+TEST(RenderFills, ABitmapOfOneColourRowsIsCopiedAsTheImageWould) {
+    // Clear rows and rows of one run in a few colours (a band of scanlines)
+    // are filled rather than copied, to the same pixels, within the clip;
+    // a row with two colours in it, or with a gradient's many colours, is
+    // copied. Each case against QPainter's own copy.
+    auto bands = [](int rows, auto colourOf) {
+        QImage image(300, rows, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        for (int y = 0; y < rows; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 3; x < 290; ++x) row[x] = colourOf(x, y);
+        }
+        return image;
+    };
+    const QRgb dark = qRgba(0, 0, 0, 78), rose = qRgba(120, 20, 60, 200);
+    const struct {
+        const char* what;
+        QImage bitmap;
+        bool filled;
+    } cases[] = {
+        {"scanlines", bands(260, [&](int, int y) { return y % 2 ? 0u : dark; }), true},
+        {"bands in two colours", bands(260, [&](int, int y) { return y % 5 < 2    ? rose
+                                                                     : y % 5 == 3 ? dark
+                                                                                  : 0u; }),
+         true},
+        {"two colours in a row", bands(260, [&](int x, int y) { return x < 100 || y % 2 ? rose : dark; }), false},
+        {"a gradient", bands(260, [&](int, int y) { return qRgba(0, 0, 0, y % 256); }), false},
+    };
+    QImage background(330, 300, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x) background.setPixel(x, y, qRgb(x * 7 & 255, y * 3 & 255, 90));
+    const RectF clip{10.5, 20.25, 290, 230.5};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtArtStore store;
+        const BitmapKey key = store.addImage(c.bitmap);
+        EXPECT_EQ(store.rowRuns(key) != nullptr, c.filled);
+        QImage got = background;
+        {
+            QPainter p(&got);
+            p.setRenderHint(QPainter::Antialiasing);
+            QtPainter painter(p, store, QtPainter::Start::Caller);
+            painter.pushClip(clip);
+            painter.drawBitmap(key, Matrix::translation(7, 11), 1, false);
+            painter.popClip();
+        }
+        QImage want = background;
+        {
+            QPainter p(&want);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipRect(QRectF(clip.x, clip.y, clip.w, clip.h));
+            p.drawImage(QPointF(7, 11), c.bitmap);
+        }
+        EXPECT_EQ(got, want);
     }
 }
 
