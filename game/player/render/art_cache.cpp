@@ -57,9 +57,46 @@ ArtCache::ShapeEntry* ArtCache::entryOf(std::uint16_t id) {
     return &e;
 }
 
+namespace {
+
+// The rectangle `path` is, when it is one contour of four edges that lie
+// along the axes; null otherwise.
+std::optional<RectF> axisRectangle(const Path& path) {
+    if (path.verbs.empty() || path.verbs.front() != PathVerb::Move) return std::nullopt;
+    for (std::size_t i = 1; i < path.verbs.size(); ++i)
+        if (path.verbs[i] != PathVerb::Line && !(path.verbs[i] == PathVerb::Close && i + 1 == path.verbs.size()))
+            return std::nullopt;
+    std::vector<Point> corners(path.points.begin(), path.points.end());
+    if (corners.size() == 5 && corners.back() == corners.front()) corners.pop_back();
+    if (corners.size() != 4) return std::nullopt;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Point& a = corners[i];
+        const Point& b = corners[(i + 1) % 4];
+        const Point& c = corners[(i + 2) % 4];
+        // Along an axis, and turning a right angle at each corner.
+        const bool across = a.y == b.y && a.x != b.x && b.x == c.x && b.y != c.y;
+        const bool down = a.x == b.x && a.y != b.y && b.y == c.y && b.x != c.x;
+        if (!across && !down) return std::nullopt;
+    }
+    return path.bounds();
+}
+
+}  // namespace
+
 void ArtCache::convert(std::uint16_t id, ShapeEntry& e) {
     ++made_.shapes;
     e.geometry = convertShape(*e.def);
+    if (!e.known) {
+        for (std::size_t g = 0; g < e.geometry->groups.size() && e.rectGroup < 0; ++g) {
+            const auto& fills = e.geometry->groups[g].fills;
+            for (std::size_t f = 0; f < fills.size(); ++f) {
+                const auto rect = axisRectangle(e.geometry->paths[fills[f].path].path);
+                if (!rect || rect->isEmpty()) continue;
+                e.rectGroup = int(g), e.rectFill = int(f), e.rect = *rect;
+                break;
+            }
+        }
+    }
     registry_.addShape(id, e.geometry->paths);
     // The drawing target keeps its own form of the paths; the art needs
     // only their bounds, kept in the parts.
@@ -75,6 +112,30 @@ RectF ArtCache::shapeBounds(std::uint16_t id) {
 bool ArtCache::fadesAsAWhole(std::uint16_t id) {
     const ShapeEntry* e = entryOf(id);
     return e && e->fadesAsAWhole;
+}
+
+std::optional<RectF> ArtCache::opaqueArea(std::uint16_t id) {
+    ShapeEntry* e = entryOf(id);
+    if (!e || e->opaque == ShapeEntry::Opaque::No) return std::nullopt;
+    if (e->opaque == ShapeEntry::Opaque::Yes) return e->rect;
+    if (e->rectGroup < 0) {
+        e->opaque = ShapeEntry::Opaque::No;
+        return std::nullopt;
+    }
+    if (!e->geometry) return std::nullopt;  // told when drawn from its paths again
+    const FillPart& f = e->geometry->groups[std::size_t(e->rectGroup)].fills[std::size_t(e->rectFill)];
+    bool opaque = false;
+    if (const auto* c = std::get_if<Rgba>(&f.paint); c && !f.isBitmap) {
+        opaque = c->a == 255;
+    } else if (const auto* b = std::get_if<BitmapPaint>(&f.paint); b && f.isBitmap) {
+        if (!f.imageReady) return std::nullopt;
+        // A cut fill leaves part of its rectangle unpainted.
+        opaque =
+            f.image && !f.image->isNull() && !b->limit && b->toShape.determinant() != 0 &&
+            std::all_of(f.image->data.begin(), f.image->data.end(), [](std::uint32_t p) { return p >> 24 == 0xff; });
+    }
+    e->opaque = opaque ? ShapeEntry::Opaque::Yes : ShapeEntry::Opaque::No;
+    return opaque ? std::optional(e->rect) : std::nullopt;
 }
 
 ShapeGeometry* ArtCache::shape(std::uint16_t id) {

@@ -63,6 +63,12 @@ public:
     // several fills or lines, each fades on its own and overlaps show).
     bool fadesAsAWhole(std::uint16_t id);
 
+    // A rectangle of the shape's own twips that it paints opaque all over
+    // (one of its fills is that rectangle, in an opaque colour or from an
+    // opaque bitmap that reaches all of it), once that is known: a bitmap's
+    // only when it has been decoded for a draw. None otherwise.
+    std::optional<RectF> opaqueArea(std::uint16_t id);
+
     // The shape to draw or make a mask of, its paths registered: a use.
     // Null (warned once) when `id` is no shape.
     ShapeGeometry* shape(std::uint16_t id);
@@ -121,6 +127,11 @@ private:
         bool known = false;
         RectF bounds;
         bool fadesAsAWhole = false;
+        // A fill of an axis-aligned rectangle (its group and place among the
+        // fills, -1: none), and whether it paints opaque.
+        int rectGroup = -1, rectFill = -1;
+        RectF rect;
+        enum class Opaque : std::uint8_t { Unknown, No, Yes } opaque = Opaque::Unknown;
     };
     struct BitmapEntry {
         std::variant<const swf::DefineBitsLossless*, const swf::DefineBitsJpeg*> def;

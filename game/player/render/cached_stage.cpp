@@ -42,7 +42,13 @@ void CachedStage::redraw(Painter& painter, const DrawList& list, const Damage& d
         // cuts it.
         const RectF area = RectF{double(r.x), double(r.y), double(r.w), double(r.h)}.intersected(stage);
         if (area.isEmpty()) continue;
-        painter.fillRect(area, background);
+        // Under a shape that paints all of it opaque (the arena's hall, the
+        // title's sky) the stage's whole pixels need no background.
+        const IntRect inside = r.intersected(whole);
+        if (background.a == 255 && !inside.isEmpty() && coveredOpaque(list, inside))
+            fillBeyond(painter, area, inside, background);
+        else
+            painter.fillRect(area, background);
         painter.pushClip(area);
         for (const DrawItem& item : list.items()) {
             if (!item.bounds.intersects(r)) continue;
@@ -68,6 +74,38 @@ void CachedStage::clearBeyond(Painter& painter, const IntRect& r, const IntRect&
     };
     for (const IntRect& strip : strips)
         if (!strip.isEmpty()) painter.clearRect(strip);
+}
+
+void CachedStage::fillBeyond(Painter& painter, const RectF& area, const IntRect& inside, Rgba color) {
+    const double top = inside.y, bottom = inside.bottom(), left = inside.x, right = inside.right();
+    const RectF strips[] = {
+        {area.x, area.y, area.w, top - area.y},            // above
+        {area.x, bottom, area.w, area.bottom() - bottom},  // below
+        {area.x, top, left - area.x, bottom - top},        // left
+        {right, top, area.right() - right, bottom - top},  // right
+    };
+    for (const RectF& strip : strips)
+        if (!strip.isEmpty()) painter.fillRect(strip, color);
+}
+
+bool CachedStage::coveredOpaque(const DrawList& list, const IntRect& inside) {
+    for (const DrawItem& item : list.items()) {
+        if (item.kind != DrawItem::Kind::Shape || !item.bounds.contains(inside) || item.clip >= 0 ||
+            classify(item.color) != ColorXformKind::Identity || item.toDevice.b != 0 || item.toDevice.c != 0)
+            continue;
+        const std::optional<RectF> opaque = art_.opaqueArea(item.shapeId);
+        if (!opaque) continue;
+        // Drawn from its paths, or from a raster made now, it covers the
+        // pixels wholly inside it; copied from a raster made before, it may
+        // lie up to an eighth of a pixel from there: a pixel in from each
+        // side.
+        const int in = rasters_.has(shapeRaster(item).place.key) ? 1 : 0;
+        const RectF d = item.toDevice.mapRect(*opaque);
+        const int l = int(std::ceil(d.left())) + in, t = int(std::ceil(d.top())) + in;
+        const IntRect whole{l, t, int(std::floor(d.right())) - in - l, int(std::floor(d.bottom())) - in - t};
+        if (whole.contains(inside)) return true;
+    }
+    return false;
 }
 
 std::uint64_t CachedStage::layerKey(const DrawItem& item, const DrawList& list) {

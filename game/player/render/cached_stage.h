@@ -111,6 +111,11 @@ private:
     // Clears `r` but for its part in `covered` (pixels about to be filled
     // opaque).
     static void clearBeyond(Painter& painter, const IntRect& r, const IntRect& covered);
+    // Fills `area` but for `inside` (whole pixels within it) with `color`.
+    static void fillBeyond(Painter& painter, const RectF& area, const IntRect& inside, Rgba color);
+    // Whether one of `list`'s shapes paints every pixel of `inside` opaque
+    // (see ArtCache::opaqueArea), as it is drawn or copied.
+    bool coveredOpaque(const DrawList& list, const IntRect& inside);
     void drawLayer(Painter& painter, StagePainter& stage, const DrawList& list, const DrawItem& item);
     void drawShape(Painter& painter, StagePainter& stage, const DrawItem& item);
     // A shape item's raster: where the cache keeps it, the colour it is made

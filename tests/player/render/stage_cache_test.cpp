@@ -1,5 +1,6 @@
 // The stage view's cached drawing (a kept frame, damaged areas redrawn,
-// shapes copied from rasters, filtered layers kept) shows the same picture as drawing every frame
+// shapes copied from rasters, filtered layers kept, the page left unfilled
+// under an opaque backdrop) shows the same picture as drawing every frame
 // whole; a frame where nothing moved redraws nothing; the raster cache keeps
 // to its memory bound.
 #include <QThreadPool>
@@ -45,10 +46,17 @@ swf::Movie fixtureMovie() {
     gradient.type = swf::FillType::LinearGradient;
     gradient.matrix = scaleMatrix(0.02, px(150), px(20));
     gradient.gradient.records = {{0, swf::Rgba{0, 80, 200, 255}}, {255, swf::Rgba{250, 220, 40, 255}}};
-    return movieOf({square, framed, rectShape(2, 0, 0, px(300), px(40), gradient),
-                    rectShape(3, 0, 0, px(640), px(480), solid(90, 140, 90)),
-                    rectShape(4, 0, 0, px(120), px(120), solid(0, 255, 0)), quadBitmap(7),
-                    rectShape(6, 0, 0, px(60), px(60), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 7, 30))});
+    // Backdrops over all of the stage that do not hide what is under them:
+    // a see-through colour, and a tiled bitmap with a clear pixel.
+    swf::DefineBitsLossless holed = quadBitmap(10);
+    holed.zlibData = swf::deflate(swf::Bytes{255, 255, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 255, 255, 255, 0});
+    return movieOf(
+        {square, framed, rectShape(2, 0, 0, px(300), px(40), gradient),
+         rectShape(3, 0, 0, px(640), px(480), solid(90, 140, 90)),
+         rectShape(4, 0, 0, px(120), px(120), solid(0, 255, 0)), quadBitmap(7),
+         rectShape(6, 0, 0, px(60), px(60), bitmapFill(swf::FillType::NonSmoothedClippedBitmap, 7, 30)),
+         rectShape(9, 0, 0, px(640), px(480), solid(200, 120, 40, 140)), holed,
+         rectShape(11, 0, 0, px(640), px(480), bitmapFill(swf::FillType::NonSmoothedRepeatingBitmap, 10, 40))});
 }
 
 Transform placed(double x, double y, double degrees = 0, double scale = 1) {
@@ -136,6 +144,13 @@ std::vector<Case> cases() {
                        return withBackground({moving, still});
                    },
                    24});
+    // The page needs no fill under an opaque backdrop (as the one above),
+    // but does under these.
+    all.push_back({"a square moving under backdrops that let the page through",
+                   [](int t) {
+                       return rootOf({node(9, 1), node(11, 2), node(1, 5, placed(100 + 7 * (t % 9), 90 + 3 * t))});
+                   },
+                   16});
     all.push_back({"shapes that come and go",
                    [](int t) {
                        std::vector<RenderNode> shown;
