@@ -5,12 +5,14 @@
 // address, which the page there can fetch. CTest runs it
 // (tests/portal/CMakeLists.txt gives the paths in the environment).
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+
+import { startPortal } from './portal_process.mjs';
 
 const need = (name) => {
   const value = process.env[name];
@@ -28,17 +30,8 @@ const at = new URLSearchParams(location.search).get('replay');
 if (at) fetch(at).then((r) => r.text()).then((t) => { document.getElementById('replay').textContent = t.split('\\n').length + ' lines'; });
 </script>`);
 
-const portal = spawn(need('KESTRIMO_PORTAL_PROGRAM'),
-  ['--listen', '127.0.0.1:0', '--db', `sqlite:${join(work, 'scores.db')}`, '--web', work], { stdio: ['ignore', 'pipe', 'inherit'] });
-const origin = await new Promise((resolve, reject) => {
-  let out = '';
-  portal.stdout.on('data', (d) => {
-    out += d;
-    const m = out.match(/serving (http:\/\/127\.0\.0\.1:\d+)\//);
-    if (m) resolve(m[1]);
-  });
-  portal.on('exit', (code) => reject(new Error(`the portal ended (${code}): ${out}`)));
-});
+const { portal, origin } = await startPortal(need('KESTRIMO_PORTAL_PROGRAM'),
+  ['--db', `sqlite:${join(work, 'scores.db')}`, '--web', work]);
 
 const chromiumPath = process.env.KESTRIMO_CHROMIUM ||
   execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();

@@ -1,7 +1,7 @@
 #include "game/player/render/cached_stage.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 
 #include "game/player/render/art_cache.h"
 #include "game/player/render/color.h"
@@ -30,8 +30,7 @@ void CachedStage::redraw(Painter& painter, const DrawList& list, const Damage& d
     StagePainter items(painter, art_, list);
     // The stage's whole pixels, which its opaque background covers: only
     // what lies beyond them is cleared first.
-    const int left = int(std::ceil(stage.left())), top = int(std::ceil(stage.top()));
-    const IntRect whole{left, top, int(std::floor(stage.right())) - left, int(std::floor(stage.bottom())) - top};
+    const IntRect whole = wholePixelsIn(stage);
     for (const IntRect& r : damage) {
         stats_.redrawnPixels += r.area();
         // The fills cover the rectangle exactly (the stage's edge, which may
@@ -63,28 +62,32 @@ void CachedStage::redraw(Painter& painter, const DrawList& list, const Damage& d
     }
 }
 
+namespace {
+
+// The parts of `outer` above, below, left and right of `in`, which lies
+// within it (any may be empty).
+template <class Rect>
+std::array<Rect, 4> stripsAround(const Rect& outer, const Rect& in) {
+    return {{
+        {outer.x, outer.y, outer.w, in.y - outer.y},
+        {outer.x, in.bottom(), outer.w, outer.bottom() - in.bottom()},
+        {outer.x, in.y, in.x - outer.x, in.h},
+        {in.right(), in.y, outer.right() - in.right(), in.h},
+    }};
+}
+
+}  // namespace
+
 void CachedStage::clearBeyond(Painter& painter, const IntRect& r, const IntRect& covered) {
     const IntRect in = r.intersected(covered);
     if (in.isEmpty()) return painter.clearRect(r);
-    const IntRect strips[] = {
-        {r.x, r.y, r.w, in.y - r.y},                        // above
-        {r.x, in.bottom(), r.w, r.bottom() - in.bottom()},  // below
-        {r.x, in.y, in.x - r.x, in.h},                      // left
-        {in.right(), in.y, r.right() - in.right(), in.h},   // right
-    };
-    for (const IntRect& strip : strips)
+    for (const IntRect& strip : stripsAround(r, in))
         if (!strip.isEmpty()) painter.clearRect(strip);
 }
 
 void CachedStage::fillBeyond(Painter& painter, const RectF& area, const IntRect& inside, Rgba color) {
-    const double top = inside.y, bottom = inside.bottom(), left = inside.x, right = inside.right();
-    const RectF strips[] = {
-        {area.x, area.y, area.w, top - area.y},            // above
-        {area.x, bottom, area.w, area.bottom() - bottom},  // below
-        {area.x, top, left - area.x, bottom - top},        // left
-        {right, top, area.right() - right, bottom - top},  // right
-    };
-    for (const RectF& strip : strips)
+    const RectF in{double(inside.x), double(inside.y), double(inside.w), double(inside.h)};
+    for (const RectF& strip : stripsAround(area, in))
         if (!strip.isEmpty()) painter.fillRect(strip, color);
 }
 
@@ -100,9 +103,7 @@ bool CachedStage::coveredOpaque(const DrawList& list, const IntRect& inside) {
         // lie up to an eighth of a pixel from there: a pixel in from each
         // side.
         const int in = rasters_.has(shapeRaster(item).place.key) ? 1 : 0;
-        const RectF d = item.toDevice.mapRect(*opaque);
-        const int l = int(std::ceil(d.left())) + in, t = int(std::ceil(d.top())) + in;
-        const IntRect whole{l, t, int(std::floor(d.right())) - in - l, int(std::floor(d.bottom())) - in - t};
+        const IntRect whole = wholePixelsIn(item.toDevice.mapRect(*opaque)).adjusted(in, in, -in, -in);
         if (whole.contains(inside)) return true;
     }
     return false;

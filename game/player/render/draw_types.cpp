@@ -56,6 +56,12 @@ IntRect alignedRect(const RectF& r) {
     return IntRect{l, t, rt - l, b - t};
 }
 
+IntRect wholePixelsIn(const RectF& r) {
+    const int l = static_cast<int>(std::ceil(r.x)), t = static_cast<int>(std::ceil(r.y));
+    const int rt = static_cast<int>(std::floor(r.x + r.w)), b = static_cast<int>(std::floor(r.y + r.h));
+    return IntRect{l, t, rt - l, b - t};
+}
+
 Matrix Matrix::of(const swf::Matrix& m) {
     constexpr double one = 65536.0;
     const double sx = m.hasScale ? m.scaleX / one : 1.0;

@@ -63,6 +63,9 @@ struct IntRect {
 // The smallest whole-pixel rectangle holding `r` (floor of its top left,
 // ceiling of its bottom right).
 IntRect alignedRect(const RectF& r);
+// The largest whole-pixel rectangle inside `r` (ceiling of its top left,
+// floor of its bottom right): the pixels it covers wholly.
+IntRect wholePixelsIn(const RectF& r);
 
 // An affine map x' = a*x + c*y + tx, y' = b*x + d*y + ty. `A * B` maps by A
 // first, then by B (as QTransform and the render tree compose).

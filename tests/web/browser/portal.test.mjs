@@ -1,25 +1,18 @@
 // The page served by the real portal (kestrimo-portal --web): a game lost
 // there is posted, and its replay, sent after the post, is proven by the
 // portal playing it again; the board lists it as proven under the name given.
-import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { startPortal } from '../../portal/portal_process.mjs';
 import { assert, loseAGame, portalProgram, site, waitFor, withPage } from './harness.mjs';
 
 const work = mkdtempSync(join(tmpdir(), 'kestrimo-portal-page-'));
-const portal = spawn(portalProgram(), ['--listen', '127.0.0.1:0', '--db', `sqlite:${join(work, 'scores.db')}`,
-  '--web', site()], { stdio: ['ignore', 'pipe', 'inherit'] });
+let portal = null;
 try {
-  const origin = await new Promise((resolve, reject) => {
-    let out = '';
-    portal.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/serving (http:\/\/127\.0\.0\.1:\d+)\//);
-      if (m) resolve(m[1]);
-    });
-    portal.on('exit', (code) => reject(new Error(`the portal ended (${code}): ${out}`)));
-  });
+  let origin;
+  ({ portal, origin } = await startPortal(portalProgram(),
+    ['--db', `sqlite:${join(work, 'scores.db')}`, '--web', site()]));
   const viewport = { width: 727, height: 605 };
   // Ten times the game's pace: the portal proves games up to half an hour long.
   await withPage({ origin: `${origin}/play/`, path: '?speed=10', viewport }, async (page) => {
@@ -36,6 +29,6 @@ try {
   // The post and its proof show once.
   assert.equal(board.unproven.length, 0, JSON.stringify(board));
 } finally {
-  portal.kill();
+  portal?.kill();
   rmSync(work, { recursive: true, force: true });
 }
